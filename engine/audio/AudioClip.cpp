@@ -107,6 +107,11 @@ std::optional<Decoded> DecodeWav(std::span<const std::uint8_t> bytes, std::strin
     reason = std::to_string(out.channels) + " channels (only mono and stereo are played)";
     return std::nullopt;
   }
+  if (length == 0 || pcm == nullptr) {
+    SDL_FreeWAV(pcm);
+    reason = "no audio frames";
+    return std::nullopt;
+  }
   SDL_AudioCVT cvt;
   const int needed =
       SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, spec.channels, spec.freq);
