@@ -134,6 +134,7 @@ struct PanCase {
   glm::vec3 sourcePosition;
   int expectedSide;  // +1 right louder, -1 left louder, 0 centred
 };
+void PrintTo(const PanCase& c, std::ostream* os) { *os << c.name; }
 
 class AlSourcePanTest : public AlSourceTest, public ::testing::WithParamInterface<PanCase> {};
 
@@ -211,6 +212,7 @@ struct DistanceCase {
   float distance;
   double expectedGain;  // relative to the source at its min distance
 };
+void PrintTo(const DistanceCase& c, std::ostream* os) { *os << c.name; }
 
 class AlSourceDistanceTest : public AlSourceTest, public ::testing::WithParamInterface<DistanceCase> {};
 
@@ -247,6 +249,7 @@ struct PitchCase {
   glm::vec3 sourceVelocity;  // source 10 m ahead (-Z) of the listener
   double expectedFrequency;
 };
+void PrintTo(const PitchCase& c, std::ostream* os) { *os << c.name; }
 
 class AlSourcePitchTest : public AlSourceTest, public ::testing::WithParamInterface<PitchCase> {};
 

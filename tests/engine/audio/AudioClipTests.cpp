@@ -122,6 +122,7 @@ struct BadFileCase {
   std::vector<std::uint8_t> (*bytes)();
   const char* reason;
 };
+void PrintTo(const BadFileCase& c, std::ostream* os) { *os << c.name; }
 
 std::vector<std::uint8_t> ReadFixture() {
   std::ifstream file(kStereoOgg, std::ios::binary);

@@ -15,6 +15,7 @@ struct DopplerCase {
   float level;
   float expected;
 };
+void PrintTo(const DopplerCase& c, std::ostream* os) { *os << c.name; }
 
 class DopplerTest : public ::testing::TestWithParam<DopplerCase> {};
 
