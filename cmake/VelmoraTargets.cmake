@@ -34,8 +34,7 @@ function(velmora_bench name)
   velmora_warnings(${name})
 endfunction()
 
-# Adds every sub-folder of LAYER that has a CMakeLists.txt, in name order. A sub-folder without one is looked
-# into once more, so tests/engine/audio/CMakeLists.txt is found as tests mirror the source tree.
+# Adds every sub-folder of LAYER that has a CMakeLists.txt, in name order.
 macro(velmora_add_modules layer)
   if(EXISTS ${PROJECT_SOURCE_DIR}/${layer}/CMakeLists.txt)
     add_subdirectory(${layer})
@@ -45,15 +44,6 @@ macro(velmora_add_modules layer)
     foreach(_child ${_velmora_children})
       if(EXISTS ${PROJECT_SOURCE_DIR}/${layer}/${_child}/CMakeLists.txt)
         add_subdirectory(${layer}/${_child})
-      elseif(IS_DIRECTORY ${PROJECT_SOURCE_DIR}/${layer}/${_child})
-        file(GLOB _velmora_grandchildren RELATIVE ${PROJECT_SOURCE_DIR}/${layer}/${_child}
-             ${PROJECT_SOURCE_DIR}/${layer}/${_child}/*)
-        list(SORT _velmora_grandchildren)
-        foreach(_grandchild ${_velmora_grandchildren})
-          if(EXISTS ${PROJECT_SOURCE_DIR}/${layer}/${_child}/${_grandchild}/CMakeLists.txt)
-            add_subdirectory(${layer}/${_child}/${_grandchild})
-          endif()
-        endforeach()
       endif()
     endforeach()
   endif()
