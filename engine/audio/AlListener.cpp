@@ -18,37 +18,37 @@ AlListenerState gState;
 const AlListenerState& AlListener::State() { return gState; }
 
 void AlListener::SetPose(const glm::vec3& position, const glm::vec3& forward, const glm::vec3& up) {
-  gState.position = position;
-  gState.forward = glm::normalize(forward);
-  gState.up = glm::normalize(up);
-  ApplyToCurrentContext();
+    gState.position = position;
+    gState.forward = glm::normalize(forward);
+    gState.up = glm::normalize(up);
+    ApplyToCurrentContext();
 }
 
 void AlListener::SetVelocity(const glm::vec3& velocity) {
-  gState.velocity = velocity;
-  // Each source's Doppler shift depends on the listener's motion.
-  AlSource::RefreshAll();
+    gState.velocity = velocity;
+    // Each source's Doppler shift depends on the listener's motion.
+    AlSource::RefreshAll();
 }
 
 void AlListener::SetVolume(float volume) {
-  gState.volume = std::max(0.0f, volume);
-  ApplyToCurrentContext();
+    gState.volume = std::max(0.0f, volume);
+    ApplyToCurrentContext();
 }
 
 void AlListener::Reset() {
-  gState = AlListenerState{};
-  ApplyToCurrentContext();
+    gState = AlListenerState{};
+    ApplyToCurrentContext();
 }
 
 void AlListener::ApplyToCurrentContext() {
-  if (AudioDevice::Current() != nullptr) {
-    alListener3f(AL_POSITION, gState.position.x, gState.position.y, gState.position.z);
-    const ALfloat orientation[] = {gState.forward.x, gState.forward.y, gState.forward.z,
-                                   gState.up.x,      gState.up.y,      gState.up.z};
-    alListenerfv(AL_ORIENTATION, orientation);
-    alListenerf(AL_GAIN, gState.volume);
-  }
-  AlSource::RefreshAll();
+    if (AudioDevice::Current() != nullptr) {
+        alListener3f(AL_POSITION, gState.position.x, gState.position.y, gState.position.z);
+        const ALfloat orientation[] = {gState.forward.x, gState.forward.y, gState.forward.z,
+                                       gState.up.x,      gState.up.y,      gState.up.z};
+        alListenerfv(AL_ORIENTATION, orientation);
+        alListenerf(AL_GAIN, gState.volume);
+    }
+    AlSource::RefreshAll();
 }
 
 }  // namespace engine

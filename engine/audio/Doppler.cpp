@@ -13,19 +13,19 @@ constexpr float kMaxFactor = 8.0f;
 constexpr float kMaxSpeedShare = 0.9f;
 }  // namespace
 
-float DopplerPitch(const glm::vec3& sourcePosition, const glm::vec3& sourceVelocity,
-                   const glm::vec3& listenerPosition, const glm::vec3& listenerVelocity, float level) {
-  if (!(level > 0.0f)) return 1.0f;
-  const glm::vec3 toListener = listenerPosition - sourcePosition;
-  const float distance = glm::length(toListener);
-  if (distance < 1e-4f) return 1.0f;
-  const glm::vec3 direction = toListener / distance;
-  const float limit = kMaxSpeedShare * kSpeedOfSound;
-  // Speeds along the line from source to listener: positive source speed closes in, positive listener speed parts.
-  const float listenerSpeed = std::min(level * glm::dot(listenerVelocity, direction), limit);
-  const float sourceSpeed = std::min(level * glm::dot(sourceVelocity, direction), limit);
-  const float factor = (kSpeedOfSound - listenerSpeed) / (kSpeedOfSound - sourceSpeed);
-  return std::clamp(factor, kMinFactor, kMaxFactor);
+float DopplerPitch(const glm::vec3& sourcePosition, const glm::vec3& sourceVelocity, const glm::vec3& listenerPosition,
+                   const glm::vec3& listenerVelocity, float level) {
+    if (!(level > 0.0f)) return 1.0f;
+    const glm::vec3 toListener = listenerPosition - sourcePosition;
+    const float distance = glm::length(toListener);
+    if (distance < 1e-4f) return 1.0f;
+    const glm::vec3 direction = toListener / distance;
+    const float limit = kMaxSpeedShare * kSpeedOfSound;
+    // Speeds along the line from source to listener: positive source speed closes in, positive listener speed parts.
+    const float listenerSpeed = std::min(level * glm::dot(listenerVelocity, direction), limit);
+    const float sourceSpeed = std::min(level * glm::dot(sourceVelocity, direction), limit);
+    const float factor = (kSpeedOfSound - listenerSpeed) / (kSpeedOfSound - sourceSpeed);
+    return std::clamp(factor, kMinFactor, kMaxFactor);
 }
 
 }  // namespace engine

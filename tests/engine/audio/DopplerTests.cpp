@@ -9,11 +9,11 @@ namespace engine::test {
 namespace {
 
 struct DopplerCase {
-  const char* name;
-  glm::vec3 sourceVelocity;
-  glm::vec3 listenerVelocity;
-  float level;
-  float expected;
+    const char* name;
+    glm::vec3 sourceVelocity;
+    glm::vec3 listenerVelocity;
+    float level;
+    float expected;
 };
 void PrintTo(const DopplerCase& c, std::ostream* os) { *os << c.name; }
 
@@ -21,10 +21,10 @@ class DopplerTest : public ::testing::TestWithParam<DopplerCase> {};
 
 // The source stands 100 m along -Z from the listener at the origin.
 TEST_P(DopplerTest, FactorFollowsTheSpeedsAlongTheLine) {
-  const DopplerCase& c = GetParam();
-  const float factor =
-      DopplerPitch(glm::vec3(0.0f, 0.0f, -100.0f), c.sourceVelocity, glm::vec3(0.0f), c.listenerVelocity, c.level);
-  EXPECT_NEAR(factor, c.expected, 1e-4f);
+    const DopplerCase& c = GetParam();
+    const float factor =
+        DopplerPitch(glm::vec3(0.0f, 0.0f, -100.0f), c.sourceVelocity, glm::vec3(0.0f), c.listenerVelocity, c.level);
+    EXPECT_NEAR(factor, c.expected, 1e-4f);
 }
 
 constexpr float kSs = kSpeedOfSound;
@@ -46,8 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName<DopplerCase>);
 
 TEST(DopplerPitchTest, SourceAtTheListenerIsNotShifted) {
-  EXPECT_EQ(DopplerPitch(glm::vec3(1.0f), glm::vec3(0.0f, 0.0f, 50.0f), glm::vec3(1.0f), glm::vec3(0.0f), 1.0f),
-            1.0f);
+    EXPECT_EQ(DopplerPitch(glm::vec3(1.0f), glm::vec3(0.0f, 0.0f, 50.0f), glm::vec3(1.0f), glm::vec3(0.0f), 1.0f),
+              1.0f);
 }
 
 }  // namespace

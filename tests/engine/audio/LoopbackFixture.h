@@ -1,4 +1,4 @@
-// Test helpers for the audio layer: a loopback device, test tones, level and pitch measurement, log capture.
+// Test helpers for the audio layer: a loopback device, test tones, level and pitch measurement, log lines.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
-#include "engine/audio/AudioLog.h"
+#include "engine/core/Log.h"
 
 namespace engine::test {
 
@@ -17,9 +17,9 @@ inline constexpr int kTestRate = 44100;
 
 // Root-mean-square level of each channel of an interleaved stereo span.
 struct StereoLevel {
-  double left = 0.0;
-  double right = 0.0;
-  double Mean() const { return 0.5 * (left + right); }
+    double left = 0.0;
+    double right = 0.0;
+    double Mean() const { return 0.5 * (left + right); }
 };
 StereoLevel MeasureLevel(const std::vector<float>& interleavedStereo);
 
@@ -29,38 +29,27 @@ double MeasureFrequency(const std::vector<float>& interleavedStereo, int sampleR
 // Names a parameterised case after its `name` field.
 template <class Case>
 std::string CaseName(const ::testing::TestParamInfo<Case>& param) {
-  return param.param.name;
+    return param.param.name;
 }
 
 // A mono sine tone.
 AudioClip SineClip(double frequency, double seconds, double amplitude, int sampleRate = kTestRate);
 
-// Collects audio log lines while alive.
-class LogCapture {
- public:
-  LogCapture();
-  ~LogCapture();
-  LogCapture(const LogCapture&) = delete;
-  LogCapture& operator=(const LogCapture&) = delete;
-  const std::vector<std::string>& Lines() const { return lines_; }
-
- private:
-  std::vector<std::string> lines_;
-  AudioLogSink previous_;
-};
+// The lines a capture holds.
+std::vector<std::string> LinesOf(const LogCapture& log);
 
 // A fresh loopback device and listener for each test.
 class LoopbackTest : public ::testing::Test {
- protected:
-  void SetUp() override;
-  void TearDown() override;
+protected:
+    void SetUp() override;
+    void TearDown() override;
 
-  // Mixes the next seconds of sound.
-  std::vector<float> Listen(double seconds);
-  // Mixes and drops a little, so fades that follow a state change are over before measuring.
-  void Settle();
+    // Mixes the next seconds of sound.
+    std::vector<float> Listen(double seconds);
+    // Mixes and drops a little, so fades that follow a state change are over before measuring.
+    void Settle();
 
-  std::unique_ptr<AudioDevice> device;
+    std::unique_ptr<AudioDevice> device;
 };
 
 }  // namespace engine::test
