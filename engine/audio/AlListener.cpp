@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <glm/geometric.hpp>
 
+#include "engine/audio/AlCoordinates.h"
 #include "engine/audio/AlSource.h"
 #include "engine/audio/AudioDevice.h"
 
@@ -42,9 +43,11 @@ void AlListener::Reset() {
 
 void AlListener::ApplyToCurrentContext() {
     if (AudioDevice::Current() != nullptr) {
-        alListener3f(AL_POSITION, gState.position.x, gState.position.y, gState.position.z);
-        const ALfloat orientation[] = {gState.forward.x, gState.forward.y, gState.forward.z,
-                                       gState.up.x,      gState.up.y,      gState.up.z};
+        const glm::vec3 at = ToOpenAl(gState.position);
+        const glm::vec3 forward = ToOpenAl(gState.forward);
+        const glm::vec3 up = ToOpenAl(gState.up);
+        alListener3f(AL_POSITION, at.x, at.y, at.z);
+        const ALfloat orientation[] = {forward.x, forward.y, forward.z, up.x, up.y, up.z};
         alListenerfv(AL_ORIENTATION, orientation);
         alListenerf(AL_GAIN, gState.volume);
     }

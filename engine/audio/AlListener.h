@@ -7,8 +7,9 @@ namespace engine {
 
 struct AlListenerState {
     glm::vec3 position{0.0f};
-    // Unit vectors; the right ear points along cross(forward, up).
-    glm::vec3 forward{0.0f, 0.0f, -1.0f};
+    // Unit vectors in engine coordinates (+X right, +Y up, +Z forward): the right ear points along
+    // cross(up, forward).
+    glm::vec3 forward{0.0f, 0.0f, 1.0f};
     glm::vec3 up{0.0f, 1.0f, 0.0f};
     // World units per second, for the Doppler shift.
     glm::vec3 velocity{0.0f};
@@ -25,7 +26,7 @@ public:
     static void SetVelocity(const glm::vec3& velocity);
     // Scales every source; 0 mutes, 1 leaves them as they are.
     static void SetVolume(float volume);
-    // Back to the origin, looking down -Z, at rest, volume 1.
+    // Back to the origin, looking along +Z, at rest, volume 1.
     static void Reset();
 
     // Gives the state to the current OpenAL context (done when a device opens).

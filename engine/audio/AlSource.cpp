@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/audio/AlCoordinates.h"
 #include "engine/audio/AlListener.h"
 #include "engine/audio/AudioClipData.h"
 #include "engine/audio/AudioDevice.h"
@@ -123,7 +124,10 @@ void AlSource::ApplyDistance() {
     alSourcef(flat, AL_ROLLOFF_FACTOR, 0.0f);
 }
 
-void AlSource::ApplyPosition() { alSource3f(voices[kPositional], AL_POSITION, position.x, position.y, position.z); }
+void AlSource::ApplyPosition() {
+    const glm::vec3 at = ToOpenAl(position);
+    alSource3f(voices[kPositional], AL_POSITION, at.x, at.y, at.z);
+}
 
 void AlSource::Refresh() {
     const AlListenerState& listener = AlListener::State();
@@ -224,7 +228,7 @@ void AlSource::Pause() {
     alSourcePausev(2, ids);
 }
 
-void AlSource::Resume() {
+void AlSource::UnPause() {
     if (State() != AL_PAUSED) return;
     const ALuint ids[2] = {voices[0], voices[1]};
     alSourcePlayv(2, ids);

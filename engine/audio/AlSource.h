@@ -55,7 +55,7 @@ public:
     void SetSpatialBlend(float blend);
     float SpatialBlend() const { return spatialBlend; }
 
-    // World position and velocity (units per second, for the Doppler shift).
+    // World position and velocity (units per second, for the Doppler shift), in engine coordinates.
     void SetPosition(const glm::vec3& value);
     const glm::vec3& Position() const { return position; }
     void SetVelocity(const glm::vec3& value);
@@ -65,8 +65,8 @@ public:
     void Play();
     // Holds a playing source where it is.
     void Pause();
-    // Continues a paused source; does nothing otherwise.
-    void Resume();
+    // Resumes a paused source where it was; does nothing otherwise.
+    void UnPause();
     // Stops and rewinds.
     void Stop();
     // Playing and not paused; false once a clip that does not loop has played to its end.

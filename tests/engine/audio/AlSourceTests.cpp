@@ -52,7 +52,7 @@ TEST_F(AlSourceTest, PlayPauseResumeStopAsHeard) {
     EXPECT_LT(MeasureLevel(Listen(0.2)).Mean(), kSilent);
     EXPECT_NEAR(source.Time(), playedTo, 0.03) << "a paused source holds its place";
 
-    source.Resume();
+    source.UnPause();
     EXPECT_TRUE(source.IsPlaying());
     EXPECT_GT(MeasureLevel(Listen(0.1)).Mean(), kHeard);
     EXPECT_NEAR(source.Time(), playedTo + 0.1, 0.03) << "resume continues where it paused";
@@ -64,7 +64,7 @@ TEST_F(AlSourceTest, PlayPauseResumeStopAsHeard) {
     Settle();
     EXPECT_LT(MeasureLevel(Listen(0.1)).Mean(), kSilent);
 
-    source.Resume();
+    source.UnPause();
     EXPECT_FALSE(source.IsPlaying()) << "resume only continues a paused source";
     source.Play();
     (void)Listen(0.05);
@@ -157,11 +157,11 @@ TEST_P(AlSourcePanTest, PositionalSourcePansToItsSide) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sides, AlSourcePanTest,
-                         ::testing::Values(PanCase{"RightOfListener", {0, 0, -1}, {5, 0, 0}, +1},
-                                           PanCase{"LeftOfListener", {0, 0, -1}, {-5, 0, 0}, -1},
-                                           PanCase{"InFront", {0, 0, -1}, {0, 0, -5}, 0},
-                                           // Turned to face +X: the right ear now points to +Z.
-                                           PanCase{"TurnedListenerRight", {1, 0, 0}, {0, 0, 5}, +1},
+                         ::testing::Values(PanCase{"RightOfListener", {0, 0, 1}, {5, 0, 0}, +1},
+                                           PanCase{"LeftOfListener", {0, 0, 1}, {-5, 0, 0}, -1},
+                                           PanCase{"InFront", {0, 0, 1}, {0, 0, 5}, 0},
+                                           // Turned to face +X: the right ear now points to -Z.
+                                           PanCase{"TurnedListenerRight", {1, 0, 0}, {0, 0, -5}, +1},
                                            PanCase{"TurnedListenerAhead", {1, 0, 0}, {5, 0, 0}, 0}),
                          CaseName<PanCase>);
 
@@ -225,9 +225,9 @@ TEST_P(AlSourceDistanceTest, FadesBetweenMinAndMaxDistance) {
     source.SetMinDistance(5.0f);
     source.SetMaxDistance(25.0f);
     // Straight ahead, so both ears hear the same.
-    source.SetPosition(glm::vec3(0.0f, 0.0f, -5.0f));
+    source.SetPosition(glm::vec3(0.0f, 0.0f, 5.0f));
     const double atMin = LevelOf(source).Mean();
-    source.SetPosition(glm::vec3(0.0f, 0.0f, -c.distance));
+    source.SetPosition(glm::vec3(0.0f, 0.0f, c.distance));
     EXPECT_NEAR(LevelOf(source).Mean() / atMin, c.expectedGain, 0.01);
 }
 
@@ -246,7 +246,7 @@ struct PitchCase {
     float pitch;
     float dopplerLevel;
     float blend;
-    glm::vec3 sourceVelocity;  // source 10 m ahead (-Z) of the listener
+    glm::vec3 sourceVelocity;  // source 10 m ahead (+Z) of the listener
     double expectedFrequency;
 };
 void PrintTo(const PitchCase& c, std::ostream* os) { *os << c.name; }
@@ -259,7 +259,7 @@ TEST_P(AlSourcePitchTest, PitchAndDopplerShiftTheHeardFrequency) {
     SetUpTone(source);
     source.SetSpatialBlend(c.blend);
     source.SetMinDistance(20.0f);
-    source.SetPosition(glm::vec3(0.0f, 0.0f, -10.0f));
+    source.SetPosition(glm::vec3(0.0f, 0.0f, 10.0f));
     source.SetPitch(c.pitch);
     source.SetDopplerLevel(c.dopplerLevel);
     source.SetVelocity(c.sourceVelocity);
@@ -273,19 +273,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, AlSourcePitchTest,
                          ::testing::Values(PitchCase{"AsRecorded", 1.0f, 1.0f, 1.0f, {0, 0, 0}, 440.0},
                                            PitchCase{"DoublePitch", 2.0f, 1.0f, 1.0f, {0, 0, 0}, 880.0},
                                            PitchCase{"HalfPitch", 0.5f, 1.0f, 1.0f, {0, 0, 0}, 220.0},
-                                           PitchCase{"Approaching", 1.0f, 1.0f, 1.0f, {0, 0, 34.33f}, 440.0 / 0.9},
-                                           PitchCase{"Receding", 1.0f, 1.0f, 1.0f, {0, 0, -34.33f}, 440.0 / 1.1},
-                                           PitchCase{"HalfDopplerLevel", 1.0f, 0.5f, 1.0f, {0, 0, 68.66f}, 440.0 / 0.9},
-                                           PitchCase{"NoDopplerLevel", 1.0f, 0.0f, 1.0f, {0, 0, 34.33f}, 440.0},
-                                           PitchCase{"FlatHasNoDoppler", 1.0f, 1.0f, 0.0f, {0, 0, 34.33f}, 440.0}),
+                                           PitchCase{"Approaching", 1.0f, 1.0f, 1.0f, {0, 0, -34.33f}, 440.0 / 0.9},
+                                           PitchCase{"Receding", 1.0f, 1.0f, 1.0f, {0, 0, 34.33f}, 440.0 / 1.1},
+                                           PitchCase{
+                                               "HalfDopplerLevel", 1.0f, 0.5f, 1.0f, {0, 0, -68.66f}, 440.0 / 0.9},
+                                           PitchCase{"NoDopplerLevel", 1.0f, 0.0f, 1.0f, {0, 0, -34.33f}, 440.0},
+                                           PitchCase{"FlatHasNoDoppler", 1.0f, 1.0f, 0.0f, {0, 0, -34.33f}, 440.0}),
                          CaseName<PitchCase>);
 
 TEST_F(AlSourceTest, ListenerMotionShiftsPitchToo) {
     AlSource source;
     SetUpTone(source);
     source.SetSpatialBlend(1.0f);
-    source.SetPosition(glm::vec3(0.0f, 0.0f, -10.0f));
-    AlListener::SetVelocity(glm::vec3(0.0f, 0.0f, -34.33f));
+    source.SetPosition(glm::vec3(0.0f, 0.0f, 10.0f));
+    AlListener::SetVelocity(glm::vec3(0.0f, 0.0f, 34.33f));
     EXPECT_NEAR(source.EffectivePitch(), 1.1f, 1e-3f);
     source.Play();
     Settle();

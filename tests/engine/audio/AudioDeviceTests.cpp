@@ -111,7 +111,7 @@ TEST(AudioDeviceTest, WithoutADeviceSourcesOnlyRecord) {
     source.SetTime(0.25f);
     source.Play();
     source.Pause();
-    source.Resume();
+    source.UnPause();
     EXPECT_FALSE(source.IsPlaying());
     EXPECT_FLOAT_EQ(source.Volume(), 1.5f);
     EXPECT_FLOAT_EQ(source.Time(), 0.25f);
