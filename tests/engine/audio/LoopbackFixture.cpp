@@ -22,13 +22,14 @@ StereoLevel MeasureLevel(const std::vector<float>& interleavedStereo) {
     return level;
 }
 
-double MeasureFrequency(const std::vector<float>& interleavedStereo, int sampleRate) {
+double MeasureFrequency(const std::vector<float>& interleavedStereo, int sampleRate, int channel) {
     const std::size_t frames = interleavedStereo.size() / 2;
+    const auto at = [&](std::size_t frame) { return interleavedStereo[2 * frame + static_cast<std::size_t>(channel)]; };
     std::size_t first = 0;
     std::size_t last = 0;
     int crossings = 0;
     for (std::size_t i = 1; i < frames; ++i) {
-        if (interleavedStereo[2 * (i - 1)] < 0.0f && interleavedStereo[2 * i] >= 0.0f) {
+        if (at(i - 1) < 0.0f && at(i) >= 0.0f) {
             if (crossings == 0) first = i;
             last = i;
             ++crossings;

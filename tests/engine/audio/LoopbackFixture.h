@@ -23,8 +23,8 @@ struct StereoLevel {
 };
 StereoLevel MeasureLevel(const std::vector<float>& interleavedStereo);
 
-// The left channel's fundamental frequency from its upward zero crossings.
-double MeasureFrequency(const std::vector<float>& interleavedStereo, int sampleRate);
+// One channel's (0 left, 1 right) fundamental frequency from its upward zero crossings.
+double MeasureFrequency(const std::vector<float>& interleavedStereo, int sampleRate, int channel = 0);
 
 // Names a parameterised case after its `name` field.
 template <class Case>
