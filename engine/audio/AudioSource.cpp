@@ -59,45 +59,14 @@ void AudioSource::SetClip(std::shared_ptr<AudioClip> value) {
     source.SetClip(ClipOf(clip));
 }
 
-void AudioSource::SetVolume(float value) {
-    volume = value;
-    source.SetVolume(value);
-}
-
-void AudioSource::SetPitch(float value) {
-    pitch = value;
-    source.SetPitch(value);
-}
-
-void AudioSource::SetLoop(bool value) {
-    loop = value;
-    source.SetLoop(value);
-}
-
-void AudioSource::SetMinDistance(float value) {
-    minDistance = value;
-    source.SetMinDistance(value);
-}
-
-void AudioSource::SetMaxDistance(float value) {
-    maxDistance = value;
-    source.SetMaxDistance(value);
-}
-
-void AudioSource::SetRolloff(AudioRolloff value) {
-    rolloff = value;
-    source.SetRolloff(value);
-}
-
-void AudioSource::SetDopplerLevel(float value) {
-    dopplerLevel = value;
-    source.SetDopplerLevel(value);
-}
-
-void AudioSource::SetSpatialBlend(float value) {
-    spatialBlend = value;
-    source.SetSpatialBlend(value);
-}
+void AudioSource::SetVolume(float value) { Assign(volume, value, &AlSource::SetVolume); }
+void AudioSource::SetPitch(float value) { Assign(pitch, value, &AlSource::SetPitch); }
+void AudioSource::SetLoop(bool value) { Assign(loop, value, &AlSource::SetLoop); }
+void AudioSource::SetMinDistance(float value) { Assign(minDistance, value, &AlSource::SetMinDistance); }
+void AudioSource::SetMaxDistance(float value) { Assign(maxDistance, value, &AlSource::SetMaxDistance); }
+void AudioSource::SetRolloff(AudioRolloff value) { Assign(rolloff, value, &AlSource::SetRolloff); }
+void AudioSource::SetDopplerLevel(float value) { Assign(dopplerLevel, value, &AlSource::SetDopplerLevel); }
+void AudioSource::SetSpatialBlend(float value) { Assign(spatialBlend, value, &AlSource::SetSpatialBlend); }
 
 void AudioSource::Play() {
     // A source made and played in one frame sounds from its object's place, not the origin.

@@ -66,6 +66,12 @@ public:
 
 private:
     void FollowObject(float deltaSeconds);
+    // Keeps a setting (what prefabs set and getters read) and the device source in step.
+    template <typename V>
+    void Assign(V& field, V value, void (AlSource::*apply)(V)) {
+        field = value;
+        (source.*apply)(value);
+    }
 
     std::shared_ptr<AudioClip> clip;
     float volume = 1.0f;
