@@ -1,12 +1,13 @@
 // The seam between the platform layer and the input module: this frame's SDL events, in arrival order.
 //
-// Each frame, in frame step 1, the app's input hook (1) clears the list, (2) lets the window pump SDL's queue
-// into it (Window::PumpEvents) and lets a timed input script add the synthetic events due by now, then (3) the
-// input module reads PlatformEvents::Current() and turns the events into touches, pointer events, keys and
-// axes. Window-level events (resize, close, the fullscreen key) are handled by the window before they are
-// added, and stay in the list for anyone who wants them. Headless runs have no SDL queue: only injected events.
-// Touch coordinates follow SDL: SDL_FINGER* events carry x and y normalised to 0..1 of the window; mouse
-// events carry window pixels (top-left origin).
+// Each frame, in frame step 1, the app's input hook (1) clears the list and starts the input frame
+// (Input::BeginFrame), (2) lets the window pump SDL's queue into the list (Window::PumpEvents), (3) hands
+// every listed event to the input module (Input::HandleEvent), which turns them into touches, keys and axes,
+// and lets a timed input script inject its synthetic events, then (4) advances the axes (Input::Update).
+// Window-level events (resize, close, the fullscreen key) are acted on by the window before they are listed,
+// and stay in the list for anyone who wants them. Headless runs have no SDL queue: the list stays empty and
+// only scripted events arrive. Coordinates are SDL's: SDL_FINGER* events carry x and y as 0..1 of the
+// window, mouse events window pixels from the top left.
 #pragma once
 
 #include <SDL2/SDL_events.h>

@@ -21,7 +21,7 @@ out vec3 vNormal;
 out vec2 vUv;
 out vec4 vTint;
 out vec3 vShadowCoord;
-out float vDistance;
+out vec3 vWorld;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
@@ -32,7 +32,7 @@ void main() {
     vUv = aUv * uUvTransform.xy + uUvTransform.zw;
     vTint = aTint;
     vShadowCoord = (uShadowMatrix * world).xyz;
-    vDistance = distance(world.xyz, uCameraPosition);
+    vWorld = world.xyz - uCameraPosition;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -44,7 +44,7 @@ in vec3 vNormal;
 in vec2 vUv;
 in vec4 vTint;
 in vec3 vShadowCoord;
-in float vDistance;
+in vec3 vWorld;
 uniform sampler2D uMainTex;
 uniform sampler2DShadow uShadowMap;
 uniform vec3 uLightDirection;
@@ -71,7 +71,7 @@ void main() {
     lit = mix(1.0, lit, uShadowStrength);
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     vec3 color = albedo.rgb * (ambient + uLightColor * (ndl * lit));
-    float fog = clamp((vDistance - uFogRange.x) * uFogRange.y, 0.0, 1.0);
+    float fog = clamp((length(vWorld) - uFogRange.x) * uFogRange.y, 0.0, 1.0);
     fragColor = vec4(mix(color, uFogColor, fog), albedo.a);
 }
 )";
@@ -82,14 +82,14 @@ in vec3 vNormal;
 in vec2 vUv;
 in vec4 vTint;
 in vec3 vShadowCoord;
-in float vDistance;
+in vec3 vWorld;
 uniform sampler2D uMainTex;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 out vec4 fragColor;
 void main() {
     vec4 albedo = texture(uMainTex, vUv) * vTint;
-    float fog = clamp((vDistance - uFogRange.x) * uFogRange.y, 0.0, 1.0);
+    float fog = clamp((length(vWorld) - uFogRange.x) * uFogRange.y, 0.0, 1.0);
     fragColor = vec4(mix(albedo.rgb, uFogColor, fog), albedo.a);
 }
 )";
@@ -148,7 +148,7 @@ out vec4 vColor;
 void main() {
     vUv = aUv;
     vColor = aColor;
-    gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 0.0, 1.0);
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 

@@ -90,8 +90,8 @@ int SpriteBatch::Flush(int width, int height) {
         const SpriteQuad& q = quads[index];
         std::array<glm::vec2, 4> p = q.GetCorners();
         if (!q.HasCorners()) {
-            p = {glm::vec2{q.rect.x, q.rect.y}, glm::vec2{q.rect.x + q.rect.z, q.rect.y},
-                 glm::vec2{q.rect.x + q.rect.z, q.rect.y + q.rect.w}, glm::vec2{q.rect.x, q.rect.y + q.rect.w}};
+            const float left = q.rect.x, right = q.rect.x + q.rect.z, bottom = q.rect.y, top = q.rect.y + q.rect.w;
+            p = {glm::vec2{left, top}, glm::vec2{right, top}, glm::vec2{right, bottom}, glm::vec2{left, bottom}};
         }
         const glm::vec2 uv[4] = {{q.uv.x, q.uv.y}, {q.uv.z, q.uv.y}, {q.uv.z, q.uv.w}, {q.uv.x, q.uv.w}};
         const unsigned char r = ToByte(q.color.r), g = ToByte(q.color.g), b = ToByte(q.color.b), a = ToByte(q.color.a);
@@ -134,7 +134,7 @@ int SpriteBatch::Flush(int width, int height) {
         }
         if (first.clip.z > 0.0f) {
             glEnable(GL_SCISSOR_TEST);
-            glScissor(static_cast<GLint>(first.clip.x), static_cast<GLint>(static_cast<float>(height) - first.clip.y - first.clip.w),
+            glScissor(static_cast<GLint>(first.clip.x), static_cast<GLint>(first.clip.y),
                       static_cast<GLsizei>(first.clip.z), static_cast<GLsizei>(first.clip.w));
         } else {
             glDisable(GL_SCISSOR_TEST);

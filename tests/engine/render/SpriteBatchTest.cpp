@@ -1,4 +1,4 @@
-// Screen-space quads: placement in pixels from the top left, draw order, texture and clip runs.
+// Screen-space quads: placement in pixels from the bottom left, draw order, texture and clip runs.
 #include <gtest/gtest.h>
 
 #include <GLES3/gl3.h>
@@ -23,22 +23,28 @@ protected:
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
     }
-    Image Read() { return Image::ReadFramebuffer(context->GetFramebuffer(), 200, 100); }
+    // The picture with y counted from the bottom, as the batch places quads.
+    struct Picture {
+        Image image;
+        [[nodiscard]] Color At(int x, int y) const { return image.At(x, image.height - 1 - y); }
+    };
+    Picture Read() { return {Image::ReadFramebuffer(context->GetFramebuffer(), 200, 100)}; }
 
     std::unique_ptr<OffscreenContext> context;
     SpriteBatch batch;
 };
 
-TEST_F(SpriteBatchTest, RectanglesLandAtTopLeftPixelsAndHigherOrderDrawsOnTop) {
+TEST_F(SpriteBatchTest, RectanglesLandAtBottomLeftPixelsAndHigherOrderDrawsOnTop) {
     batch.AddRect({10, 10, 40, 20}, Color{0, 0, 1, 1}, nullptr, 5);
     batch.AddRect({20, 10, 40, 20}, Color::Red(), nullptr, 1);  // added later but drawn first
     EXPECT_EQ(batch.Flush(200, 100), 1);
     EXPECT_EQ(batch.GetQuadCount(), 0);
-    const Image image = Read();
+    const Picture image = Read();
     EXPECT_EQ(image.At(15, 15), (Color{0, 0, 1, 1}));
     EXPECT_EQ(image.At(30, 20), (Color{0, 0, 1, 1}));  // overlap: the higher order wins
     EXPECT_EQ(image.At(55, 20), Color::Red());
-    EXPECT_EQ(image.At(15, 35), Color::Black());        // below the rectangles: y grows downwards
+    EXPECT_EQ(image.At(15, 35), Color::Black());        // above the rectangles: y grows upwards
+    EXPECT_EQ(image.image.At(15, 85), (Color{0, 0, 1, 1}));  // the picture's own rows run downwards
     EXPECT_EQ(image.At(100, 50), Color::Black());
 }
 
@@ -49,11 +55,11 @@ TEST_F(SpriteBatchTest, TexturesAreSampledWithTopRowAtV0AndTintedByColour) {
     batch.AddRect({0, 0, 100, 100}, Color{1, 0, 0, 1}, texture);
     batch.AddRect({100, 0, 100, 100}, Color::White(), texture);
     EXPECT_EQ(batch.Flush(200, 100), 1);  // one texture, one run
-    const Image image = Read();
-    EXPECT_EQ(image.At(50, 10), Color::Red());  // white × red
-    EXPECT_EQ(image.At(50, 90), Color::Black());  // green × red
-    EXPECT_EQ(image.At(150, 10), Color::White());
-    EXPECT_EQ(image.At(150, 90), (Color{0, 1, 0, 1}));
+    const Picture image = Read();
+    EXPECT_EQ(image.At(50, 90), Color::Red());  // top row: white × red
+    EXPECT_EQ(image.At(50, 10), Color::Black());  // bottom row: green × red
+    EXPECT_EQ(image.At(150, 90), Color::White());
+    EXPECT_EQ(image.At(150, 10), (Color{0, 1, 0, 1}));
 }
 
 TEST_F(SpriteBatchTest, ClipAndTextureChangesSplitRunsAndClipCutsTheQuad) {
@@ -66,7 +72,7 @@ TEST_F(SpriteBatchTest, ClipAndTextureChangesSplitRunsAndClipCutsTheQuad) {
     clipped.clip = {120, 10, 20, 20};
     batch.Add(clipped);
     EXPECT_EQ(batch.Flush(200, 100), 3);
-    const Image image = Read();
+    const Picture image = Read();
     EXPECT_EQ(image.At(25, 25), Color::White());
     EXPECT_EQ(image.At(75, 25), (Color{1, 1, 0, 1}));
     EXPECT_EQ(image.At(130, 20), Color::Red());
@@ -80,7 +86,7 @@ TEST_F(SpriteBatchTest, FreeCornersDrawARotatedQuadAndTranslucentColoursBlend) {
     diamond.color = Color{1, 1, 1, 0.5f};
     batch.Add(diamond);
     batch.Flush(200, 100);
-    const Image image = Read();
+    const Picture image = Read();
     const Color centre = image.At(100, 50);
     EXPECT_NEAR(centre.r, 0.5f, 0.01f);
     EXPECT_EQ(image.At(65, 15), Color::Black());  // a corner of the bounding box stays outside the diamond
