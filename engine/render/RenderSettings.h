@@ -9,8 +9,8 @@ namespace engine {
 
 class RenderSettings : public Component {
 public:
-    Color ambientSkyColor{0.50f, 0.56f, 0.66f, 1.0f};
-    Color ambientGroundColor{0.32f, 0.30f, 0.28f, 1.0f};
+    Color ambientSkyColor{0.60f, 0.65f, 0.74f, 1.0f};
+    Color ambientGroundColor{0.40f, 0.38f, 0.35f, 1.0f};
     bool fog = true;
     Color fogColor{0.74f, 0.83f, 0.92f, 1.0f};
     float fogStartDistance = 40.0f;

@@ -8,10 +8,9 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
-
-class Texture;
 
 class SpriteRenderer : public Renderer {
 public:
