@@ -262,10 +262,7 @@ Sound Whoosh() {
 }
 
 Sound CounterTick() {
-    Sound sound = Silence(0.03);
-    Fill(sound, [](double t) { return SineWave(2600.0 * t) * Decay(t, 0.004); });
-    Normalise(sound, 0.5f);
-    return sound;
+    return Render(0.03, 0.5f, [](double t) { return SineWave(2600.0 * t) * Decay(t, 0.004); });
 }
 
 Sound MusicLevel() { return MusicLoop(LevelMusicStyle()); }
