@@ -73,6 +73,14 @@ std::string OpenAlDeviceName(ALCdevice* device) {
     return name != nullptr ? name : "";
 }
 
+// OpenAL has one current context per process, so a second device would take the first one's sources.
+bool SecondDevice() {
+    assert(gCurrent == nullptr && "only one AudioDevice may be open at a time");
+    if (gCurrent == nullptr) return false;
+    Log::Error("a sound device is already open (" + gCurrent->Description() + "); close it before opening another");
+    return true;
+}
+
 }  // namespace
 
 struct AudioDevice::Impl {
@@ -237,7 +245,7 @@ AudioDevice::~AudioDevice() {
 AudioDevice* AudioDevice::Current() { return gCurrent; }
 
 std::unique_ptr<AudioDevice> AudioDevice::Open(const AudioDeviceOptions& options) {
-    assert(gCurrent == nullptr && "only one AudioDevice may be open at a time");
+    if (SecondDevice()) return nullptr;
     auto impl = std::make_unique<Impl>();
     impl->loopback = LoopbackApi::Load();
     std::vector<std::string> failed;
@@ -285,7 +293,7 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(const AudioDeviceOptions& options
 }
 
 std::unique_ptr<AudioDevice> AudioDevice::OpenLoopback(int sampleRate) {
-    assert(gCurrent == nullptr && "only one AudioDevice may be open at a time");
+    if (SecondDevice()) return nullptr;
     auto impl = std::make_unique<Impl>();
     impl->loopback = LoopbackApi::Load();
     if (!impl->StartLoopback(sampleRate)) {
