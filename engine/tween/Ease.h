@@ -1,10 +1,12 @@
 // Easing curves: how a tween's progress (0..1 of its time) maps to progress of its value.
 #pragma once
 
+#include <cstdint>
+
 namespace engine {
 
 // Standard easing families. In* starts slowly, Out* ends slowly, InOut* does both.
-enum class Ease {
+enum class Ease : std::uint8_t {
     Linear,
     InSine, OutSine, InOutSine,
     InQuad, OutQuad, InOutQuad,

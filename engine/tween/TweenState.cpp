@@ -14,45 +14,55 @@ namespace engine {
 void TweenState::StartIfNeeded() {
     if (started) return;
     started = true;
+    inverseDuration = duration > 0.0f ? 1.0 / duration : 0.0;
     Begin();
 }
 
-void TweenState::ApplyLoop(std::int64_t loop, double fraction) {
-    const bool backwards = loopType == LoopType::Yoyo && (loop % 2) == 1;
+void TweenState::ApplyLoop(std::int64_t index, double fraction) {
+    const bool backwards = loopType == LoopType::Yoyo && (index % 2) == 1;
     const float t = static_cast<float>(backwards ? 1.0 - fraction : fraction);
-    const int cycles = loopType == LoopType::Incremental ? static_cast<int>(std::min<std::int64_t>(loop, INT_MAX)) : 0;
+    const int cycles = loopType == LoopType::Incremental ? static_cast<int>(std::min<std::int64_t>(index, INT_MAX)) : 0;
     Apply(EvaluateEase(ease, t), cycles);
 }
 
 void TweenState::ApplyEnd() {
     // An endless tween completes at the end of the loop it is in.
-    const std::int64_t last = loops > 0 ? loops - 1 : completedLoops;
+    const std::int64_t last = loops > 0 ? loops - 1 : loop;
     ApplyLoop(last, 1.0);
     if (loops > 0) completedLoops = loops;
 }
 
 bool TweenState::Advance(double seconds) {
     if (finished) return false;
-    elapsed += seconds;
-    if (elapsed < delay) return false;
-    StartIfNeeded();
-    const double played = elapsed - delay;
-    // A zero-length tween, or one past its last loop, ends now (an endless zero-length one would never move).
-    if (duration <= 0.0f || (loops > 0 && played >= static_cast<double>(duration) * loops)) {
+    if (!started) {
+        elapsed += seconds;
+        if (elapsed < delay) return false;
+        StartIfNeeded();
+        loopTime = elapsed - delay;
+    } else {
+        elapsed += seconds;
+        loopTime += seconds;
+    }
+    // A zero-length tween ends at once (an endless zero-length one would never move).
+    if (duration <= 0.0f) {
         ApplyEnd();
         finished = true;
         return true;
     }
     const double loopLength = duration;
-    auto loop = static_cast<std::int64_t>(std::floor(played / loopLength));
-    double fraction = (played - static_cast<double>(loop) * loopLength) / loopLength;
-    // Rounding can put a time just short of the end into a loop that does not exist.
-    if (loops > 0 && loop >= loops) {
-        loop = loops - 1;
-        fraction = 1.0;
+    // Most steps stay inside the loop; only a step across a loop end pays for the division.
+    if (loopTime >= loopLength) {
+        const double whole = std::floor(loopTime / loopLength);
+        loopTime -= whole * loopLength;
+        loop += static_cast<std::int64_t>(whole);
+        completedLoops = static_cast<int>(std::min<std::int64_t>(loop, INT_MAX));
+        if (loops > 0 && loop >= loops) {
+            ApplyEnd();
+            finished = true;
+            return true;
+        }
     }
-    completedLoops = static_cast<int>(std::min<std::int64_t>(loop, INT_MAX));
-    ApplyLoop(loop, std::clamp(fraction, 0.0, 1.0));
+    ApplyLoop(loop, std::clamp(loopTime * inverseDuration, 0.0, 1.0));
     return false;
 }
 

@@ -17,6 +17,8 @@ public:
     TweenState(const TweenState&) = delete;
     TweenState& operator=(const TweenState&) = delete;
 
+    // Fields are laid out in the order the per-frame step reads them, so one tween's step touches few cache lines.
+
     // --- Settings, read when the tween starts (after its delay) or on every step. ---
     float duration = 0.0f;
     float delay = 0.0f;
@@ -24,14 +26,25 @@ public:
     LoopType loopType = LoopType::Restart;
     Ease ease = kDefaultEase;
     bool useUnscaledTime = false;
-    bool relative = false;     // the target is an offset from the start value
-    std::uint64_t seed = 0;    // for the kinds that draw random numbers (shakes)
-    // Runs once, on the main thread, when the last loop ends or the tween is killed with completion.
-    // It may start and kill tweens; the tweens it starts run from the next frame.
-    std::function<void()> onComplete;
+    bool relative = false;  // the target is an offset from the start value
+
+private:
+    bool started = false;
+    bool finished = false;
+    int completedLoops = 0;
+    double elapsed = 0.0;   // seconds since creation, delay included
+    double loopTime = 0.0;  // seconds into the current loop
+    double inverseDuration = 0.0;
+    std::int64_t loop = 0;  // the current loop, from 0
+
+public:
     // What the tween writes to (a transform's object): fixed by the kind. Optional user link: SetLink.
     TweenLink owner;
     TweenLink link;
+    std::uint64_t seed = 0;  // for the kinds that draw random numbers (shakes)
+    // Runs once, on the main thread, when the last loop ends or the tween is killed with completion.
+    // It may start and kill tweens; the tweens it starts run from the next frame.
+    std::function<void()> onComplete;
 
     // False once its owner or link is destroyed: it is then dropped without any callback.
     [[nodiscard]] bool IsTargetAlive() const { return owner.IsAlive() && link.IsAlive(); }
@@ -59,13 +72,8 @@ protected:
 
 private:
     void StartIfNeeded();
-    void ApplyLoop(std::int64_t loop, double fraction);
+    void ApplyLoop(std::int64_t index, double fraction);
     void ApplyEnd();
-
-    double elapsed = 0.0;  // seconds since creation, delay included
-    int completedLoops = 0;
-    bool started = false;
-    bool finished = false;
 };
 
 }  // namespace engine
