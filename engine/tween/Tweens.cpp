@@ -153,9 +153,8 @@ Tween Tweens::Float(std::function<float()> getter, std::function<void(float)> se
 
 Tween Tweens::ColorValue(std::function<Color()> getter, std::function<void(const Color&)> setter, const Color& to,
                          float duration) {
-    auto state =
-        std::make_shared<ValueTween<glm::vec4, ch::ColorFunction>>(ch::ColorFunction{std::move(getter), std::move(setter)},
-                                                                   to.ToVec4());
+    auto state = std::make_shared<ValueTween<glm::vec4, ch::ColorFunction>>(
+        ch::ColorFunction{std::move(getter), std::move(setter)}, to.ToVec4());
     state->duration = duration;
     return TweenManager::Current().Add(std::move(state));
 }

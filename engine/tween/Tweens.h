@@ -38,7 +38,8 @@ public:
 
     // --- Rotations. ---
     // To Euler angles in degrees (Z, then X, then Y, as Transform reads them).
-    static Tween Rotate(Transform& target, const glm::vec3& eulerTo, float duration, RotateMode mode = RotateMode::Fast);
+    static Tween Rotate(Transform& target, const glm::vec3& eulerTo, float duration,
+                        RotateMode mode = RotateMode::Fast);
     static Tween RotateLocal(Transform& target, const glm::vec3& eulerTo, float duration,
                              RotateMode mode = RotateMode::Fast);
     // To an orientation, along the shorter arc.
