@@ -10,6 +10,23 @@
 #include "engine/core/Log.h"
 
 namespace engine {
+namespace {
+
+// Runs one of a tween's calls into game code (getters, setters, callbacks); a throw becomes a log line.
+template <typename Call>
+bool Guarded(const char* moment, Call&& call) {
+    try {
+        call();
+        return true;
+    } catch (const std::exception& error) {
+        Log::Error(std::string(moment) + " of a tween failed: " + error.what());
+    } catch (...) {
+        Log::Error(std::string(moment) + " of a tween failed: unknown exception");
+    }
+    return false;
+}
+
+}  // namespace
 
 void TweenState::StartIfNeeded() {
     if (started) return;
@@ -33,6 +50,13 @@ void TweenState::ApplyEnd() {
 }
 
 bool TweenState::Advance(double seconds) {
+    bool ended = false;
+    // A tween whose getter or setter throws is stopped, without its callback.
+    if (!Guarded("A step", [&] { ended = Step(seconds); })) finished = true;
+    return ended;
+}
+
+bool TweenState::Step(double seconds) {
     if (finished) return false;
     if (!started) {
         elapsed += seconds;
@@ -68,23 +92,18 @@ bool TweenState::Advance(double seconds) {
 
 bool TweenState::Complete() {
     if (finished) return false;
-    StartIfNeeded();
-    ApplyEnd();
     finished = true;
-    return true;
+    return Guarded("Completing", [&] {
+        StartIfNeeded();
+        ApplyEnd();
+    });
 }
 
 void TweenState::RunOnComplete() {
     if (!onComplete) return;
     // A copy: the callback may replace itself through a handle.
     const std::function<void()> call = onComplete;
-    try {
-        call();
-    } catch (const std::exception& error) {
-        Log::Error(std::string("OnComplete of a tween failed: ") + error.what());
-    } catch (...) {
-        Log::Error("OnComplete of a tween failed: unknown exception");
-    }
+    Guarded("OnComplete", call);
 }
 
 }  // namespace engine

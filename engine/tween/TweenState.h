@@ -54,9 +54,10 @@ public:
     [[nodiscard]] double Elapsed() const { return elapsed; }
 
     // Moves time on by `seconds`; true when this step ended the last loop (the caller then runs OnComplete).
+    // A throwing getter or setter is logged and stops the tween without completion.
     bool Advance(double seconds);
     // Jumps to the end of the last loop (for an endless tween: the end of the current loop).
-    // True when it was still running; the caller then runs OnComplete.
+    // True when it was still running and got there; the caller then runs OnComplete.
     bool Complete();
     // Stops where it is; no callback.
     void Kill() { finished = true; }
@@ -71,6 +72,7 @@ protected:
     virtual void Apply(float eased, int cycles) = 0;
 
 private:
+    bool Step(double seconds);
     void StartIfNeeded();
     void ApplyLoop(std::int64_t index, double fraction);
     void ApplyEnd();

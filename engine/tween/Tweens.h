@@ -18,7 +18,8 @@ class Transform;
 
 // Every call makes a tween on the running engine's TweenManager and returns its handle. A tween starts after its
 // delay, reading its start value then; it eases with OutQuad unless told otherwise and advances on scaled frame
-// time in frame step 6. Tweens of a transform stop quietly when the transform's object is destroyed.
+// time in frame step 6, also while its object is inactive. Tweens of a transform stop quietly when the
+// transform's object is destroyed. Main thread only.
 class Tweens {
 public:
     // --- Positions. "Local" tweens move within the parent; the others in world space. ---

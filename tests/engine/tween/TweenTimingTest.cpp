@@ -274,9 +274,18 @@ TEST_F(TweenTiming, ThrowingCallbackIsLoggedAndTheFrameGoesOn) {
     GameObject* other = Make("Other");
     Tweens::MoveLocalX(Item(), 1.0f, 0.25f).OnComplete([] { throw std::runtime_error("boom"); });
     Tweens::MoveLocalX(other->GetTransform(), 4.0f, 0.25f);
+    int sets = 0;
+    Tweens::Float([] { return 0.0f; }, [&](float) {
+        ++sets;
+        throw std::runtime_error("bad setter");
+    }, 1.0f, 1.0f);
     Step();
     EXPECT_TRUE(log.Contains("boom"));
+    EXPECT_TRUE(log.Contains("bad setter"));
     EXPECT_FLOAT_EQ(X(other->GetTransform()), 4.0f);
+    Step(4);
+    EXPECT_EQ(sets, 1) << "a tween whose setter throws is stopped";
+    EXPECT_EQ(Tweens::ActiveCount(), 0);
 }
 
 TEST_F(TweenTiming, ZeroDurationCompletesOnItsFirstStep) {
