@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -22,6 +23,9 @@ struct RoutineId {
     unsigned long long value = 0;
     explicit operator bool() const { return value != 0; }
 };
+
+// Which per-frame moments a component type overrides; the frame walks only the components that have them.
+enum CallbackBits : unsigned { kCallsUpdate = 1u, kCallsLateUpdate = 2u, kCallsFixedUpdate = 4u, kCallsAll = 7u };
 
 class Component : public RefTarget {
 public:
@@ -113,6 +117,7 @@ private:
     bool enabledState = false;  // whether OnEnable is the last of OnEnable/OnDisable called
     bool destroyRequested = false;
     bool startQueued = false;
+    unsigned callbackMask = kCallsAll;
     std::vector<NamedRoutine> namedRoutines;
     std::vector<NamedOperation> namedOperations;
 
@@ -120,5 +125,15 @@ public:
     // Looked up by the schedulers.
     [[nodiscard]] const std::function<void()>* FindInvokable(std::string_view name) const;
 };
+
+// A type that does not override a moment has the base class's member pointer type for it.
+template <typename T>
+constexpr unsigned CallbackMaskOf() {
+    unsigned mask = 0;
+    if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) mask |= kCallsUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) mask |= kCallsLateUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) mask |= kCallsFixedUpdate;
+    return mask;
+}
 
 }  // namespace engine

@@ -27,6 +27,7 @@ struct ComponentType {
     std::type_index type;
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldBinding> fields;
+    unsigned callbackMask = kCallsAll;
 
     [[nodiscard]] const FieldBinding* FindField(std::string_view fieldName) const {
         for (const FieldBinding& field : fields) {
@@ -64,7 +65,8 @@ public:
     template <typename T>
     void Add(std::string name) {
         auto type = std::make_unique<ComponentType>(ComponentType{std::move(name), std::type_index(typeid(T)),
-                                                                  [] { return std::make_unique<T>(); }, {}});
+                                                                  [] { return std::make_unique<T>(); }, {},
+                                                                  CallbackMaskOf<T>()});
         if constexpr (requires(FieldList<T>& f) { T::DescribeFields(f); }) {
             FieldList<T> fields(*type);
             T::DescribeFields(fields);

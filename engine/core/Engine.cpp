@@ -32,6 +32,13 @@ Engine::~Engine() {
 
 Engine* Engine::Current() { return currentEngine; }
 
+Engine::SceneList Engine::LoadedScenes() const {
+    SceneList list;
+    list.scenes[0] = &scenes->GetPersistentScene();
+    list.scenes[1] = scenes->GetActiveScene();
+    return list;
+}
+
 std::vector<Scene*> Engine::GetLoadedScenes() const {
     std::vector<Scene*> loaded{&scenes->GetPersistentScene()};
     if (Scene* active = scenes->GetActiveScene()) loaded.push_back(active);
@@ -39,9 +46,9 @@ std::vector<Scene*> Engine::GetLoadedScenes() const {
 }
 
 template <typename Call>
-void Engine::ForEachActiveComponent(bool requireStarted, Call call) {
-    for (Scene* scene : GetLoadedScenes()) {
-        const std::vector<Component*>& list = scene->components;
+void Engine::ForEachActiveComponent(std::vector<Component*> Scene::*which, bool requireStarted, Call call) {
+    for (Scene* scene : LoadedScenes()) {
+        const std::vector<Component*>& list = scene->*which;
         const size_t count = list.size();
         for (size_t i = 0; i < count && i < list.size(); ++i) {
             Component* component = list[i];
@@ -64,7 +71,7 @@ void Engine::RemoveTicker(int id) {
 }
 
 void Engine::SetApplicationPaused(bool paused) {
-    ForEachActiveComponent(false, [&](Component& c) {
+    ForEachActiveComponent(&Scene::components, false, [&](Component& c) {
         CallSafely(c, "OnApplicationPause", [&] { c.OnApplicationPause(paused); });
     });
 }
@@ -80,12 +87,12 @@ void Engine::RunFixedSteps() {
         ++steps;
         time.inFixedStep = true;
         time.deltaTime = step;
-        ForEachActiveComponent(true, [](Component& c) { CallSafely(c, "FixedUpdate", [&] { c.FixedUpdate(); }); });
-        for (Scene* scene : GetLoadedScenes()) {
+        ForEachActiveComponent(&Scene::fixedUpdateList, true, [](Component& c) { CallSafely(c, "FixedUpdate", [&] { c.FixedUpdate(); }); });
+        for (Scene* scene : LoadedScenes()) {
             for (size_t i = 0; i < scene->systems.size(); ++i) scene->systems[i].instance->Step(step);
         }
         time.fixedTime += step;
-        for (Scene* scene : GetLoadedScenes()) {
+        for (Scene* scene : LoadedScenes()) {
             for (size_t i = 0; i < scene->systems.size(); ++i) scene->systems[i].instance->DispatchEvents();
         }
         time.inFixedStep = false;
@@ -112,9 +119,9 @@ void Engine::Frame(float realDeltaSeconds) {
     // 3. Fixed steps.
     RunFixedSteps();
     // 4. Start for components enabled since the last pass.
-    for (Scene* scene : GetLoadedScenes()) scene->RunStarts();
+    for (Scene* scene : LoadedScenes()) scene->RunStarts();
     // 5. Update.
-    ForEachActiveComponent(true, [](Component& c) { CallSafely(c, "Update", [&] { c.Update(); }); });
+    ForEachActiveComponent(&Scene::updateList, true, [](Component& c) { CallSafely(c, "Update", [&] { c.Update(); }); });
     // 6. Routines, delayed calls, tickers.
     routines.ResumeDue(time);
     invokes.FireDue(time);
@@ -128,10 +135,10 @@ void Engine::Frame(float realDeltaSeconds) {
     tickers.erase(std::remove_if(tickers.begin(), tickers.end(), [](const TickerSlot& s) { return !s.ticker; }),
                   tickers.end());
     // 7. LateUpdate.
-    ForEachActiveComponent(true, [](Component& c) { CallSafely(c, "LateUpdate", [&] { c.LateUpdate(); }); });
+    ForEachActiveComponent(&Scene::lateUpdateList, true, [](Component& c) { CallSafely(c, "LateUpdate", [&] { c.LateUpdate(); }); });
     // 8. Render.
     if (renderHook) {
-        for (Scene* scene : GetLoadedScenes()) {
+        for (Scene* scene : LoadedScenes()) {
             for (size_t i = 0; i < scene->systems.size(); ++i) scene->systems[i].instance->BeforeRender();
         }
         renderHook();
@@ -139,7 +146,7 @@ void Engine::Frame(float realDeltaSeconds) {
     // 9. End-of-frame routines.
     routines.ResumeEndOfFrame(time);
     // 10. Removal of what was destroyed.
-    for (Scene* scene : GetLoadedScenes()) scene->FlushDestroyed();
+    for (Scene* scene : LoadedScenes()) scene->FlushDestroyed();
 }
 
 void Engine::RunFrames(int count, float frameSeconds) {

@@ -49,6 +49,13 @@ public:
 
     // The loaded scenes in frame order: the persistent scene, then the active one.
     [[nodiscard]] std::vector<Scene*> GetLoadedScenes() const;
+    // The same without allocating, for the frame's own walks: up to two scenes, null-terminated.
+    struct SceneList {
+        Scene* scenes[3] = {nullptr, nullptr, nullptr};
+        Scene* const* begin() const { return scenes; }
+        Scene* const* end() const { return scenes + (scenes[1] ? 2 : (scenes[0] ? 1 : 0)); }
+    };
+    [[nodiscard]] SceneList LoadedScenes() const;
 
     using Ticker = std::function<void(const TimeState&)>;
     // Tickers advance in frame step 6 (tweens use one). Returns an id for RemoveTicker.
@@ -62,8 +69,9 @@ public:
 
 private:
     void RunFixedSteps();
+    // Walks one of a scene's component lists (member pointer) of every loaded scene.
     template <typename Call>
-    void ForEachActiveComponent(bool requireStarted, Call call);
+    void ForEachActiveComponent(std::vector<Component*> Scene::*list, bool requireStarted, Call call);
 
     TimeState time;
     std::unique_ptr<SceneManager> scenes;

@@ -2,6 +2,8 @@
 // references to objects and components of the same prefab, and assets by resource path.
 #pragma once
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -169,6 +171,57 @@ struct FieldCodec<std::shared_ptr<T>> {
             return false;
         }
         out = std::static_pointer_cast<T>(asset);
+        return true;
+    }
+};
+
+// Plain structs read from JSON objects, field by field:
+// `struct JointSpring { float spring; static void DescribeFields(StructFieldList<JointSpring>& f) { f.Field("spring", &JointSpring::spring); } };`
+template <typename S>
+class StructFieldList {
+public:
+    struct Entry {
+        std::string name;
+        std::function<bool(S&, const nlohmann::json&, PrefabContext&, std::string&)> read;
+    };
+    template <typename V>
+    StructFieldList& Field(std::string name, V S::*member) {
+        entries.push_back({std::move(name), [member](S& target, const nlohmann::json& value, PrefabContext& context,
+                                                     std::string& error) {
+                               return FieldCodec<V>::Read(value, target.*member, context, error);
+                           }});
+        return *this;
+    }
+    std::vector<Entry> entries;
+};
+
+template <typename V>
+concept DescribedStruct = !std::is_base_of_v<Component, V> && requires(StructFieldList<V>& list) { V::DescribeFields(list); };
+
+template <DescribedStruct V>
+struct FieldCodec<V> {
+    static bool Read(const nlohmann::json& value, V& out, PrefabContext& context, std::string& error) {
+        static const StructFieldList<V> fields = [] {
+            StructFieldList<V> list;
+            V::DescribeFields(list);
+            return list;
+        }();
+        if (!value.is_object()) {
+            error = "expected an object";
+            return false;
+        }
+        for (auto it = value.begin(); it != value.end(); ++it) {
+            const auto entry = std::find_if(fields.entries.begin(), fields.entries.end(),
+                                            [&](const auto& e) { return e.name == it.key(); });
+            if (entry == fields.entries.end()) {
+                error = "no field '" + it.key() + "'";
+                return false;
+            }
+            if (!entry->read(out, *it, context, error)) {
+                error = it.key() + ": " + error;
+                return false;
+            }
+        }
         return true;
     }
 };

@@ -29,13 +29,15 @@ GameObject::~GameObject() = default;
 
 Component* GameObject::AddComponent(std::unique_ptr<Component> component, std::type_index type) {
     Component* raw = component.get();
-    Attach(std::move(component), type);
+    const ComponentType* registered = ComponentRegistry::Get().FindByType(type);
+    Attach(std::move(component), type, registered ? registered->callbackMask : kCallsAll);
     return raw;
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component, std::type_index type) {
+void GameObject::Attach(std::unique_ptr<Component> component, std::type_index type, unsigned callbackMask) {
     Component& added = *component;
     added.gameObject = this;
+    added.callbackMask = callbackMask;
     const ComponentType* registered = ComponentRegistry::Get().FindByType(type);
     added.typeName = registered ? registered->name : ReadableTypeName(type.name());
     components.push_back(std::move(component));

@@ -48,7 +48,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = component.get();
-        Attach(std::move(component), std::type_index(typeid(T)));
+        Attach(std::move(component), std::type_index(typeid(T)), CallbackMaskOf<T>());
         return raw;
     }
     // Adds an already constructed component (used by the registry's factories).
@@ -122,7 +122,7 @@ private:
         }
     }
 
-    void Attach(std::unique_ptr<Component> component, std::type_index type);
+    void Attach(std::unique_ptr<Component> component, std::type_index type, unsigned callbackMask);
     void OnParentChanged();
     // Recomputes activeInHierarchy for this subtree and calls the moments that follow from the change.
     void RefreshActiveState();

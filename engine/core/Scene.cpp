@@ -75,8 +75,21 @@ Scene::ActivationBatch::~ActivationBatch() {
     }
 }
 
-void Scene::RegisterComponent(Component& component) {
+void Scene::AddToLists(Component& component) {
     components.push_back(&component);
+    if (component.callbackMask & kCallsUpdate) updateList.push_back(&component);
+    if (component.callbackMask & kCallsLateUpdate) lateUpdateList.push_back(&component);
+    if (component.callbackMask & kCallsFixedUpdate) fixedUpdateList.push_back(&component);
+}
+
+void Scene::RemoveFromLists(const Component& component) {
+    for (auto* list : {&components, &updateList, &lateUpdateList, &fixedUpdateList}) {
+        std::replace(list->begin(), list->end(), const_cast<Component*>(&component), static_cast<Component*>(nullptr));
+    }
+}
+
+void Scene::RegisterComponent(Component& component) {
+    AddToLists(component);
     if (component.GetGameObject().IsActiveInHierarchy()) component.GetGameObject().ActivateComponent(component);
 }
 
@@ -117,7 +130,9 @@ void Scene::FlushDestroyed() {
             if (GameObject* object = entry.Get()) DestroyObjectNow(*object);
         }
     }
-    components.erase(std::remove(components.begin(), components.end(), nullptr), components.end());
+    for (auto* list : {&components, &updateList, &lateUpdateList, &fixedUpdateList}) {
+        list->erase(std::remove(list->begin(), list->end(), nullptr), list->end());
+    }
 }
 
 void Scene::DestroyComponentNow(Component& component) {
@@ -125,7 +140,7 @@ void Scene::DestroyComponentNow(Component& component) {
     owner.DeactivateComponent(component);
     StopScheduled(component);
     if (component.awakened) CallSafely(component, "OnDestroy", [&] { component.OnDestroy(); });
-    std::replace(components.begin(), components.end(), &component, static_cast<Component*>(nullptr));
+    RemoveFromLists(component);
     auto& owned = owner.components;
     owned.erase(std::remove_if(owned.begin(), owned.end(), [&](const auto& c) { return c.get() == &component; }),
                 owned.end());
@@ -148,8 +163,10 @@ void Scene::DestroyObjectNow(GameObject& root) {
     // OnDestroy may have re-parented things; detach the root last.
     root.GetTransform().DetachFromParent();
     std::unordered_set<const GameObject*> doomed(subtree.begin(), subtree.end());
-    for (Component*& slot : components) {
-        if (slot && doomed.count(&slot->GetGameObject())) slot = nullptr;
+    for (auto* list : {&components, &updateList, &lateUpdateList, &fixedUpdateList}) {
+        for (Component*& slot : *list) {
+            if (slot && doomed.count(&slot->GetGameObject())) slot = nullptr;
+        }
     }
     for (GameObject* object : subtree) {
         // Children detach from each other so no transform points at freed memory during teardown.
@@ -169,8 +186,8 @@ void Scene::MoveObjectTo(GameObject& root, Scene& target) {
         objects.erase(it);
         object->scene = &target;
         for (auto& component : object->components) {
-            std::replace(components.begin(), components.end(), component.get(), static_cast<Component*>(nullptr));
-            target.components.push_back(component.get());
+            RemoveFromLists(*component);
+            target.AddToLists(*component);
             if (component->startQueued) {
                 component->startQueued = false;
                 target.QueueStart(*component);
@@ -197,7 +214,7 @@ void Scene::DestroyAll() {
             if (component.awakened) CallSafely(component, "OnDestroy", [&] { component.OnDestroy(); });
         }
     }
-    components.clear();
+    for (auto* list : {&components, &updateList, &lateUpdateList, &fixedUpdateList}) list->clear();
     for (const auto& object : objects) object->GetTransform().children.clear();
     for (const auto& object : objects) object->GetTransform().parent = nullptr;
     objects.clear();

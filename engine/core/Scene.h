@@ -106,6 +106,8 @@ private:
     };
 
     void RegisterComponent(Component& component);
+    void AddToLists(Component& component);
+    void RemoveFromLists(const Component& component);
     void QueueStart(Component& component);
     void QueueDestroy(GameObject& object);
     void QueueDestroy(Component& component);
@@ -123,6 +125,10 @@ private:
     int buildIndex;
     std::vector<std::unique_ptr<GameObject>> objects;
     std::vector<Component*> components;
+    // The components that override Update, LateUpdate and FixedUpdate, in creation order (null slots as above).
+    std::vector<Component*> updateList;
+    std::vector<Component*> lateUpdateList;
+    std::vector<Component*> fixedUpdateList;
     std::vector<Ref<Component>> startQueue;
     std::vector<Ref<GameObject>> destroyedObjects;
     std::vector<Ref<Component>> destroyedComponents;

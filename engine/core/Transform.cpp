@@ -25,11 +25,15 @@ float Wrap360(float degrees) {
 }  // namespace
 
 glm::quat QuatFromEulerDegrees(const glm::vec3& degrees) {
-    const glm::vec3 r = glm::radians(degrees);
-    const glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
-    const glm::quat qy = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
-    const glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
-    return glm::normalize(qy * qx * qz);
+    // Y * X * Z in closed form from the half angles (three sine/cosine pairs, no products of quaternions).
+    const glm::vec3 half = glm::radians(degrees) * 0.5f;
+    const float sx = std::sin(half.x), cx = std::cos(half.x);
+    const float sy = std::sin(half.y), cy = std::cos(half.y);
+    const float sz = std::sin(half.z), cz = std::cos(half.z);
+    return glm::quat(cx * cy * cz + sx * sy * sz,  // w
+                     sx * cy * cz + cx * sy * sz,  // x
+                     cx * sy * cz - sx * cy * sz,  // y
+                     cx * cy * sz - sx * sy * cz);  // z
 }
 
 glm::vec3 EulerDegreesFromQuat(const glm::quat& rotation) {

@@ -21,6 +21,12 @@ struct Tune {
 
 enum class Drive { Left = 0, Right = 1 };
 
+struct Spring {
+    float spring = 1.0f;
+    float damper = 2.0f;
+    static void DescribeFields(StructFieldList<Spring>& f) { f.Field("spring", &Spring::spring).Field("damper", &Spring::damper); }
+};
+
 class Wheel : public Component {
 public:
     float radius = 0.3f;
@@ -40,6 +46,7 @@ public:
     Ref<GameObject> body;
     std::vector<float> ratios;
     std::shared_ptr<Tune> tune;
+    Spring suspension;
     float radiusSeenInAwake = -1.0f;
     void Awake() override { radiusSeenInAwake = frontLeft ? frontLeft->radius : -2.0f; }
     static void DescribeFields(FieldList<Car>& f) {
@@ -53,7 +60,8 @@ public:
             .Field("frontLeft", &Car::frontLeft)
             .Field("body", &Car::body)
             .Field("ratios", &Car::ratios)
-            .Field("tune", &Car::tune);
+            .Field("tune", &Car::tune)
+            .Field("suspension", &Car::suspension);
     }
 };
 
@@ -87,7 +95,8 @@ const char* const kCar = R"({
   "name": "Car1", "tag": "Player", "position": [1, 2, 3], "rotation": [0, 90, 0],
   "components": [{"type": "TestCar", "mass": 1200, "gears": 6, "automatic": true, "label": "Sedan", "drive": 1,
                   "centerOfMass": [0, -0.4, 0.1], "paint": "#ff0000", "frontLeft": {"ref": "Car1/Wheels/FL"},
-                  "body": {"ref": "Car1/Body"}, "ratios": [3.5, 2.1, 1.4], "tune": "Sounds/Idle"}],
+                  "body": {"ref": "Car1/Body"}, "ratios": [3.5, 2.1, 1.4], "tune": "Sounds/Idle",
+                  "suspension": {"spring": 35000}}],
   "children": [
     {"name": "Body"},
     {"name": "Wheels", "children": [{"name": "FL", "position": [-0.8, 0, 1.3],
@@ -112,6 +121,8 @@ TEST_F(ResourcesTest, PrefabSetsFieldsAndReferencesBeforeAwake) {
     EXPECT_EQ(c->ratios, (std::vector<float>{3.5f, 2.1f, 1.4f}));
     ASSERT_TRUE(c->tune);
     EXPECT_EQ(c->tune->text, "idle");
+    EXPECT_FLOAT_EQ(c->suspension.spring, 35000.0f);
+    EXPECT_FLOAT_EQ(c->suspension.damper, 2.0f) << "fields a struct value leaves out keep their defaults";
     EXPECT_EQ(c->body.Get(), car->GetTransform().Find("Body") ? &car->GetTransform().Find("Body")->GetGameObject() : nullptr);
     EXPECT_FLOAT_EQ(c->radiusSeenInAwake, 0.35f) << "Awake sees the referenced component's fields";
     EXPECT_NEAR(car->GetTransform().GetEulerAngles().y, 90.0f, 1e-3f);
@@ -174,13 +185,15 @@ TEST_F(ResourcesTest, BadFilesLogOneClearLineAndGiveNothing) {
 
 TEST_F(ResourcesTest, WrongFieldValuesAreLoggedAndTheRestApplies) {
     Write("Car/Odd", R"({"name": "Odd", "components": [{"type": "TestCar", "mass": "heavy", "gears": 4,
-                        "frontLeft": {"ref": "Odd/Nowhere"}, "tune": "Sounds/Missing"}]})");
+                        "frontLeft": {"ref": "Odd/Nowhere"}, "tune": "Sounds/Missing",
+                        "suspension": {"sprung": 1}}]})");
     LogCapture log;
     GameObject* odd = Resources::Instantiate("Car/Odd");
     ASSERT_NE(odd, nullptr);
     EXPECT_TRUE(log.Contains("field 'mass': expected a number"));
     EXPECT_TRUE(log.Contains("field 'frontLeft': no object 'Odd/Nowhere'"));
     EXPECT_TRUE(log.Contains("resource 'Sounds/Missing'"));
+    EXPECT_TRUE(log.Contains("field 'suspension': no field 'sprung'"));
     EXPECT_EQ(odd->GetComponent<Car>()->gears, 4);
     EXPECT_FLOAT_EQ(odd->GetComponent<Car>()->mass, 1000.0f);
 }
