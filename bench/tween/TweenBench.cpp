@@ -16,7 +16,7 @@ using namespace engine;
 
 // A scene of `count` objects, each given a tween by `make`; endless yoyo loops keep them all running.
 template <typename Make>
-void RunTweenFrames(benchmark::State& state, Make make) {
+void RunTweenFrames(benchmark::State& state, const char* label, Make make) {
     Engine engine;
     engine.GetSceneManager().Register("Bench", 0, [](Scene&) {});
     engine.GetSceneManager().LoadSceneNow("Bench");
@@ -32,13 +32,14 @@ void RunTweenFrames(benchmark::State& state, Make make) {
     time.unscaledDeltaTime = 1.0f / 60.0f;
     for (auto _ : state) manager.Advance(time);
     if (manager.ActiveCount() != count) state.SkipWithError("tweens ended early");
+    state.SetLabel(label);
     state.counters["tweens"] = static_cast<double>(count);
     state.counters["per_tween"] = benchmark::Counter(
         static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_MoveTweens(benchmark::State& state) {
-    RunTweenFrames(state, [](Transform& t, int i) {
+    RunTweenFrames(state, "goal < 50 us", [](Transform& t, int i) {
         return Tweens::MoveLocal(t, {static_cast<float>(i), 5.0f, 0.0f}, 2.0f);
     });
 }
@@ -46,7 +47,7 @@ BENCHMARK(BM_MoveTweens)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 // The interface mix: one-axis moves, jumps, spins, squeezes and shakes.
 void BM_MixedTweens(benchmark::State& state) {
-    RunTweenFrames(state, [](Transform& t, int i) {
+    RunTweenFrames(state, "for comparison", [](Transform& t, int i) {
         switch (i % 5) {
             case 0: return Tweens::MoveLocalY(t, 3.0f, 2.0f);
             case 1: return Tweens::JumpLocal(t, {0, 0, 0}, 50.0f, 1, 0.5f);
