@@ -144,19 +144,45 @@ Tween Tweens::PunchScale(Transform& target, const glm::vec3& punch, float durati
     return Punch(target, ch::LocalScaleOffset{&target}, punch, duration, vibrato, elasticity);
 }
 
-Tween Tweens::Float(std::function<float()> getter, std::function<void(float)> setter, float to, float duration) {
+namespace {
+
+template <typename Owner>
+Tween MakeFloat(Owner& owner, std::function<float()> getter, std::function<void(float)> setter, float to, float duration) {
     auto state = std::make_shared<ValueTween<float, ch::Function<float>>>(
         ch::Function<float>{std::move(getter), std::move(setter)}, to);
     state->duration = duration;
-    return TweenManager::Current().Add(std::move(state));
+    return TweenManager::Current().Add(std::move(state)).SetLink(owner);
 }
 
-Tween Tweens::ColorValue(std::function<Color()> getter, std::function<void(const Color&)> setter, const Color& to,
-                         float duration) {
+template <typename Owner>
+Tween MakeColor(Owner& owner, std::function<Color()> getter, std::function<void(const Color&)> setter, const Color& to,
+                float duration) {
     auto state = std::make_shared<ValueTween<glm::vec4, ch::ColorFunction>>(
         ch::ColorFunction{std::move(getter), std::move(setter)}, to.ToVec4());
     state->duration = duration;
-    return TweenManager::Current().Add(std::move(state));
+    return TweenManager::Current().Add(std::move(state)).SetLink(owner);
+}
+
+}  // namespace
+
+Tween Tweens::Float(GameObject& owner, std::function<float()> getter, std::function<void(float)> setter, float to,
+                    float duration) {
+    return MakeFloat(owner, std::move(getter), std::move(setter), to, duration);
+}
+
+Tween Tweens::Float(Component& owner, std::function<float()> getter, std::function<void(float)> setter, float to,
+                    float duration) {
+    return MakeFloat(owner, std::move(getter), std::move(setter), to, duration);
+}
+
+Tween Tweens::ColorValue(GameObject& owner, std::function<Color()> getter, std::function<void(const Color&)> setter,
+                         const Color& to, float duration) {
+    return MakeColor(owner, std::move(getter), std::move(setter), to, duration);
+}
+
+Tween Tweens::ColorValue(Component& owner, std::function<Color()> getter, std::function<void(const Color&)> setter,
+                         const Color& to, float duration) {
+    return MakeColor(owner, std::move(getter), std::move(setter), to, duration);
 }
 
 int Tweens::KillAll(bool complete) { return TweenManager::Current().KillAll(complete); }

@@ -77,11 +77,17 @@ public:
                             float elasticity = 1.0f);
 
     // --- Any value through a getter and a setter (slider values, material properties, widget colours). The
-    // getter runs once, when the tween starts; the setter on every step. Link the tween (Tween::SetLink) to the
-    // object or component the setter writes to, so that it stops when that goes. ---
-    static Tween Float(std::function<float()> getter, std::function<void(float)> setter, float to, float duration);
-    static Tween ColorValue(std::function<Color()> getter, std::function<void(const Color&)> setter, const Color& to,
-                            float duration);
+    // getter runs once, when the tween starts; the setter on every step. The tween is linked to `owner`, the
+    // object or component the setter writes to, and stops quietly when that goes, so the setter never writes
+    // into a destroyed object. ---
+    static Tween Float(GameObject& owner, std::function<float()> getter, std::function<void(float)> setter, float to,
+                       float duration);
+    static Tween Float(Component& owner, std::function<float()> getter, std::function<void(float)> setter, float to,
+                       float duration);
+    static Tween ColorValue(GameObject& owner, std::function<Color()> getter, std::function<void(const Color&)> setter,
+                            const Color& to, float duration);
+    static Tween ColorValue(Component& owner, std::function<Color()> getter, std::function<void(const Color&)> setter,
+                            const Color& to, float duration);
 
     // --- The whole set. ---
     // Stops every tween; with `complete`, each first jumps to its end and runs OnComplete. Returns how many.

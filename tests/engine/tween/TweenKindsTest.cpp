@@ -208,10 +208,10 @@ TEST_F(TweenKinds, FloatAndColourTweensGoThroughGetterAndSetter) {
     // A progress bar filled from 0 to 3 over a second, then a tint fading from white to red.
     float bar = 0.0f;
     int completions = 0;
-    Tweens::Float([&] { return bar; }, [&](float v) { bar = v; }, 3.0f, 1.0f).OnComplete([&] { ++completions; });
+    Tweens::Float(*object, [&] { return bar; }, [&](float v) { bar = v; }, 3.0f, 1.0f).OnComplete([&] { ++completions; });
     Color tint = Color::White();
     int reads = 0;
-    Tweens::ColorValue([&] { ++reads; return tint; }, [&](const Color& c) { tint = c; }, Color::Red(), 1.0f)
+    Tweens::ColorValue(*object, [&] { ++reads; return tint; }, [&](const Color& c) { tint = c; }, Color::Red(), 1.0f)
         .SetEase(Ease::Linear);
     Step(2);
     EXPECT_FLOAT_EQ(bar, 2.25f);  // OutQuad at half time is 0.75

@@ -146,7 +146,7 @@ TEST_F(TweenTiming, KillByTargetLeavesOtherTargetsAlone) {
     GameObject* other = Make("Other");
     float value = 0.0f;
     Tweens::MoveLocalX(Item(), 4.0f, 1.0f);
-    Tweens::Float([&] { return value; }, [&](float v) { value = v; }, 1.0f, 1.0f).SetLink(*object);
+    Tweens::Float(*object, [&] { return value; }, [&](float v) { value = v; }, 1.0f, 1.0f);
     Tweens::MoveLocalX(other->GetTransform(), 4.0f, 1.0f);
     EXPECT_TRUE(Tweens::IsTweening(*object));
     EXPECT_EQ(Tweens::Kill(*object), 2) << "its transform's tween and the one linked to it";
@@ -162,8 +162,7 @@ TEST_F(TweenTiming, DestroyedTargetStopsItsTweensQuietly) {
     int completions = 0;
     float slider = 0.0f;
     Tween own = Tweens::MoveLocalX(child->GetTransform(), 4.0f, 1.0f).OnComplete([&] { ++completions; });
-    Tween linked = Tweens::Float([&] { return slider; }, [&](float v) { slider = v; }, 10.0f, 1.0f)
-                       .SetLink(*object)
+    Tween linked = Tweens::Float(*object, [&] { return slider; }, [&](float v) { slider = v; }, 10.0f, 1.0f)
                        .OnComplete([&] { ++completions; });
     Step();
     const float sliderBefore = slider;
@@ -184,7 +183,7 @@ TEST_F(TweenTiming, DestroyedLinkedComponentStopsItsTween) {
     };
     Gauge* gauge = object->AddComponent<Gauge>();
     float written = 0.0f;
-    Tweens::Float([gauge] { return gauge->value; }, [&written](float v) { written = v; }, 1.0f, 1.0f).SetLink(*gauge);
+    Tweens::Float(*gauge, [gauge] { return gauge->value; }, [&written](float v) { written = v; }, 1.0f, 1.0f);
     Step();
     const float before = written;
     GameObject::Destroy(gauge);
@@ -275,7 +274,7 @@ TEST_F(TweenTiming, ThrowingCallbackIsLoggedAndTheFrameGoesOn) {
     Tweens::MoveLocalX(Item(), 1.0f, 0.25f).OnComplete([] { throw std::runtime_error("boom"); });
     Tweens::MoveLocalX(other->GetTransform(), 4.0f, 0.25f);
     int sets = 0;
-    Tweens::Float([] { return 0.0f; }, [&](float) {
+    Tweens::Float(*other, [] { return 0.0f; }, [&](float) {
         ++sets;
         throw std::runtime_error("bad setter");
     }, 1.0f, 1.0f);
