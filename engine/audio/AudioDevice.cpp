@@ -7,6 +7,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cmath>
 #include <unordered_set>
@@ -72,6 +73,14 @@ std::string OpenAlDeviceName(ALCdevice* device) {
     return name != nullptr ? name : "";
 }
 
+// OpenAL has one current context per process, so a second device would take the first one's sources.
+bool SecondDevice() {
+    assert(gCurrent == nullptr && "only one AudioDevice may be open at a time");
+    if (gCurrent == nullptr) return false;
+    Log::Error("a sound device is already open (" + gCurrent->Description() + "); close it before opening another");
+    return true;
+}
+
 }  // namespace
 
 struct AudioDevice::Impl {
@@ -87,6 +96,7 @@ struct AudioDevice::Impl {
     SDL_AudioDeviceID sdlDevice = 0;
     bool sdlAudioStarted = false;
 
+    std::atomic<std::uint64_t> renderedFrames{0};
     double pendingSilentFrames = 0.0;
     std::vector<float> scratch;
 
@@ -138,7 +148,10 @@ struct AudioDevice::Impl {
         return true;
     }
 
-    void RenderLoopback(float* out, std::size_t frames) { loopback.render(device, out, static_cast<ALCsizei>(frames)); }
+    void RenderLoopback(float* out, std::size_t frames) {
+        loopback.render(device, out, static_cast<ALCsizei>(frames));
+        renderedFrames.fetch_add(frames, std::memory_order_relaxed);
+    }
 
     static void SdlCallback(void* user, Uint8* stream, int bytes) {
         // Runs on SDL's audio thread: OpenAL's mixer is built to run beside the main thread's source calls.
@@ -172,9 +185,13 @@ struct AudioDevice::Impl {
         return false;
     }
 
-    // SDL's audio may belong to the window layer already; then only its current driver is tried.
-    bool StartSdl(int rate, std::string& driverName) {
+    // SDL's audio may belong to another part of the program already; then it is left alone.
+    bool StartSdl(int rate, const std::string& onlyDriver, std::string& driverName) {
         if (SDL_WasInit(SDL_INIT_AUDIO) != 0 || SDL_GetCurrentAudioDriver() != nullptr) return false;
+        if (!onlyDriver.empty()) {
+            driverName = onlyDriver;
+            return StartSdlDriver(onlyDriver.c_str(), rate);
+        }
         for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) {
             const std::string driver = SDL_GetAudioDriver(i);
             // These two accept any sound and play none; the silent output does the same without a thread.
@@ -228,7 +245,7 @@ AudioDevice::~AudioDevice() {
 AudioDevice* AudioDevice::Current() { return gCurrent; }
 
 std::unique_ptr<AudioDevice> AudioDevice::Open(const AudioDeviceOptions& options) {
-    assert(gCurrent == nullptr && "only one AudioDevice may be open at a time");
+    if (SecondDevice()) return nullptr;
     auto impl = std::make_unique<Impl>();
     impl->loopback = LoopbackApi::Load();
     std::vector<std::string> failed;
@@ -265,9 +282,10 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(const AudioDeviceOptions& options
     }
     if (options.sdlOutput) {
         std::string driver;
-        if (impl->StartSdl(options.sampleRate, driver))
+        if (impl->StartSdl(options.sampleRate, options.sdlDriver, driver))
             return opened(AudioOutput::Sdl, "SDL audio driver '" + driver + "'");
-        failed.push_back("any SDL audio driver");
+        failed.push_back(options.sdlDriver.empty() ? std::string("any SDL audio driver")
+                                                   : "SDL audio driver '" + options.sdlDriver + "'");
     }
     if (impl->StartLoopback(options.sampleRate)) return opened(AudioOutput::Silent, "silent output, nothing is heard");
     Log::Warning("no sound output and no loopback device: the game runs without sound");
@@ -275,7 +293,7 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(const AudioDeviceOptions& options
 }
 
 std::unique_ptr<AudioDevice> AudioDevice::OpenLoopback(int sampleRate) {
-    assert(gCurrent == nullptr && "only one AudioDevice may be open at a time");
+    if (SecondDevice()) return nullptr;
     auto impl = std::make_unique<Impl>();
     impl->loopback = LoopbackApi::Load();
     if (!impl->StartLoopback(sampleRate)) {
@@ -292,6 +310,7 @@ const std::string& AudioDevice::Description() const { return impl->description; 
 int AudioDevice::SampleRate() const { return impl->sampleRate; }
 float AudioDevice::GainLimit() const { return impl->gainLimit; }
 std::uint64_t AudioDevice::Generation() const { return impl->generation; }
+std::uint64_t AudioDevice::RenderedFrames() const { return impl->renderedFrames.load(std::memory_order_relaxed); }
 
 void AudioDevice::Update(float unscaledDeltaSeconds) {
     if (impl->output != AudioOutput::Silent || !(unscaledDeltaSeconds > 0.0f)) return;

@@ -26,6 +26,8 @@ struct AudioDeviceOptions {
     // Try OpenAL's own devices, then SDL's drivers; with both off the output is silent (headless runs).
     bool systemOutput = true;
     bool sdlOutput = true;
+    // One SDL driver to use instead of trying them all (e.g. "dummy", which otherwise is never picked).
+    std::string sdlDriver;
     // Mixing rate of the SDL, silent and loopback outputs (a system device picks its own).
     int sampleRate = 44100;
 };
@@ -62,6 +64,9 @@ public:
     // Once a frame, with unscaled time (sound goes on while the game's time scale is 0). The silent output mixes
     // this much sound and drops it; other outputs mix on their own.
     void Update(float unscaledDeltaSeconds);
+
+    // Frames mixed so far, by whichever thread mixes (SDL's audio thread for the SDL output).
+    [[nodiscard]] std::uint64_t RenderedFrames() const;
 
     // Loopback output only: mixes the next frames into interleaved stereo floats (left, right, ...).
     void Render(std::span<float> interleavedStereo);
