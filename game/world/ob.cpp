@@ -1,0 +1,65 @@
+// The orbit camera's yaw easing and rigid placement.
+#include "game/world/ob.h"
+
+#include <cmath>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "game/vehicle/Valtro_Settings.h"
+#include "game/vehicle/VehicleMath.h"
+
+namespace game {
+
+void ob::StartCam(engine::GameObject* newTarget) {
+    target = newTarget;
+    autoRotateOn = true;
+    yMinLimit = 80.0f;
+    yMaxLimit = 90.0f;
+    autoRotateSpeed = 0.5f;
+}
+
+float ob::ClampAngle(float angle, float min, float max) {
+    if (angle < -90.0f) angle += 90.0f;
+    if (angle > 90.0f) angle -= 90.0f;
+    return vmath::Clamp(angle, min, max);
+}
+
+void ob::Update() {
+    const float seconds = engine::Time::DeltaTime();
+    if (autoRotateOn) {
+        rotationYAxis = std::fmod(rotationYAxis + autoRotateSpeed * 20.0f * autoRotateValue * seconds, 360.0f);
+    } else if (started && Valtro_Settings::Instance()->autoReverse) {
+        const float goal = revert ? revertY : rotY;
+        rotationYAxis += (goal - rotationYAxis) * vmath::Clamp01(seconds * rotateSpeed);
+    }
+}
+
+void ob::LateUpdate() {
+    engine::GameObject* followed = target.Get();
+    if (!followed) return;
+    rotationXAxis = ClampAngle(rotationXAxis, yMinLimit, yMaxLimit);
+    const engine::Transform& anchor = followed->GetTransform();
+    const glm::quat rotation =
+        engine::QuatFromEulerDegrees({rotationXAxis, rotationYAxis + anchor.GetEulerAngles().y, 0.0f});
+    const glm::vec3 position = anchor.GetPosition() + rotation * glm::vec3(0.0f, 0.0f, -distance);
+    GetTransform().SetPositionAndRotation(position, rotation);
+}
+
+void ob::DescribeFields(engine::FieldList<ob>& f) {
+    f.Field("target", &ob::target)
+        .Field("started", &ob::started)
+        .Field("autoRotateOn", &ob::autoRotateOn)
+        .Field("revert", &ob::revert)
+        .Field("autoRotateSpeed", &ob::autoRotateSpeed)
+        .Field("rotateSpeed", &ob::rotateSpeed)
+        .Field("distance", &ob::distance)
+        .Field("yMinLimit", &ob::yMinLimit)
+        .Field("yMaxLimit", &ob::yMaxLimit)
+        .Field("rotationYAxis", &ob::rotationYAxis)
+        .Field("rotationXAxis", &ob::rotationXAxis);
+}
+
+}  // namespace game
