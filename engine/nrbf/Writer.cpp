@@ -417,7 +417,11 @@ class Emitter {
       return false;
     }
     if (target->kind == ObjectKind::String && isNew) {
-      return WriteRecord(*target, id, depth);
+      if (depth >= options.maxDepth) {
+        return Fail(Slot(holder, index) + " nests a string deeper than " + std::to_string(options.maxDepth) +
+                    " levels");
+      }
+      return WriteRecord(*target, id, depth + 1);
     }
     if (isNew) {
       queue.push_back(target->id);
