@@ -1,0 +1,43 @@
+// Facts about the device and the few things it does for the game: identifiers, reachability, screen,
+// vibration and opening links.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+enum class NetworkReachability { NotReachable = 0, ReachableViaCarrierDataNetwork = 1, ReachableViaLocalAreaNetwork = 2 };
+
+// "NotReachable", "ReachableViaCarrierDataNetwork", "ReachableViaLocalAreaNetwork".
+const char* ToString(NetworkReachability reachability);
+
+class Device {
+public:
+    // The package name, from the setting "applicationIdentifier".
+    [[nodiscard]] static std::string ApplicationIdentifier();
+    // Random, created once and kept in the user data folder.
+    [[nodiscard]] static std::string DeviceIdentifier();
+    // From the machine's network interfaces: any non-loopback interface that is up with an address.
+    [[nodiscard]] static NetworkReachability InternetReachability();
+
+    [[nodiscard]] static int ScreenWidth();
+    [[nodiscard]] static int ScreenHeight();
+    [[nodiscard]] static float ScreenDpi();
+    // The platform layer reports the window's size here.
+    static void SetScreen(int width, int height, float dpi);
+
+    // Vibrates through the platform's hook (SDL haptics); without one, a log line.
+    static void Vibrate();
+    static void SetVibrationHook(std::function<void()> hook);
+    [[nodiscard]] static int VibrationCount();
+
+    // Opens a web or store link in the browser (xdg-open, no shell). Only http(s) and store schemes are accepted.
+    static bool OpenURL(const std::string& url);
+    // Tests record links instead of opening them.
+    static void SetRecordLinks(bool record);
+    [[nodiscard]] static const std::vector<std::string>& OpenedLinks();
+};
+
+}  // namespace engine
