@@ -9,10 +9,10 @@
 namespace engine::nrbf {
 
 class GraphComparer {
- public:
-  // Compares what the two roots reach. Floats compare by bits, so NaNs match themselves. On a difference,
-  // `difference` (when given) says where the walk found it.
-  static bool Equivalent(const Graph& a, const Graph& b, std::string* difference = nullptr);
+public:
+    // Compares what the two roots reach. Floats compare by bits, so NaNs match themselves. On a difference,
+    // `difference` (when given) says where the walk found it.
+    static bool Equivalent(const Graph& a, const Graph& b, std::string* difference = nullptr);
 };
 
 }  // namespace engine::nrbf

@@ -10,8 +10,8 @@
 namespace engine::nrbf {
 
 struct JsonOptions {
-  // Objects nested deeper than this are shown as {"$ref": id} and rendered under "objects" instead.
-  uint32_t maxDepth = 32;
+    // Objects nested deeper than this are shown as {"$ref": id} and rendered under "objects" instead.
+    uint32_t maxDepth = 32;
 };
 
 // The layout: {"root": <value>, "objects": {"<id>": <object>, ...}} where "objects" holds what could not be
@@ -20,8 +20,8 @@ struct JsonOptions {
 // 256 bytes met a second time is a "$ref"). Single floats print with the fewest digits that read back to the
 // same float; NaN and infinities print as strings; DateTime, TimeSpan and Decimal as small objects.
 class JsonRenderer {
- public:
-  static nlohmann::ordered_json Render(const Graph& graph, const JsonOptions& options = {});
+public:
+    static nlohmann::ordered_json Render(const Graph& graph, const JsonOptions& options = {});
 };
 
 }  // namespace engine::nrbf

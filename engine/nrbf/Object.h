@@ -15,35 +15,35 @@ namespace engine::nrbf {
 enum class ObjectKind : uint8_t { Class, String, Array };
 
 struct Object {
-  ObjectKind kind = ObjectKind::Class;
-  int32_t id = 0;
+    ObjectKind kind = ObjectKind::Class;
+    int32_t id = 0;
 
-  // Class: shared by every object of the class, as the stream shares it through ClassWithId.
-  std::shared_ptr<const ClassInfo> classInfo;
-  // Class: a value type (struct or enumeration) written where it is used rather than as a record of its
-  // own; .NET writes these inline with negative ids.
-  bool inlineValue = false;
+    // Class: shared by every object of the class, as the stream shares it through ClassWithId.
+    std::shared_ptr<const ClassInfo> classInfo;
+    // Class: a value type (struct or enumeration) written where it is used rather than as a record of its
+    // own; .NET writes these inline with negative ids.
+    bool inlineValue = false;
 
-  // String.
-  std::string text;
+    // String.
+    std::string text;
 
-  // Array: shape, bounds and element type; `values` holds the elements in row-major order.
-  BinaryArrayType arrayType = BinaryArrayType::Single;
-  std::vector<int32_t> lengths;
-  std::vector<int32_t> lowerBounds;  // only for the offset shapes
-  MemberType elementType;
+    // Array: shape, bounds and element type; `values` holds the elements in row-major order.
+    BinaryArrayType arrayType = BinaryArrayType::Single;
+    std::vector<int32_t> lengths;
+    std::vector<int32_t> lowerBounds;  // only for the offset shapes
+    MemberType elementType;
 
-  // Class: member values in member order. Array: the elements.
-  std::vector<Value> values;
+    // Class: member values in member order. Array: the elements.
+    std::vector<Value> values;
 
-  // Class: the value of the first member with this name, or nullptr.
-  const Value* Member(std::string_view name) const {
-    if (kind != ObjectKind::Class || !classInfo) {
-      return nullptr;
+    // Class: the value of the first member with this name, or nullptr.
+    const Value* Member(std::string_view name) const {
+        if (kind != ObjectKind::Class || !classInfo) {
+            return nullptr;
+        }
+        const auto index = classInfo->MemberIndex(name);
+        return index && *index < values.size() ? &values[*index] : nullptr;
     }
-    const auto index = classInfo->MemberIndex(name);
-    return index && *index < values.size() ? &values[*index] : nullptr;
-  }
 };
 
 }  // namespace engine::nrbf

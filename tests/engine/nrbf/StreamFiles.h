@@ -17,23 +17,23 @@ Graph ReadStream(const std::string& name);
 
 // Builds byte sequences for hand-made streams.
 class Bytes {
- public:
-  Bytes& U8(uint8_t v) {
-    data.push_back(v);
-    return *this;
-  }
-  Bytes& I32(int32_t v) {
-    for (int i = 0; i < 4; ++i) data.push_back(uint8_t(uint32_t(v) >> (8 * i)));
-    return *this;
-  }
-  Bytes& Str(const std::string& text) {
-    data.push_back(uint8_t(text.size()));  // short strings only
-    data.insert(data.end(), text.begin(), text.end());
-    return *this;
-  }
-  // SerializedStreamHeader with root id `root`.
-  Bytes& Header(int32_t root = 1) { return U8(0).I32(root).I32(-1).I32(1).I32(0); }
-  std::vector<uint8_t> data;
+public:
+    Bytes& U8(uint8_t v) {
+        data.push_back(v);
+        return *this;
+    }
+    Bytes& I32(int32_t v) {
+        for (int i = 0; i < 4; ++i) data.push_back(uint8_t(uint32_t(v) >> (8 * i)));
+        return *this;
+    }
+    Bytes& Str(const std::string& text) {
+        data.push_back(uint8_t(text.size()));  // short strings only
+        data.insert(data.end(), text.begin(), text.end());
+        return *this;
+    }
+    // SerializedStreamHeader with root id `root`.
+    Bytes& Header(int32_t root = 1) { return U8(0).I32(root).I32(-1).I32(1).I32(0); }
+    std::vector<uint8_t> data;
 };
 
 }  // namespace engine::nrbf::test
