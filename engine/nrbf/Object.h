@@ -36,6 +36,20 @@ struct Object {
     // Class: member values in member order. Array: the elements.
     std::vector<Value> values;
 
+    // The element count `lengths` describe: their product, 0 when any is 0, and `cap + 1` for anything above `cap`
+    // (so huge products neither overflow nor depend on the order of the lengths). Negative lengths count as 0.
+    static uint64_t ElementCount(const std::vector<int32_t>& lengths, uint64_t cap) {
+        for (const int32_t length : lengths) {
+            if (length <= 0) return 0;
+        }
+        uint64_t total = 1;
+        for (const int32_t length : lengths) {
+            total *= uint64_t(length);
+            if (total > cap) return cap + 1;
+        }
+        return total;
+    }
+
     // Class: the value of the first member with this name, or nullptr.
     const Value* Member(std::string_view name) const {
         if (kind != ObjectKind::Class || !classInfo) {

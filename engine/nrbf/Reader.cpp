@@ -734,14 +734,13 @@ private:
         if (rank < 1 || rank > 32) {
             return Fail(rankAt, "BinaryArray rank " + std::to_string(rank) + " is outside 1 to 32");
         }
-        uint64_t total = 1;
         object.lengths.resize(size_t(rank));
         for (auto& length : object.lengths) {
             if (!ReadCount(length, "array length", 0)) return false;
-            total *= uint64_t(length);
-            if (total > options.maxValues) {
-                return Fail(start, "array of more than " + std::to_string(options.maxValues) + " elements");
-            }
+        }
+        const uint64_t total = Object::ElementCount(object.lengths, options.maxValues);
+        if (total > options.maxValues) {
+            return Fail(start, "array of more than " + std::to_string(options.maxValues) + " elements");
         }
         if (HasLowerBounds(object.arrayType)) {
             object.lowerBounds.resize(size_t(rank));

@@ -282,17 +282,12 @@ private:
         if (rank < 1 || rank > 32) {
             return Fail(Describe(object) + " has rank " + std::to_string(rank) + ", outside 1 to 32");
         }
-        uint64_t total = 1;
         for (const int32_t length : object.lengths) {
             if (length < 0) {
                 return Fail(Describe(object) + " has a negative length");
             }
-            total *= uint64_t(length);
-            if (total > object.values.size()) {
-                break;
-            }
         }
-        if (total != object.values.size()) {
+        if (Object::ElementCount(object.lengths, object.values.size()) != object.values.size()) {
             return Fail(Describe(object) + " has " + std::to_string(object.values.size()) +
                         " elements, which its lengths do not describe");
         }

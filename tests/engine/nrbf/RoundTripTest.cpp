@@ -212,6 +212,18 @@ TEST(RoundTrip, NullRunsUseTheShortestRecord) {
     }
 }
 
+TEST(RoundTrip, EmptyArraysOfAnyShape) {
+    for (const std::vector<int32_t>& lengths :
+         {std::vector<int32_t>{3, 0}, std::vector<int32_t>{0, 70000, 70000}, std::vector<int32_t>{5000000, 0}}) {
+        Graph graph;
+        graph.SetRootId(graph.AddArray(BinaryArrayType::Rectangular, lengths, {}, MemberType::Object(), {}));
+        const Graph back = WriteAndRead(graph);
+        ASSERT_NE(back.Root(), nullptr);
+        EXPECT_EQ(back.Root()->lengths, lengths);
+        EXPECT_TRUE(back.Root()->values.empty());
+    }
+}
+
 TEST(RoundTrip, UnreachedObjectsAreLeftOut) {
     Graph graph;
     graph.AddString("orphan");
