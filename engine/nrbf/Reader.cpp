@@ -649,6 +649,13 @@ private:
                 return Fail(
                     at, "a run of " + std::to_string(slots) + " nulls overruns the members of " + Quote(info->name));
             }
+            // A primitive member has no null form, so a run may not reach one.
+            for (size_t covered = index + 1; covered < index + slots; ++covered) {
+                if (info->memberTypes[covered].binaryType == BinaryType::Primitive) {
+                    return Fail(at, "a run of nulls covers the primitive member " + Quote(info->memberNames[covered]) +
+                                        " of " + Quote(info->name));
+                }
+            }
             if (!Spend(slots, at)) {
                 return false;
             }

@@ -393,7 +393,8 @@ private:
             return Fail(Slot(holder, index) + " refers to object id " + std::to_string(value.RefId()) +
                         ", which the graph does not hold");
         }
-        if (target->kind == ObjectKind::Class && target->inlineValue) {
+        // The root is always a record of its own (id 1), whatever the flag says; it is referred to like any other.
+        if (target->kind == ObjectKind::Class && target->inlineValue && target->id != graph.RootId()) {
             // .NET never refers to a value type twice; should a graph do so, later uses refer to the first.
             if (const auto it = assigned.find(target->id); it != assigned.end()) {
                 U8(uint8_t(RecordType::MemberReference));

@@ -115,6 +115,12 @@ std::vector<BadCase> BadCases() {
         ClassRecord(b, 1, "self", 2).I32(2).U8(6).I32(1).U8(0);
         add("nested record reusing its holder's id", b, "object id 1 defined twice", 47);
     }
+    {
+        // Members "a" (Object) and "n" (Int32): a run of two nulls would leave the Int32 without a value.
+        Bytes b = WithLibrary();
+        b.U8(5).I32(1).Str("C").I32(2).Str("a").Str("n").U8(2).U8(0).U8(8).I32(2).U8(13).U8(2).U8(11);
+        add("null run over a primitive member", b, "a run of nulls covers the primitive member 'n' of 'C'", 48);
+    }
     add("null run past the array", Bytes().Header().U8(17).I32(1).I32(2).U8(13).U8(3).U8(11),
         "a run of 3 nulls overruns the 2 elements left", 26);
     add("empty null run", Bytes().Header().U8(16).I32(1).I32(2).U8(13).U8(0), "ObjectNullMultiple256 with a count of 0",

@@ -224,6 +224,29 @@ TEST(RoundTrip, EmptyArraysOfAnyShape) {
     }
 }
 
+// A root the graph marks as a value type is still written first, as id 1, and referred to like any object.
+TEST(RoundTrip, AnInlineRootIsWrittenAsARecordOfItsOwn) {
+    Graph graph;
+    const auto info =
+        MakeClass("Pair", {"self", "other", "again", "last"},
+                  {MemberType::Object(), MemberType::Object(), MemberType::Object(), MemberType::Object()});
+    const int32_t other = graph.AddString("other");
+    const int32_t last = graph.AddString("last");
+    const int32_t root =
+        graph.AddClass(info, {Value::Null(), Value::Ref(other), Value::Null(), Value::Ref(last)}, true);
+    graph.Find(root)->values[0] = Value::Ref(root);
+    graph.Find(root)->values[2] = Value::Ref(root);
+    graph.SetRootId(root);
+    auto first = Writer::Write(graph);
+    ASSERT_TRUE(first.Ok());
+    const Graph back = WriteAndRead(graph);
+    EXPECT_EQ(back.Root()->id, 1);
+    EXPECT_EQ(back.Root()->values[0].RefId(), 1);
+    auto second = Writer::Write(back);
+    ASSERT_TRUE(second.Ok());
+    EXPECT_EQ(first.Get(), second.Get()) << "writing what was read gives the same bytes";
+}
+
 TEST(RoundTrip, UnreachedObjectsAreLeftOut) {
     Graph graph;
     graph.AddString("orphan");
