@@ -20,16 +20,16 @@ float Wrap360(float degrees) {
     return wrapped < 0.0f ? wrapped + 360.0f : wrapped;
 }
 
-// Where a ray from `centre` at `degrees` leaves the unit square (centre inside or on its edge).
-glm::vec2 SquareExit(glm::vec2 centre, float degrees) {
+// Where a ray from `centre` at `degrees` leaves the rectangle (0,0)..`size` (centre inside or on its edge).
+glm::vec2 RectExit(glm::vec2 centre, float degrees, glm::vec2 size) {
     const glm::vec2 d(std::cos(degrees * kPi / 180.0f), std::sin(degrees * kPi / 180.0f));
-    auto along = [](float from, float step) {
-        if (step > 1e-6f) return (1.0f - from) / step;
+    auto along = [](float from, float step, float extent) {
+        if (step > 1e-6f) return (extent - from) / step;
         if (step < -1e-6f) return -from / step;
         return 1e30f;
     };
-    const float t = std::min(along(centre.x, d.x), along(centre.y, d.y));
-    return glm::clamp(centre + d * t, glm::vec2(0.0f), glm::vec2(1.0f));
+    const float t = std::min(along(centre.x, d.x, size.x), along(centre.y, d.y, size.y));
+    return glm::clamp(centre + d * t, glm::vec2(0.0f), size);
 }
 
 }  // namespace
@@ -165,10 +165,13 @@ void Image::BuildFilled(UiMesh& mesh, const UiRect& rect, const Color& c) const 
 }
 
 void Image::BuildRadial(UiMesh& mesh, const UiRect& rect, const Color& c) const {
-    // The fill turns about a centre (in fractions of the picture) through part of an angular range; angles are
-    // measured in the unit square of the picture, so a quarter of a Radial360 fill always ends at a corner.
+    // The fill turns about a centre through part of an angular range. Angles are measured in a fill space where
+    // each quarter the fill turns through is a square, whatever the picture's proportions: an eighth of a
+    // Radial360 fill ends at a corner, a quarter of a Radial180 fill at a corner, half a Radial90 fill at the
+    // diagonal.
     const int origin = ((fillOrigin % 4) + 4) % 4;
     glm::vec2 centre(0.5f);
+    glm::vec2 space(1.0f);  // fill space = picture fractions × space
     float low = 0.0f, range = 360.0f, start = 0.0f;
     if (fillMethod == FillMethod::Radial360) {
         start = -90.0f + 90.0f * static_cast<float>(origin);  // bottom, right, top, left
@@ -178,6 +181,7 @@ void Image::BuildRadial(UiMesh& mesh, const UiRect& rect, const Color& c) const 
         centre = centres[origin];
         low = lows[origin];
         range = 180.0f;
+        space = (origin % 2 == 0) ? glm::vec2(2.0f, 1.0f) : glm::vec2(1.0f, 2.0f);
     } else {
         static const glm::vec2 centres[4] = {{0.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}};
         static const float lows[4] = {0.0f, -90.0f, 180.0f, 90.0f};
@@ -195,8 +199,9 @@ void Image::BuildRadial(UiMesh& mesh, const UiRect& rect, const Color& c) const 
         float offset;
         glm::vec2 point;
     };
-    std::vector<Stop> stops{{0.0f, SquareExit(centre, start)}};
-    const glm::vec2 corners[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    centre *= space;
+    std::vector<Stop> stops{{0.0f, RectExit(centre, start, space)}};
+    const glm::vec2 corners[4] = {{0, 0}, {0, space.y}, space, {space.x, 0}};
     for (const glm::vec2& corner : corners) {
         const glm::vec2 toCorner = corner - centre;
         if (glm::dot(toCorner, toCorner) < 1e-8f) continue;
@@ -205,10 +210,13 @@ void Image::BuildRadial(UiMesh& mesh, const UiRect& rect, const Color& c) const 
         if (offset > 1e-4f && offset < std::abs(sweep) - 1e-4f) stops.push_back({offset, corner});
     }
     std::sort(stops.begin() + 1, stops.end(), [](const Stop& a, const Stop& b) { return a.offset < b.offset; });
-    stops.push_back({std::abs(sweep), SquareExit(centre, start + sweep)});
+    stops.push_back({std::abs(sweep), RectExit(centre, start + sweep, space)});
 
-    auto local = [&](glm::vec2 f) { return glm::vec2(rect.x + f.x * rect.width, rect.y + f.y * rect.height); };
-    auto uv = [&](glm::vec2 f) { return sprite ? sprite->UvAt(f) : glm::vec2(f.x, 1.0f - f.y); };
+    auto local = [&](glm::vec2 p) {
+        const glm::vec2 f = p / space;
+        return glm::vec2(rect.x + f.x * rect.width, rect.y + f.y * rect.height);
+    };
+    auto uv = [&](glm::vec2 p) { return sprite ? sprite->UvAt(p / space) : glm::vec2(p.x / space.x, 1.0f - p.y / space.y); };
     for (size_t i = 0; i + 1 < stops.size(); ++i) {
         const glm::vec2 a = stops[i].point, b = stops[i + 1].point;
         // A triangle of the fan, as a quad whose last vertex repeats.
