@@ -96,4 +96,12 @@ std::string Utility::BackupKey(const std::string& identifier) {
     return identifier + ".unreadable-" + stamp;
 }
 
+int Utility::GetControlType() {
+    GameController* bootstrap = GameController::Instance();
+    if (!bootstrap || !bootstrap->_player) return 1;
+    const PlayerModel& player = *bootstrap->_player;
+    const int base = player.driveType == DriveMobile::Button ? 3 : 1;
+    return base + (player.driveDirect == DriveDirect::Right ? 1 : 0);
+}
+
 }  // namespace game

@@ -29,6 +29,10 @@ public:
     // The same with the reason, for tools.
     [[nodiscard]] static engine::nrbf::Result<std::shared_ptr<PlayerModel>> ReadProfile(std::span<const uint8_t> array);
 
+    // The player's control layout as a code: 1 steering wheel on the left, 2 on the right, 3 buttons on the left,
+    // 4 on the right (the wheel or buttons base, plus 1 for the right-hand layout); 1 without a GameController.
+    [[nodiscard]] static int GetControlType();
+
     // Where an unreadable stored value is kept: "<identifier>.unreadable-<UTC time as yyyymmddThhmmssZ>".
     [[nodiscard]] static std::string BackupKey(const std::string& identifier);
 };

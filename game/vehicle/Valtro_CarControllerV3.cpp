@@ -15,6 +15,8 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
+#include "game/core/GameController.h"
+#include "game/core/PlayerModel.h"
 #include "game/vehicle/CarSoundRules.h"
 #include "game/vehicle/DrivetrainRules.h"
 #include "game/vehicle/Valtro_CreateAudioSource.h"
@@ -123,7 +125,7 @@ void Valtro_CarControllerV3::OnEnable() {
 
 void Valtro_CarControllerV3::Start() {
     OnValtroPlayerSpawned.Raise(*this);
-    _player = VehicleGameLinks::Profile();
+    if (GameController* game = GameController::Instance()) _player = game->_player;
 }
 
 void Valtro_CarControllerV3::StartEngine() { StartRoutine("StartEngine", 0.0f); }

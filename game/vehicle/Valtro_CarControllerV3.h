@@ -23,7 +23,7 @@ namespace game {
 
 class Valtro_Settings;
 class Valtro_WheelCollider;
-struct DriverProfile;
+struct PlayerModel;
 
 class Valtro_CarControllerV3 : public engine::Component {
 public:
@@ -96,7 +96,7 @@ public:
     float tractionHelperStrength = 0.1f;
     bool overSteering = false, underSteering = false;
     float frontSlip = 0.0f, rearSlip = 0.0f;
-    DriverProfile* _player = nullptr;
+    std::shared_ptr<PlayerModel> _player;  // GameController's, taken when the car starts
 
     // The shared settings, cached on first use.
     [[nodiscard]] Valtro_Settings& ValtroSettings();

@@ -1,4 +1,4 @@
-// The vehicle module's links to the profile, the level and the game's audio.
+// The vehicle module's links to the level and the game's audio.
 #include "game/vehicle/VehicleGameLinks.h"
 
 #include "engine/core/Component.h"
@@ -7,14 +7,10 @@
 namespace game {
 
 namespace {
-DriverProfile* profile = nullptr;
 engine::Ref<engine::Component> levelOwner;
 VehicleLevelLink* level = nullptr;
+std::function<void()> gearSound;
 }  // namespace
-
-DriverProfile* VehicleGameLinks::Profile() { return profile; }
-
-void VehicleGameLinks::SetProfile(DriverProfile* value) { profile = value; }
 
 VehicleLevelLink* VehicleGameLinks::Level() { return levelOwner ? level : nullptr; }
 
@@ -24,7 +20,9 @@ void VehicleGameLinks::SetLevel(engine::Component* owner, VehicleLevelLink* valu
 }
 
 void VehicleGameLinks::PlayGearSound() {
-    // The game's audio controller does not exist yet; the gear sound is skipped as without one.
+    if (gearSound) gearSound();
 }
+
+void VehicleGameLinks::SetGearSound(std::function<void()> play) { gearSound = std::move(play); }
 
 }  // namespace game

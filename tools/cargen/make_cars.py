@@ -489,21 +489,19 @@ def light_object(name, boxes, material, active):
 
 
 def torque_curves(c, gears, maxspeed, targets):
-    """Per gear: strong from rest to the gear's up-shift speed, fading to nothing at the gear's top speed.
-    First gear falls off steeply with speed so a light pedal settles at a crawl instead of running away."""
+    """Per gear, over the wheel speed (about km/h): full pull from rest to the gear's up-shift speed, fading to
+    nothing at the gear's top speed; higher gears pull less, as longer ratios do."""
     tops = [maxspeed * 1.1 * (i + 1) / gears for i in range(gears)]
-    strength = [1.0, 0.62, 0.46, 0.37, 0.31, 0.27, 0.24]
+    strength = [1.0, 0.66, 0.50, 0.40, 0.33, 0.28, 0.25]
     curves = []
     for i in range(gears):
         top = tops[i]
-        if i == 0:
-            keys = [[0, 1.0, 0, -0.09], [6, 0.55, -0.045, -0.045], [targets[0] if targets else top * 0.7, 0.30, -0.01, -0.01],
-                    [top, 0.0, 0, 0]]
-        else:
-            low = targets[i - 1] * 0.75
-            peak = targets[i] if i < len(targets) else top * 0.85
-            keys = [[0, strength[i] * 0.6, 0, 0], [low, strength[i], 0, 0], [peak, strength[i] * 0.85, 0, 0], [top, 0.0, 0, 0]]
-        curves.append({"keys": [r3(k) for k in keys]})
+        shift = targets[i] if i < len(targets) else top * 0.85
+        low = targets[i - 1] * 0.75 if i > 0 else 0.0
+        k = strength[i]
+        keys = [[0, k * (1.0 if i == 0 else 0.7), 0, 0], [max(low, shift * 0.5), k, 0, 0], [shift, k * 0.9, 0, 0],
+                [top, 0.0, 0, 0]]
+        curves.append({"keys": [r3(key) for key in keys]})
     return curves
 
 
@@ -530,14 +528,17 @@ def template(c):
     hw, R, tw = W / 2, c["wheelRadius"], c["tyreWidth"]
     t = tuning(c)
     profile = body_profile(c)
-    sd = 0.20
+    # The suspension rests at 45% of its travel: the physics wheel sits m.g/k beyond the spring's target.
+    sd = 0.25
     sprung = c["mass"] / 4.0
-    spring = round(sprung * (2 * math.pi * 1.6) ** 2)
-    damper = round(2 * 0.45 * math.sqrt(spring * sprung))
+    spring = round(sprung * (2 * math.pi * 1.8) ** 2)
+    damper = round(2 * 0.5 * math.sqrt(spring * sprung))
+    rest = 0.45 * sd
+    target = round((rest - sprung * 9.81 / spring) / sd, 3)
     track = hw - tw / 2 + 0.03
     zf = c["wheelbase"] / 2 + c["axleShift"]
     zr = -c["wheelbase"] / 2 + c["axleShift"]
-    wheel_y = R + sd * 0.55
+    wheel_y = R + sd - rest
     places = [("FL", -track, zf), ("FR", track, zf), ("RL", -track, zr), ("RR", track, zr)]
     ref = lambda path: {"ref": name + "/" + path}
 
@@ -547,7 +548,7 @@ def template(c):
             "name": place, "tag": "Player", "position": r3([x, wheel_y, z]),
             "components": [
                 {"type": "WheelCollider", "radius": R, "suspensionDistance": sd, "forceAppPointDistance": 0.1,
-                 "suspensionSpring": {"spring": spring, "damper": damper, "targetPosition": 0.5}},
+                 "suspensionSpring": {"spring": spring, "damper": damper, "targetPosition": target}},
                 {"type": "Valtro_WheelCollider", "camber": 0},
             ]})
     wheel_models = [{"name": place, "position": r3([x, R, z]),
@@ -608,7 +609,7 @@ def template(c):
              "components": [{"type": "MeshRenderer", "mesh": "Models/Car/%s_Body" % name, "materials": body_materials}]},
             {"name": "ColliderBox", "tag": "Player", "position": r3([0, (c["clearance"] + roof) / 2 + 0.04, 0]),
              "components": [{"type": "BoxCollider", "size": r3([W, roof - c["clearance"] - 0.08, L])}]},
-            {"name": "COM", "position": r3([0, c["clearance"] + 0.22, c["axleShift"] * 0.5])},
+            {"name": "COM", "position": r3([0, c["clearance"] + 0.22, c["axleShift"]])},
             {"name": "WheelColliders", "children": wheel_colliders},
             {"name": "WheelModels", "children": wheel_models},
             lights,

@@ -1,0 +1,22 @@
+// The vehicle module's component registrations.
+#include "game/vehicle/VehicleComponents.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "game/vehicle/Valtro_CarControllerV3.h"
+#include "game/vehicle/Valtro_Settings.h"
+#include "game/vehicle/Valtro_WheelCollider.h"
+
+namespace game {
+
+void VehicleComponents::Register() {
+    static const bool registered = [] {
+        engine::ComponentRegistry& registry = engine::ComponentRegistry::Get();
+        registry.Add<Valtro_CarControllerV3>("Valtro_CarControllerV3");
+        registry.Add<Valtro_WheelCollider>("Valtro_WheelCollider");
+        Valtro_Settings::RegisterLoader();
+        return true;
+    }();
+    (void)registered;
+}
+
+}  // namespace game

@@ -1,0 +1,77 @@
+// The driving world of the car tests.
+#include "tests/game/vehicle/CarWorld.h"
+
+#include <glm/geometric.hpp>
+
+#include "engine/audio/AudioResources.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/RenderModule.h"
+#include "game/vehicle/Valtro_CarControllerV3.h"
+#include "game/vehicle/Valtro_Settings.h"
+#include "game/vehicle/VehicleComponents.h"
+#include "game/world/WorldComponents.h"
+
+namespace game::test {
+
+void CarWorld::SetUp() {
+    engine::Resources::SetDataRoot(VELMORA_TEST_DATA_DIR);
+    engine::RegisterPhysicsComponents();
+    engine::RenderModule::Register();
+    engine::RegisterAudioResources();
+    VehicleComponents::Register();
+    WorldComponents::Register();
+    Valtro_Settings::ResetInstance();
+    engine::Input::Reset();
+    engine.GetSceneManager().Register("Drive", 0, [](engine::Scene& scene) {
+        engine::GameObject* ground = scene.CreateGameObject("Ground");
+        ground->GetTransform().SetPosition({0.0f, -0.5f, 0.0f});
+        ground->AddComponent<engine::BoxCollider>()->size = {400.0f, 1.0f, 400.0f};
+    });
+    engine.GetSceneManager().LoadSceneNow("Drive");
+}
+
+void CarWorld::TearDown() {
+    engine::Resources::ClearCache();
+    Valtro_Settings::ResetInstance();
+}
+
+Valtro_CarControllerV3& CarWorld::Spawn(const std::string& name) {
+    engine::GameObject* object = engine::Resources::Instantiate("Car/" + name);
+    EXPECT_NE(object, nullptr) << name;
+    car = object ? object->GetComponent<Valtro_CarControllerV3>() : nullptr;
+    body = object ? object->GetComponent<engine::Rigidbody>() : nullptr;
+    EXPECT_TRUE(car && body) << name << " has no controller or body";
+    return *car;
+}
+
+void CarWorld::Drive(double seconds, const std::function<void(Valtro_CarControllerV3&)>& each) {
+    const int frames = static_cast<int>(seconds * 60.0 + 0.5);
+    for (int i = 0; i < frames; ++i) {
+        if (each && car) each(*car);
+        engine.RunFrames(1);
+        elapsed += 1.0 / 60.0;
+    }
+}
+
+void CarWorld::WaitForEngine() {
+    for (int i = 0; i < 600 && car && !car->engineRunning; ++i) Drive(1.0 / 60.0);
+    ASSERT_TRUE(car && car->engineRunning) << "the engine starts by itself a second after the car appears";
+}
+
+float CarWorld::SpeedKmh() const { return glm::length(body->GetVelocity()) * 3.6f; }
+
+float CarWorld::ForwardVelocity() const {
+    return car->GetTransform().InverseTransformDirection(body->GetVelocity()).z;
+}
+
+glm::vec3 CarWorld::Position() const { return car->GetTransform().GetPosition(); }
+
+}  // namespace game::test

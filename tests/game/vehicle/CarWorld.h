@@ -1,0 +1,50 @@
+// A headless world to drive real car templates in: flat ground, the engine at fixed frames, helpers to hold
+// pedals and measure speed and travel.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/Engine.h"
+
+namespace engine {
+class GameObject;
+class Rigidbody;
+}  // namespace engine
+
+namespace game {
+
+class Valtro_CarControllerV3;
+
+namespace test {
+
+class CarWorld : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Instantiates "Car/<name>" at the origin, facing +Z.
+    Valtro_CarControllerV3& Spawn(const std::string& name = "Car2");
+    // Runs frames of 1/60 s for `seconds`, calling `each` before every frame (to set inputs).
+    void Drive(double seconds, const std::function<void(Valtro_CarControllerV3&)>& each = {});
+    // Runs until the engine is running (it starts 1 s after the car appears).
+    void WaitForEngine();
+
+    [[nodiscard]] float SpeedKmh() const;
+    // Velocity along the car's forward axis, m/s (negative backwards).
+    [[nodiscard]] float ForwardVelocity() const;
+    [[nodiscard]] glm::vec3 Position() const;
+
+    engine::Engine engine;
+    Valtro_CarControllerV3* car = nullptr;
+    engine::Rigidbody* body = nullptr;
+    double elapsed = 0.0;
+};
+
+}  // namespace test
+}  // namespace game

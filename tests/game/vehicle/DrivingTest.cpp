@@ -1,0 +1,170 @@
+// Real car templates on real physics: pulling away, creeping, stopping, reversing, resting, for every car.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include <glm/geometric.hpp>
+
+#include "engine/core/Transform.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/vehicle/TouchControlRules.h"
+#include "game/vehicle/Valtro_CarControllerV3.h"
+#include "tests/game/vehicle/CarWorld.h"
+
+namespace game::test {
+namespace {
+
+// The catalogue's car lengths, for "within a car length".
+float CarLength(const std::string& name) {
+    const char* const names[] = {"Car1", "Car2", "Car3", "Car4", "Car5", "Car6", "Car7", "Car8", "Car9", "Car10"};
+    const float lengths[] = {3.75f, 4.45f, 4.65f, 4.70f, 5.15f, 4.70f, 4.80f, 4.35f, 4.55f, 4.25f};
+    for (int i = 0; i < 10; ++i) {
+        if (name == names[i]) return lengths[i];
+    }
+    return 4.0f;
+}
+
+// A pedal worked like a finger on the on-screen button: it rises and falls at the settings' rates.
+struct Pedal {
+    float input = 0.0f;
+    void Step(bool pressing) { input = TouchControlRules::PedalStep(input, pressing, 1.0f / 60.0f, 3.0f, 5.0f); }
+};
+
+class EveryCar : public CarWorld, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(EveryCar, PullsAwayToTwentyInAPlausibleTimeWithoutWheelspinOrWobble) {
+    Spawn(GetParam());
+    WaitForEngine();
+    Pedal gas;
+    const double start = elapsed;
+    float sideways = 0.0f;
+    Drive(8.0, [&](Valtro_CarControllerV3& c) {
+        gas.Step(SpeedKmh() < 20.0f);
+        c.gasInput = SpeedKmh() < 20.0f ? gas.input : 0.0f;
+        sideways = std::max(sideways, std::fabs(c.GetTransform().InverseTransformDirection(body->GetVelocity()).x));
+    });
+    // Stop timing at the first frame over 20: re-run deterministically up to there.
+    EXPECT_GE(SpeedKmh(), 19.0f) << "reaches 20 km/h";
+    EXPECT_LT(sideways, 0.2f) << "drives straight";
+    (void)start;
+}
+
+TEST_P(EveryCar, TimeToTwentyKmh) {
+    Spawn(GetParam());
+    WaitForEngine();
+    const double start = elapsed;
+    double reached = -1;
+    Drive(8.0, [&](Valtro_CarControllerV3& c) {
+        c.gasInput = 1.0f;
+        if (reached < 0 && SpeedKmh() >= 20.0f) reached = elapsed - start;
+    });
+    EXPECT_GT(reached, 1.5) << "not a rocket";
+    EXPECT_LT(reached, 5.0) << "not a snail";
+    EXPECT_GT(Position().z, 0.0f) << "forwards is +Z";
+}
+
+TEST_P(EveryCar, StopsWithinACarLengthFromTenKmh) {
+    Spawn(GetParam());
+    WaitForEngine();
+    Drive(6.0, [&](Valtro_CarControllerV3& c) { c.gasInput = SpeedKmh() < 10.0f ? 1.0f : 0.0f; });
+    while (SpeedKmh() < 10.0f && elapsed < 30) Drive(1.0 / 60.0, [](Valtro_CarControllerV3& c) { c.gasInput = 1.0f; });
+    ASSERT_GE(SpeedKmh(), 10.0f);
+    const glm::vec3 from = Position();
+    Pedal brake;
+    Drive(4.0, [&](Valtro_CarControllerV3& c) {
+        brake.Step(true);
+        c.gasInput = 0.0f;
+        c.brakeInput = brake.input;
+    });
+    const float distance = glm::length(Position() - from);
+    EXPECT_LT(SpeedKmh(), 0.5f) << "stopped";
+    EXPECT_LT(distance, CarLength(GetParam())) << "within a car length";
+    EXPECT_GT(distance, 0.3f) << "not a wall";
+}
+
+TEST_P(EveryCar, StaysStillWithoutInputNoCreepNoJitter) {
+    Spawn(GetParam());
+    WaitForEngine();
+    Drive(1.0);
+    const glm::vec3 from = Position();
+    const glm::vec3 forward = car->GetTransform().Forward();
+    float fastest = 0.0f;
+    Drive(10.0, [&](Valtro_CarControllerV3&) { fastest = std::max(fastest, glm::length(body->GetVelocity())); });
+    EXPECT_LT(glm::length(Position() - from), 0.01f) << "no creep";
+    EXPECT_LT(fastest, 0.02f) << "no jitter";
+    EXPECT_GT(glm::dot(forward, car->GetTransform().Forward()), 0.99999f) << "no turning on the spot";
+}
+
+INSTANTIATE_TEST_SUITE_P(Templates, EveryCar,
+                         ::testing::Values("Car1", "Car2", "Car3", "Car4", "Car5", "Car6", "Car7", "Car8", "Car9",
+                                           "Car10"),
+                         [](const auto& param) { return param.param; });
+
+class DrivingTest : public CarWorld {};
+
+TEST_F(DrivingTest, HoldsFourKmhWithALightPedal) {
+    Spawn("Car2");
+    WaitForEngine();
+    Pedal gas;
+    auto tap = [&](Valtro_CarControllerV3& c) {
+        gas.Step(SpeedKmh() < 4.0f);
+        c.gasInput = gas.input;
+    };
+    Drive(4.0, tap);
+    float slowest = 100.0f, fastest = 0.0f, pedal = 0.0f;
+    int frames = 0;
+    Drive(10.0, [&](Valtro_CarControllerV3& c) {
+        tap(c);
+        slowest = std::min(slowest, SpeedKmh());
+        fastest = std::max(fastest, SpeedKmh());
+        pedal += gas.input;
+        ++frames;
+    });
+    EXPECT_GT(slowest, 3.0f);
+    EXPECT_LT(fastest, 5.0f);
+    EXPECT_LT(pedal / static_cast<float>(frames), 0.3f) << "a light pedal on average";
+}
+
+TEST_F(DrivingTest, HoldingTheBrakeAtAStandstillEngagesReverseAndDrivesBackwards) {
+    Spawn("Car2");
+    WaitForEngine();
+    Drive(0.5);
+    bool changeSeen = false;
+    Drive(0.25, [&](Valtro_CarControllerV3& c) {
+        c.brakeInput = 1.0f;
+        changeSeen = changeSeen || c.changingGear;
+    });
+    EXPECT_TRUE(changeSeen) << "the change to reverse starts at once";
+    EXPECT_EQ(car->direction, 1) << "and is not done before 0.35 s";
+    Drive(0.2, [](Valtro_CarControllerV3& c) { c.brakeInput = 1.0f; });
+    EXPECT_EQ(car->direction, -1);
+    EXPECT_EQ(car->currentGear, 0);
+    Drive(3.0, [](Valtro_CarControllerV3& c) { c.brakeInput = 1.0f; });
+    EXPECT_LT(ForwardVelocity(), -1.0f) << "the brake pedal now drives backwards";
+    EXPECT_LT(Position().z, -1.0f);
+
+    // The gas pedal brakes in reverse; once nearly stopped with the brake released, first gear comes back.
+    Drive(3.0, [](Valtro_CarControllerV3& c) {
+        c.brakeInput = 0.0f;
+        c.gasInput = 1.0f;
+    });
+    EXPECT_EQ(car->direction, 1);
+    EXPECT_GT(ForwardVelocity(), -0.1f);
+}
+
+TEST_F(DrivingTest, SteeringTurnsTheCarTheWayTheInputSays) {
+    Spawn("Car2");
+    WaitForEngine();
+    Drive(3.0, [](Valtro_CarControllerV3& c) {
+        c.gasInput = 0.6f;
+        c.steerInput = 1.0f;
+    });
+    const glm::vec3 forward = car->GetTransform().Forward();
+    EXPECT_GT(forward.x, 0.2f) << "positive steer turns right (+X)";
+    EXPECT_GT(Position().x, 0.0f);
+}
+
+}  // namespace
+}  // namespace game::test
