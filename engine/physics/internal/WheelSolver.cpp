@@ -260,7 +260,20 @@ void SolveTyre(WheelContact& c, BodyState& body, float dt) {
     }
     if (!c.holdLong && !locked) {
         const float slip = (spin - brakeSigned / inertia) * r - vLong;
-        longImpulse = SolveTyreImpulse(wheel.forwardFriction, slip, r * r / inertia + invF, c.slipSpeedLong, scale, false);
+        // A braked wheel may slow to zero but the brake never turns it back: its spin keeps the brake's sign,
+        // which bounds the impulse (the falling curve would otherwise also allow a root with the wheel reversed).
+        float least = 0.0f;
+        float most = 3.0e38f;
+        if (brakeSigned != 0.0f) {
+            const float bound = (slip > 0.0f ? 1.0f : -1.0f) * (inertia * spin - brakeSigned) / r;
+            if ((brakeSigned > 0.0f) == (slip > 0.0f)) {
+                most = std::max(bound, 0.0f);
+            } else {
+                least = std::max(bound, 0.0f);
+            }
+        }
+        longImpulse = SolveTyreImpulse(wheel.forwardFriction, slip, r * r / inertia + invF, c.slipSpeedLong, scale,
+                                       false, least, most);
     }
     float latImpulse = c.holdLat ? 0.0f
                                  : SolveTyreImpulse(wheel.sidewaysFriction, -vLat, invS, c.slipSpeedLat, scale, true);
@@ -287,6 +300,7 @@ void SolveTyre(WheelContact& c, BodyState& body, float dt) {
         newSpin = std::abs(needed) <= brakeImpulse ? 0.0f : (spin - (longImpulse * r + (needed > 0.0f ? brakeImpulse : -brakeImpulse)) / inertia);
     } else {
         newSpin = spin - (longImpulse * r + brakeSigned) / inertia;
+        if (brakeSigned != 0.0f && (newSpin > 0.0f) != (brakeSigned > 0.0f)) newSpin = 0.0f;
     }
     WheelSolver::StateOf(wheel).angularVelocity = newSpin;
     Push(body, c, c.f * longImpulse + c.s * latImpulse);

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/internal/BulletMath.h"
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include "engine/physics/internal/PhysicsRecords.h"
 
 namespace engine {
@@ -18,7 +19,11 @@ class FilteredRayCallback : public btCollisionWorld::RayResultCallback {
 public:
     FilteredRayCallback(const RayQuery& q, bool all, std::vector<RayQueryHit>* list, const btVector3& a,
                         const btVector3& b)
-        : query(q), collectAll(all), hits(list), from(a), to(b) {}
+        : query(q), collectAll(all), hits(list), from(a), to(b) {
+        // Bullet's default ray-versus-convex test is approximate (millimetres off on a large box: enough to make a
+        // resting suspension jitter); the GJK cast is exact to float precision.
+        m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    }
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
