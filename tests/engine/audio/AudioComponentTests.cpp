@@ -34,8 +34,8 @@ protected:
         fs::create_directories(root / "generated" / "Sounds");
         WriteTone(root / "data" / "Sounds" / "Tone.wav", kTestRate);
         Resources::SetDataRoot(root / "data");
-        previousGenerated = GetGeneratedDataRoot();
-        SetGeneratedDataRoot(root / "generated");
+        previousGenerated = Resources::GetGeneratedDataRoot();
+        Resources::SetGeneratedDataRoot(root / "generated");
         RegisterAudioResources();
         engine = std::make_unique<Engine>();
         engine->GetSceneManager().Register("AudioTest", 0, [](Scene&) {});
@@ -45,7 +45,7 @@ protected:
         device.reset();
         engine.reset();
         Resources::ClearCache();
-        SetGeneratedDataRoot(previousGenerated);
+        Resources::SetGeneratedDataRoot(previousGenerated);
         AlListener::Reset();
     }
 
