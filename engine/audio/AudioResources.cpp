@@ -14,33 +14,10 @@ namespace engine {
 
 namespace {
 
-std::filesystem::path& GeneratedRoot() {
-#ifdef VELMORA_GENERATED_DATA_DIR
-    static std::filesystem::path root = VELMORA_GENERATED_DATA_DIR;
-#else
-    static std::filesystem::path root;
-#endif
-    return root;
-}
-
-// The file of a sound resource, or nothing; the data root wins so shipped files can replace generated ones.
-std::optional<std::filesystem::path> LocateSound(std::string_view path) {
-    if (auto file = Resources::Locate(path, {".ogg", ".wav"})) return file;
-    const std::filesystem::path& fallback = GeneratedRoot();
-    if (fallback.empty() || path.empty() || path.front() == '/' || path.find("..") != std::string_view::npos) {
-        return std::nullopt;
-    }
-    for (const char* extension : {".ogg", ".wav"}) {
-        std::filesystem::path candidate = fallback / (std::string(path) + extension);
-        std::error_code ignored;
-        if (std::filesystem::is_regular_file(candidate, ignored)) return candidate;
-    }
-    return std::nullopt;
-}
-
 std::shared_ptr<AudioClip> LoadClipResource(std::string_view path) {
-    // A missing file is reported by Resources; a malformed one by the decoder.
-    std::optional<std::filesystem::path> file = LocateSound(path);
+    // A missing file is reported by Resources; a malformed one by the decoder. Committed files under the data
+    // root win over the ones the build generates.
+    std::optional<std::filesystem::path> file = Resources::Locate(path, {".ogg", ".wav"});
     if (!file) return nullptr;
     AudioClip clip = AudioClip::LoadFile(file->string());
     if (clip.Empty()) return nullptr;
@@ -55,9 +32,5 @@ void RegisterAudioResources() {
     if (registry.Find("AudioListener") == nullptr) registry.Add<AudioListener>("AudioListener");
     Resources::RegisterLoader<AudioClip>(&LoadClipResource);
 }
-
-void SetGeneratedDataRoot(std::filesystem::path root) { GeneratedRoot() = std::move(root); }
-
-const std::filesystem::path& GetGeneratedDataRoot() { return GeneratedRoot(); }
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 
 #include "LoopbackFixture.h"
 #include "engine/audio/WavWriter.h"
+#include "tests/support/TempDirectory.h"
 
 namespace engine::test {
 namespace {
@@ -20,14 +21,6 @@ const std::string kStereoOgg = std::string(AUDIO_FIXTURE_DIR) + "/StereoTone.ogg
 // A folder of its own for each test's files.
 class AudioClipTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder = fs::path(::testing::TempDir()) / "velmora_audio" / info->test_suite_name() / info->name();
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
     std::string Write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
         const std::string path = (folder / name).string();
         std::ofstream(path, std::ios::binary)
@@ -35,7 +28,8 @@ protected:
         return path;
     }
 
-    fs::path folder;
+    testsupport::TempDirectory temp{"velmora-audio-clips"};
+    const fs::path& folder = temp.Path();
 };
 
 // One channel of a clip as floats in a stereo layout, for MeasureFrequency.

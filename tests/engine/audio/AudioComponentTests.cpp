@@ -18,6 +18,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
+#include "tests/support/TempDirectory.h"
 
 namespace engine::test {
 namespace {
@@ -29,15 +30,12 @@ class AudioComponentTest : public ::testing::Test {
 protected:
     void SetUp() override {
         AlListener::Reset();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root = fs::path(::testing::TempDir()) / "velmora_audio_components" / info->name();
-        fs::remove_all(root);
         fs::create_directories(root / "data" / "Sounds");
         fs::create_directories(root / "generated" / "Sounds");
         WriteTone(root / "data" / "Sounds" / "Tone.wav", kTestRate);
         Resources::SetDataRoot(root / "data");
-        previousGenerated = GetGeneratedDataRoot();
-        SetGeneratedDataRoot(root / "generated");
+        previousGenerated = Resources::GetGeneratedDataRoot();
+        Resources::SetGeneratedDataRoot(root / "generated");
         RegisterAudioResources();
         engine = std::make_unique<Engine>();
         engine->GetSceneManager().Register("AudioTest", 0, [](Scene&) {});
@@ -47,8 +45,7 @@ protected:
         device.reset();
         engine.reset();
         Resources::ClearCache();
-        SetGeneratedDataRoot(previousGenerated);
-        fs::remove_all(root);
+        Resources::SetGeneratedDataRoot(previousGenerated);
         AlListener::Reset();
     }
 
@@ -89,7 +86,8 @@ protected:
         return source;
     }
 
-    fs::path root;
+    testsupport::TempDirectory temp{"velmora-audio-components"};
+    const fs::path& root = temp.Path();
     fs::path previousGenerated;
     std::unique_ptr<Engine> engine;
     std::unique_ptr<AudioDevice> device;

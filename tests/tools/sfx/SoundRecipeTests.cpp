@@ -11,6 +11,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioResources.h"
 #include "engine/core/Resources.h"
+#include "tests/support/TempDirectory.h"
 #include "tools/sfx/Filter.h"
 #include "tools/sfx/SoundRecipes.h"
 #include "tools/sfx/Waves.h"
@@ -135,9 +136,8 @@ TEST(GeneratedSoundsTest, TheBuildWroteEverySoundWhereTheClipLoaderLooks) {
     }
 
     // With a data root that has no sounds, "Sounds/..." resources come from the build's folder.
-    const std::filesystem::path empty = std::filesystem::path(::testing::TempDir()) / "velmora_sfx_empty_root";
-    std::filesystem::create_directories(empty);
-    engine::Resources::SetDataRoot(empty);
+    const testsupport::TempDirectory empty("velmora-sfx-empty-root");
+    engine::Resources::SetDataRoot(empty.Path());
     engine::RegisterAudioResources();
     const auto idle = engine::Resources::Load<engine::AudioClip>("Sounds/EngineIdle");
     ASSERT_NE(idle, nullptr);
