@@ -73,6 +73,7 @@ TEST_F(Probe, Bounce) {
     if (std::getenv("NOCTRL")) car->SetEnabled(false);
     if (std::getenv("DAMP")) for (auto* w : {&car->FLCollider, &car->FRCollider, &car->RLCollider, &car->RRCollider}) (*w)->wheelCollider()->suspensionSpring.damper = std::stof(std::getenv("DAMP"));
     if (std::getenv("FAP")) for (auto* w : {&car->FLCollider, &car->FRCollider, &car->RLCollider, &car->RRCollider}) (*w)->wheelCollider()->forceAppPointDistance = std::stof(std::getenv("FAP"));
+    if (std::getenv("NOCCD")) body->continuousCollision = false;
     for (int s = 0; s < 12; ++s) {
         float vy = 0, vh = 0, wmax = 0;
         Drive(1.0, [&](Valtro_CarControllerV3&) {

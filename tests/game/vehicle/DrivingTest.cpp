@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include <glm/geometric.hpp>
@@ -34,54 +35,48 @@ struct Pedal {
 
 class EveryCar : public CarWorld, public ::testing::WithParamInterface<std::string> {};
 
-TEST_P(EveryCar, PullsAwayToTwentyInAPlausibleTimeWithoutWheelspinOrWobble) {
-    Spawn(GetParam());
-    WaitForEngine();
-    Pedal gas;
-    const double start = elapsed;
-    float sideways = 0.0f;
-    Drive(8.0, [&](Valtro_CarControllerV3& c) {
-        gas.Step(SpeedKmh() < 20.0f);
-        c.gasInput = SpeedKmh() < 20.0f ? gas.input : 0.0f;
-        sideways = std::max(sideways, std::fabs(c.GetTransform().InverseTransformDirection(body->GetVelocity()).x));
-    });
-    // Stop timing at the first frame over 20: re-run deterministically up to there.
-    EXPECT_GE(SpeedKmh(), 19.0f) << "reaches 20 km/h";
-    EXPECT_LT(sideways, 0.2f) << "drives straight";
-    (void)start;
-}
-
-TEST_P(EveryCar, TimeToTwentyKmh) {
+TEST_P(EveryCar, PullsAwayToTwentyKmhInAPlausibleTimeAndStraight) {
     Spawn(GetParam());
     WaitForEngine();
     const double start = elapsed;
     double reached = -1;
+    float sideways = 0.0f;
     Drive(8.0, [&](Valtro_CarControllerV3& c) {
         c.gasInput = 1.0f;
         if (reached < 0 && SpeedKmh() >= 20.0f) reached = elapsed - start;
+        sideways = std::max(sideways, std::fabs(c.GetTransform().InverseTransformDirection(body->GetVelocity()).x));
     });
+    std::printf("%s: 0-20 km/h in %.2f s, %.0f km/h after 8 s\n", GetParam().c_str(), reached, SpeedKmh());
     EXPECT_GT(reached, 1.5) << "not a rocket";
     EXPECT_LT(reached, 5.0) << "not a snail";
-    EXPECT_GT(Position().z, 0.0f) << "forwards is +Z";
+    EXPECT_GT(Position().z, 10.0f) << "forwards is +Z";
+    EXPECT_LT(sideways, 0.1f) << "drives straight";
 }
 
 TEST_P(EveryCar, StopsWithinACarLengthFromTenKmh) {
     Spawn(GetParam());
     WaitForEngine();
-    Drive(6.0, [&](Valtro_CarControllerV3& c) { c.gasInput = SpeedKmh() < 10.0f ? 1.0f : 0.0f; });
     while (SpeedKmh() < 10.0f && elapsed < 30) Drive(1.0 / 60.0, [](Valtro_CarControllerV3& c) { c.gasInput = 1.0f; });
     ASSERT_GE(SpeedKmh(), 10.0f);
     const glm::vec3 from = Position();
     Pedal brake;
-    Drive(4.0, [&](Valtro_CarControllerV3& c) {
-        brake.Step(true);
-        c.gasInput = 0.0f;
-        c.brakeInput = brake.input;
-    });
+    double stoppedAfter = -1;
+    const double start = elapsed;
+    // Until the first standstill: held on, the brake would go on to engage reverse.
+    while (stoppedAfter < 0 && elapsed - start < 4.0) {
+        Drive(1.0 / 60.0, [&](Valtro_CarControllerV3& c) {
+            brake.Step(true);
+            c.gasInput = 0.0f;
+            c.brakeInput = brake.input;
+        });
+        if (ForwardVelocity() < 0.05f) stoppedAfter = elapsed - start;
+    }
     const float distance = glm::length(Position() - from);
-    EXPECT_LT(SpeedKmh(), 0.5f) << "stopped";
+    EXPECT_GT(stoppedAfter, 0.0) << "stopped";
+    EXPECT_LT(stoppedAfter, 1.2) << "crisply";
     EXPECT_LT(distance, CarLength(GetParam())) << "within a car length";
     EXPECT_GT(distance, 0.3f) << "not a wall";
+    EXPECT_EQ(car->direction, 1) << "still in drive at the stop";
 }
 
 TEST_P(EveryCar, StaysStillWithoutInputNoCreepNoJitter) {
