@@ -38,7 +38,7 @@ void Image::DescribeFields(FieldList<Image>& f) {
     f.Field<Color>("color", &Image::color)
         .Field<bool>("raycastTarget", &Image::raycastTarget)
         .Field("sprite", &Image::sprite)
-        .Field("type", &Image::type)
+        .Field("imageType", &Image::type)  // "type" names the component in prefab files
         .Field("preserveAspect", &Image::preserveAspect)
         .Field("fillCenter", &Image::fillCenter)
         .Field("fillMethod", &Image::fillMethod)

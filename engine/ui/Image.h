@@ -20,7 +20,7 @@ public:
     // 3 right (the edge it turns about); Radial360 0 bottom, 1 right, 2 top, 3 left (where the fill starts).
 
     std::shared_ptr<Sprite> sprite;
-    Type type = Type::Simple;
+    Type type = Type::Simple;     // prefab field "imageType" ("type" names the component there)
     bool preserveAspect = false;  // Simple and Filled: fit the sprite's proportions inside the rectangle
     bool fillCenter = true;       // Sliced: draw the middle part
     FillMethod fillMethod = FillMethod::Radial360;
