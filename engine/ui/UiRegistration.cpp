@@ -9,7 +9,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Font.h"
-#include "engine/ui/Image.h"
+#include "engine/ui/UiImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -22,7 +22,7 @@ void RegisterUiComponents() {
     registry.Add<Canvas>("Canvas");
     registry.Add<CanvasScaler>("CanvasScaler");
     registry.Add<CanvasGroup>("CanvasGroup");
-    registry.Add<Image>("Image");
+    registry.Add<UiImage>("Image");
     registry.Add<Text>("Text");
     registry.Add<Button>("Button");
     registry.Add<Slider>("Slider");

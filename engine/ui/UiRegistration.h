@@ -3,7 +3,7 @@
 
 namespace engine {
 
-// Safe to call more than once. Types: RectTransform, Canvas, CanvasScaler, CanvasGroup, Image, Text, Button,
+// Safe to call more than once. Types: RectTransform, Canvas, CanvasScaler, CanvasGroup, Image (UiImage), Text, Button,
 // Slider, EventTrigger.
 void RegisterUiComponents();
 

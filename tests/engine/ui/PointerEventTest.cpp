@@ -109,7 +109,7 @@ TEST_F(PointerEventTest, HitsGoToTheTopmostTargetByDrawOrderGroupsAndSortingOrde
     EXPECT_EQ(hit({480 + 75, 270}), "Under");  // outside Over's 50-pixel half width
     EXPECT_EQ(hit({900, 270}), "");
 
-    over->GetComponent<Image>()->raycastTarget = false;
+    over->GetComponent<UiImage>()->raycastTarget = false;
     EXPECT_EQ(hit({480, 270}), "Badge");
     badge->SetActive(false);
     Canvas::UpdateAllLayouts();
@@ -121,8 +121,8 @@ TEST_F(PointerEventTest, HitsGoToTheTopmostTargetByDrawOrderGroupsAndSortingOrde
     EXPECT_EQ(hit({480, 270}), "");
     group->blocksRaycasts = true;
     // A disabled graphic is not hit either.
-    under->GetComponent<Image>()->SetEnabled(false);
-    badge->GetComponent<Image>()->SetEnabled(false);
+    under->GetComponent<UiImage>()->SetEnabled(false);
+    badge->GetComponent<UiImage>()->SetEnabled(false);
     Canvas::UpdateAllLayouts();
     EXPECT_EQ(hit({480, 270}), "");
 

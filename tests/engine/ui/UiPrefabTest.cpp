@@ -87,17 +87,17 @@ TEST_F(UiPrefabTest, APrefabBuildsTheInterfaceWithEveryFieldSet) {
     EXPECT_EQ(canvas->GetComponent<CanvasScaler>()->uiScaleMode, CanvasScaler::ScaleMode::ScaleWithScreenSize);
     GameObject* pause = scene->Find("IngameCanvas/Controls/Pause");
     ASSERT_NE(pause, nullptr);
-    EXPECT_EQ(pause->GetComponent<Image>()->color, (Color{1.0f, 0.8f, 0.0f, 1.0f}));
+    EXPECT_EQ(pause->GetComponent<UiImage>()->color, (Color{1.0f, 0.8f, 0.0f, 1.0f}));
     Button* button = pause->GetComponent<Button>();
     EXPECT_EQ(button->colors.pressedColor, (Color{0.5f, 0.5f, 0.5f, 1.0f}));
-    EXPECT_EQ(button->targetGraphic.Get(), pause->GetComponent<Image>());
+    EXPECT_EQ(button->targetGraphic.Get(), pause->GetComponent<UiImage>());
     Text* label = scene->Find("IngameCanvas/Controls/Pause/Label")->GetComponent<Text>();
     EXPECT_EQ(label->text, "Pause");
     EXPECT_EQ(label->alignment, TextAnchor::MiddleCenter);
     Slider* volume = scene->Find("IngameCanvas/Controls/Volume")->GetComponent<Slider>();
     EXPECT_FLOAT_EQ(volume->GetValue(), 7.0f);
     // The fill is a filled image, so the slider drives its fill amount.
-    EXPECT_FLOAT_EQ(scene->Find("IngameCanvas/Controls/Volume/Fill")->GetComponent<Image>()->fillAmount, 0.7f);
+    EXPECT_FLOAT_EQ(scene->Find("IngameCanvas/Controls/Volume/Fill")->GetComponent<UiImage>()->fillAmount, 0.7f);
 
     // Matching the height on 960 × 540: scale 0.5; the pause button's top-right corner sits 15 pixels in.
     Canvas::UpdateAllLayouts();
