@@ -3,6 +3,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Resources.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -10,6 +11,7 @@
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/UiImage.h"
+#include "engine/ui/UiOverlay.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -28,6 +30,8 @@ void RegisterUiComponents() {
     registry.Add<Slider>("Slider");
     registry.Add<EventTrigger>("EventTrigger");
     Resources::RegisterLoader<Font>([](std::string_view path) { return Font::LoadResource(path); });
+    Resources::RegisterLoader<Sprite>([](std::string_view path) { return Sprite::LoadResource(path); });
+    UiOverlay::Install();
 }
 
 }  // namespace engine

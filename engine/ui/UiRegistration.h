@@ -1,4 +1,5 @@
-// Registers the interface component types (with their prefab fields) and the font resource loader.
+// Registers the interface component types (with their prefab fields), the font and sprite resource loaders,
+// and the overlay that draws the canvases.
 #pragma once
 
 namespace engine {
