@@ -15,11 +15,16 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Settings.h"
 #include "engine/core/UserData.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputScript.h"
+#include "engine/input/InputScriptPlayer.h"
 #include "engine/platform/OffscreenContext.h"
 #include "engine/platform/PlatformEvents.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/SceneRenderer.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiRegistration.h"
 
 #ifndef VELMORA_DATA_DIR
 #define VELMORA_DATA_DIR "data"
@@ -41,7 +46,9 @@ std::filesystem::path FindDataRoot() {
 
 }  // namespace
 
-struct Application::ScriptState {};
+struct Application::ScriptState {
+    engine::InputScriptPlayer player;
+};
 
 Application::Application(AppOptions runOptions, SceneRegistration registration)
     : options(std::move(runOptions)), registerScenes(std::move(registration)) {}
@@ -59,6 +66,18 @@ bool Application::Start(std::string& error) {
     const std::filesystem::path settingsFile = engine::Resources::GetDataRoot() / "Settings.json";
     std::error_code ignored;
     if (std::filesystem::exists(settingsFile, ignored)) (void)engine::Settings::Load(settingsFile.string());
+
+    // A malformed script stops the run before anything opens.
+    if (!options.script.empty()) {
+        std::vector<std::string> errors;
+        std::optional<engine::InputScript> parsed = engine::InputScript::Load(options.script, errors);
+        if (!parsed) {
+            error = "the input script cannot be used:";
+            for (const std::string& line : errors) error += "\n  " + line;
+            return false;
+        }
+        script = std::make_unique<ScriptState>(ScriptState{engine::InputScriptPlayer(std::move(*parsed), &engine::EventSystem::LocateWidget)});
+    }
 
     if (options.headless) {
         auto offscreen = engine::OffscreenContext::Create(options.width, options.height, error);
@@ -82,6 +101,7 @@ bool Application::Start(std::string& error) {
     engine = std::make_unique<engine::Engine>();
     renderer = std::make_unique<engine::SceneRenderer>();
     engine::RenderModule::Register();
+    engine::RegisterUiComponents();
     if (registerScenes) registerScenes(engine->GetSceneManager());
 
     engine::SceneManager& scenes = engine->GetSceneManager();
@@ -93,8 +113,14 @@ bool Application::Start(std::string& error) {
     }
 
     engine->SetInputHook([this] {
-        engine::PlatformEvents::Clear();
-        if (window) window->PumpEvents();
+        engine::EventSystem::RunInputStep(
+            [this] {
+                engine::PlatformEvents::Clear();
+                if (window) window->PumpEvents();
+                for (const SDL_Event& event : engine::PlatformEvents::Current()) engine::Input::HandleEvent(event);
+                if (script) script->player.InjectDue(engine->GetTime().unscaledTime);
+            },
+            engine->GetTime().unscaledDeltaTime);
     });
     engine->SetRenderHook([this] {
         renderedThisFrame = false;
@@ -157,6 +183,7 @@ bool Application::Tick() {
         if (renderedThisFrame) window->Present();
         if (window->IsCloseRequested()) running = false;
     }
+    if (script && !script->player.GetErrors().empty()) exitCode = 4;  // a scripted touch found no widget
     if (exitCode != 0) running = false;
     if (auto end = options.EndTime(); end && engine->GetTime().unscaledTime >= *end - 1e-9) running = false;
     return running;

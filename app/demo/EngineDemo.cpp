@@ -125,7 +125,7 @@ void EngineDemo::Build(engine::Scene& scene) {
     GameObject* sun = scene.CreateGameObject("Sun");
     sun->GetTransform().SetLocalEulerAngles({42, 125, 0});
     auto* light = sun->AddComponent<engine::Light>();
-    light->shadowDistance = 40.0f;
+    light->shadowDistance = 32.0f;
 
     GameObject* cameraObject = scene.CreateGameObject("Main Camera");
     cameraObject->tag = "MainCamera";

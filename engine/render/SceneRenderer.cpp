@@ -261,8 +261,6 @@ void SceneRenderer::SetFrameUniforms(unsigned program, const Camera& camera, con
     glUniform3fv(location("uAmbientSky"), 1, glm::value_ptr(Rgb(environment.ambientSkyColor)));
     glUniform3fv(location("uAmbientGround"), 1, glm::value_ptr(Rgb(environment.ambientGroundColor)));
     glUniform1f(location("uShadowStrength"), shadowsOn ? light->shadowStrength : 0.0f);
-    const float texel = 1.0f / static_cast<float>(std::max(1, shadowTextureSize));
-    glUniform2f(location("uShadowTexel"), texel, texel);
     glUniform3fv(location("uFogColor"), 1, glm::value_ptr(Rgb(environment.fogColor)));
     const float span = std::max(1e-3f, environment.fogEndDistance - environment.fogStartDistance);
     if (environment.fog) glUniform2f(location("uFogRange"), environment.fogStartDistance, 1.0f / span);
@@ -283,8 +281,7 @@ void SceneRenderer::RenderCamera(Camera& camera, const RenderTarget& target) {
     const RenderSettings& environment = settings ? *settings : defaults;
     switch (camera.clearFlags) {
         case Camera::ClearFlags::Skybox:
-            glClearColor(environment.skyHorizonColor.r, environment.skyHorizonColor.g, environment.skyHorizonColor.b, 1.0f);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            glClear(GL_DEPTH_BUFFER_BIT);  // the sky pass fills every pixel the scene leaves uncovered
             break;
         case Camera::ClearFlags::SolidColor:
             glClearColor(camera.backgroundColor.r, camera.backgroundColor.g, camera.backgroundColor.b, camera.backgroundColor.a);

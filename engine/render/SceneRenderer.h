@@ -51,7 +51,7 @@ public:
     [[nodiscard]] const RenderStats& GetStats() const { return stats; }
 
     // Shadow map resolution in texels (square); changes apply from the next frame.
-    int shadowMapSize = 2048;
+    int shadowMapSize = 1024;
 
 private:
     struct Item;

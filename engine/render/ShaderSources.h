@@ -52,7 +52,6 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform float uShadowStrength;
-uniform vec2 uShadowTexel;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 out vec4 fragColor;
@@ -63,10 +62,8 @@ void main() {
     float ndl = max(dot(n, uLightDirection), 0.0);
     float lit = 1.0;
     if (ndl > 0.0 && all(greaterThan(vShadowCoord, vec3(0.0))) && all(lessThan(vShadowCoord, vec3(1.0)))) {
-        // Two offset taps of the hardware 2x2 comparison filter soften the edge at little cost.
-        vec2 o = uShadowTexel * 0.5;
-        lit = 0.5 * (texture(uShadowMap, vec3(vShadowCoord.xy + o, vShadowCoord.z)) +
-                     texture(uShadowMap, vec3(vShadowCoord.xy - o, vShadowCoord.z)));
+        // One tap of the hardware 2x2 comparison filter: soft enough at this resolution, and cheap.
+        lit = texture(uShadowMap, vShadowCoord);
     }
     lit = mix(1.0, lit, uShadowStrength);
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);

@@ -24,6 +24,11 @@ void SpriteQuad::SetCorners(const glm::vec2& topLeft, const glm::vec2& topRight,
     hasCorners = true;
 }
 
+void SpriteQuad::SetVertices(const std::array<SpriteVertex, 4>& quadVertices) {
+    vertices = quadVertices;
+    hasVertices = true;
+}
+
 SpriteBatch::SpriteBatch() : white(Texture::Solid(255, 255, 255)) {}
 
 SpriteBatch::~SpriteBatch() {
@@ -88,6 +93,13 @@ int SpriteBatch::Flush(int width, int height) {
     vertices.reserve(quads.size() * 4);
     for (size_t index : sorted) {
         const SpriteQuad& q = quads[index];
+        if (q.HasVertices()) {
+            for (const SpriteVertex& v : q.GetVertices()) {
+                vertices.push_back({v.position.x, v.position.y, v.uv.x, v.uv.y, ToByte(v.color.r), ToByte(v.color.g),
+                                    ToByte(v.color.b), ToByte(v.color.a)});
+            }
+            continue;
+        }
         std::array<glm::vec2, 4> p = q.GetCorners();
         if (!q.HasCorners()) {
             const float left = q.rect.x, right = q.rect.x + q.rect.z, bottom = q.rect.y, top = q.rect.y + q.rect.w;
@@ -108,7 +120,7 @@ int SpriteBatch::Flush(int width, int height) {
         indices.reserve(static_cast<size_t>(indexCapacity) * 6);
         for (unsigned i = 0; i < static_cast<unsigned>(indexCapacity); ++i) {
             const unsigned v = i * 4;
-            for (unsigned k : {v, v + 1, v + 2, v, v + 2, v + 3}) indices.push_back(k);
+            for (unsigned k : {v, v + 1, v + 2, v + 2, v + 3, v}) indices.push_back(k);
         }
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(unsigned)), indices.data(), GL_STATIC_DRAW);
     }

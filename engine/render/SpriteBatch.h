@@ -6,7 +6,8 @@
 // Coordinates are pixels of the render target with (0, 0) at the bottom left and y growing upwards, the same
 // screen space touches are reported in (Input). A quad is an axis-aligned rectangle (`SpriteQuad::rect`: x, y
 // of its bottom-left corner, width, height) or four free corners (`SpriteQuad::SetCorners`, for rotated images
-// such as the steering wheel); `uv` picks part of the texture (u0, v0, u1, v1; v = 0 is the top row of the
+// such as the steering wheel) or four full vertices with their own uv and colour (`SpriteQuad::SetVertices`,
+// for radial fills and gradients; drawn as the triangles 0-1-2 and 2-3-0); `uv` picks part of the texture (u0, v0, u1, v1; v = 0 is the top row of the
 // image, shown at the top of the quad); `color` multiplies the texture; a null texture draws the plain colour;
 // `clip` (x, y, width, height in the same pixels, width 0 = none) cuts the quad to a rectangle. Text is quads
 // on a glyph atlas Texture the caller fills with Texture::WriteRegion. Nothing is drawn until the renderer
@@ -26,6 +27,12 @@ namespace engine {
 
 class Texture;
 
+struct SpriteVertex {
+    glm::vec2 position{0.0f};  // pixels, origin bottom left
+    glm::vec2 uv{0.0f};        // v = 0 is the image's top row
+    Color color = Color::White();
+};
+
 struct SpriteQuad {
     glm::vec4 rect{0, 0, 0, 0};   // x, y (bottom-left corner), width, height in pixels; ignored when corners are set
     glm::vec4 uv{0, 0, 1, 1};     // u0, v0, u1, v1
@@ -39,10 +46,16 @@ struct SpriteQuad {
                     const glm::vec2& bottomLeft);
     [[nodiscard]] bool HasCorners() const { return hasCorners; }
     [[nodiscard]] const std::array<glm::vec2, 4>& GetCorners() const { return corners; }
+    // Full vertices in any order around the quad; `rect`, `uv` and `color` are then ignored.
+    void SetVertices(const std::array<SpriteVertex, 4>& quadVertices);
+    [[nodiscard]] bool HasVertices() const { return hasVertices; }
+    [[nodiscard]] const std::array<SpriteVertex, 4>& GetVertices() const { return vertices; }
 
 private:
     std::array<glm::vec2, 4> corners{};
+    std::array<SpriteVertex, 4> vertices{};
     bool hasCorners = false;
+    bool hasVertices = false;
 };
 
 class SpriteBatch {

@@ -39,7 +39,7 @@ public:
 
     Filter filter = Filter::Linear;
     Wrap wrap = Wrap::Clamp;
-    bool mipmaps = false;  // for textures seen at a slant on the ground
+    bool mipmaps = false;  // for textures seen at a slant on the ground (bilinear within the nearest level: cheap on software GL)
     std::string name;      // the resource path, for logs
 
     // The GL texture name, uploading first if the pixels changed. Needs a current GL context.

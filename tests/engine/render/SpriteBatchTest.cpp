@@ -92,6 +92,24 @@ TEST_F(SpriteBatchTest, FreeCornersDrawARotatedQuadAndTranslucentColoursBlend) {
     EXPECT_EQ(image.At(65, 15), Color::Black());  // a corner of the bounding box stays outside the diamond
 }
 
+TEST_F(SpriteBatchTest, FullVerticesCarryTheirOwnColoursAndATriangleRepeatsItsLastVertex) {
+    SpriteQuad gradient;
+    gradient.SetVertices({SpriteVertex{{0, 0}, {0, 1}, Color::Red()}, SpriteVertex{{0, 100}, {0, 0}, Color::Red()},
+                          SpriteVertex{{100, 100}, {1, 0}, Color{0, 0, 1, 1}}, SpriteVertex{{100, 0}, {1, 1}, Color{0, 0, 1, 1}}});
+    batch.Add(gradient);
+    SpriteQuad triangle;  // bottom-left, top-left, top-right, top-right again
+    triangle.SetVertices({SpriteVertex{{110, 0}, {}, Color::White()}, SpriteVertex{{110, 100}, {}, Color::White()},
+                          SpriteVertex{{200, 100}, {}, Color::White()}, SpriteVertex{{200, 100}, {}, Color::White()}});
+    batch.Add(triangle);
+    batch.Flush(200, 100);
+    const Picture image = Read();
+    EXPECT_GT(image.At(5, 50).r, 0.9f);
+    EXPECT_GT(image.At(95, 50).b, 0.9f);
+    EXPECT_NEAR(image.At(50, 50).r, 0.5f, 0.03f);
+    EXPECT_EQ(image.At(120, 80), Color::White());  // above the diagonal: inside
+    EXPECT_EQ(image.At(190, 10), Color::Black());  // below it: the degenerate half draws nothing
+}
+
 TEST_F(SpriteBatchTest, TextureChangesAfterUploadReachTheNextFlush) {
     auto atlas = std::make_shared<Texture>(2, 1);
     atlas->filter = Texture::Filter::Nearest;

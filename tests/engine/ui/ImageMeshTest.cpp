@@ -1,4 +1,4 @@
-// Image quads: simple and aspect-kept pictures, nine-slice borders, and linear and radial fills by area.
+// UiImage quads: simple and aspect-kept pictures, nine-slice borders, and linear and radial fills by area.
 #include <cmath>
 #include <string>
 #include <vector>
@@ -14,7 +14,7 @@ protected:
         UiFixture::SetUp();
         canvas = MakeCanvas("Canvas", {960, 540});  // scale 1: screen pixels are canvas units
         // A 200 × 100 image whose bottom-left corner sits at screen (100, 100).
-        image = MakeWidget("Image", canvas, {0, 0}, {200, 100}, {100, 100}, {0, 0})->GetComponent<Image>();
+        image = MakeWidget("Image", canvas, {0, 0}, {200, 100}, {100, 100}, {0, 0})->GetComponent<UiImage>();
         image->sprite = Sprite::Whole(nullptr, 64, 32);
         canvas->GetComponent<Canvas>()->UpdateLayout(960, 540, 96);
     }
@@ -46,7 +46,7 @@ protected:
         }
     }
     GameObject* canvas = nullptr;
-    Image* image = nullptr;
+    UiImage* image = nullptr;
 };
 
 TEST_F(ImageMeshTest, SimpleImageIsOneQuadWithColourTintAndGroupAlpha) {
@@ -74,7 +74,7 @@ TEST_F(ImageMeshTest, PreserveAspectFitsTheSpriteAroundThePivot) {
 }
 
 TEST_F(ImageMeshTest, SlicedKeepsTheBorderSizeAndShrinksItWhenTooSmall) {
-    image->type = Image::Type::Sliced;
+    image->type = UiImage::Type::Sliced;
     image->sprite->border = {10, 4, 10, 4};  // left, bottom, right, top in sprite pixels
     UiMesh mesh = Build();
     ASSERT_EQ(mesh.quads.size(), 9u);
@@ -104,14 +104,14 @@ TEST_F(ImageMeshTest, SlicedKeepsTheBorderSizeAndShrinksItWhenTooSmall) {
 }
 
 TEST_F(ImageMeshTest, LinearFillsCoverTheirShareFromTheirOrigin) {
-    image->type = Image::Type::Filled;
+    image->type = UiImage::Type::Filled;
     struct Case {
-        Image::FillMethod method;
+        UiImage::FillMethod method;
         int origin;
         float amount;
         glm::vec2 min, max;
     };
-    using M = Image::FillMethod;
+    using M = UiImage::FillMethod;
     const Case cases[] = {
         {M::Horizontal, 0, 0.25f, {100, 100}, {150, 200}},
         {M::Horizontal, 1, 0.25f, {250, 100}, {300, 200}},
@@ -136,15 +136,15 @@ TEST_F(ImageMeshTest, RadialFillsCoverTheirShareAtTheCornersAndGrowBetween) {
     // Each quarter turn is measured as a square, so where the fill's edge meets a corner (or, for Radial90, the
     // diagonal) the covered share equals the fill amount, for every origin and direction; between those points
     // the fill grows steadily.
-    image->type = Image::Type::Filled;
+    image->type = UiImage::Type::Filled;
     struct Case {
-        Image::FillMethod method;
+        UiImage::FillMethod method;
         std::vector<float> exact;
     };
     const Case cases[] = {
-        {Image::FillMethod::Radial90, {0.5f, 1.0f}},
-        {Image::FillMethod::Radial180, {0.25f, 0.5f, 0.75f, 1.0f}},
-        {Image::FillMethod::Radial360, {0.125f, 0.25f, 0.375f, 0.5f, 0.625f, 0.75f, 0.875f, 1.0f}},
+        {UiImage::FillMethod::Radial90, {0.5f, 1.0f}},
+        {UiImage::FillMethod::Radial180, {0.25f, 0.5f, 0.75f, 1.0f}},
+        {UiImage::FillMethod::Radial360, {0.125f, 0.25f, 0.375f, 0.5f, 0.625f, 0.75f, 0.875f, 1.0f}},
     };
     for (const Case& c : cases) {
         for (int origin = 0; origin < 4; ++origin) {
@@ -175,8 +175,8 @@ TEST_F(ImageMeshTest, RadialFillsCoverTheirShareAtTheCornersAndGrowBetween) {
 }
 
 TEST_F(ImageMeshTest, RadialFillStartsWhereItsOriginSaysAndTurnsTheRightWay) {
-    image->type = Image::Type::Filled;
-    image->fillMethod = Image::FillMethod::Radial360;
+    image->type = UiImage::Type::Filled;
+    image->fillMethod = UiImage::FillMethod::Radial360;
     image->fillAmount = 0.25f;
     auto covers = [&](glm::vec2 point) {
         for (const UiQuad& q : Build().quads) {

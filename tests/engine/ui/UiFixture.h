@@ -16,7 +16,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/Image.h"
+#include "engine/ui/UiImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiRegistration.h"
 
@@ -70,7 +70,7 @@ protected:
         rect->pivot = pivot;
         rect->sizeDelta = size;
         rect->SetAnchoredPosition(position);
-        object->AddComponent<Image>();
+        object->AddComponent<UiImage>();
         return object;
     }
 

@@ -1,5 +1,5 @@
-// Image meshes: simple, nine-sliced and filled quads in local units, mapped to the screen.
-#include "engine/ui/Image.h"
+// UiImage meshes: simple, nine-sliced and filled quads in local units, mapped to the screen.
+#include "engine/ui/UiImage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,21 +34,21 @@ glm::vec2 RectExit(glm::vec2 centre, float degrees, glm::vec2 size) {
 
 }  // namespace
 
-void Image::DescribeFields(FieldList<Image>& f) {
-    f.Field<Color>("color", &Image::color)
-        .Field<bool>("raycastTarget", &Image::raycastTarget)
-        .Field("sprite", &Image::sprite)
-        .Field("type", &Image::type)
-        .Field("preserveAspect", &Image::preserveAspect)
-        .Field("fillCenter", &Image::fillCenter)
-        .Field("fillMethod", &Image::fillMethod)
-        .Field("fillAmount", &Image::fillAmount)
-        .Field("fillClockwise", &Image::fillClockwise)
-        .Field("fillOrigin", &Image::fillOrigin)
-        .Field("pixelsPerUnitMultiplier", &Image::pixelsPerUnitMultiplier);
+void UiImage::DescribeFields(FieldList<UiImage>& f) {
+    f.Field<Color>("color", &UiImage::color)
+        .Field<bool>("raycastTarget", &UiImage::raycastTarget)
+        .Field("sprite", &UiImage::sprite)
+        .Field("imageType", &UiImage::type)  // "type" names the component in prefab files
+        .Field("preserveAspect", &UiImage::preserveAspect)
+        .Field("fillCenter", &UiImage::fillCenter)
+        .Field("fillMethod", &UiImage::fillMethod)
+        .Field("fillAmount", &UiImage::fillAmount)
+        .Field("fillClockwise", &UiImage::fillClockwise)
+        .Field("fillOrigin", &UiImage::fillOrigin)
+        .Field("pixelsPerUnitMultiplier", &UiImage::pixelsPerUnitMultiplier);
 }
 
-float Image::SpriteUnitsPerPixel() const {
+float UiImage::SpriteUnitsPerPixel() const {
     float referencePixelsPerUnit = 100.0f;
     if (const Canvas* canvas = GetCanvas()) {
         if (const CanvasScaler* scaler = canvas->GetGameObject().GetComponent<CanvasScaler>()) {
@@ -59,14 +59,14 @@ float Image::SpriteUnitsPerPixel() const {
     return pixelsPerUnit > 0.0f ? referencePixelsPerUnit / pixelsPerUnit : 1.0f;
 }
 
-void Image::SetNativeSize() {
+void UiImage::SetNativeSize() {
     RectTransform* rect = GetRectTransform();
     if (!sprite || !rect) return;
     rect->anchorMax = rect->anchorMin;
     rect->sizeDelta = sprite->GetSize() * SpriteUnitsPerPixel();
 }
 
-UiRect Image::DrawnRect() const {
+UiRect UiImage::DrawnRect() const {
     const RectTransform* rectTransform = GetRectTransform();
     UiRect r = rectTransform->GetRect();
     if (!preserveAspect || !sprite || sprite->rect.w <= 0.0f || r.height <= 0.0f || r.width <= 0.0f) return r;
@@ -85,7 +85,7 @@ UiRect Image::DrawnRect() const {
     return r;
 }
 
-void Image::AddFractionQuad(UiMesh& mesh, const UiRect& rect, glm::vec2 from, glm::vec2 to, const Color& c) const {
+void UiImage::AddFractionQuad(UiMesh& mesh, const UiRect& rect, glm::vec2 from, glm::vec2 to, const Color& c) const {
     auto local = [&](float fx, float fy) { return glm::vec2(rect.x + fx * rect.width, rect.y + fy * rect.height); };
     auto uv = [&](float fx, float fy) { return sprite ? sprite->UvAt({fx, fy}) : glm::vec2(fx, 1.0f - fy); };
     AddLocalQuad(mesh, {local(from.x, from.y), local(from.x, to.y), local(to.x, to.y), local(to.x, from.y)},
@@ -93,7 +93,7 @@ void Image::AddFractionQuad(UiMesh& mesh, const UiRect& rect, glm::vec2 from, gl
                  sprite ? sprite->texture : nullptr);
 }
 
-void Image::BuildMesh(UiMesh& mesh, float alpha) const {
+void UiImage::BuildMesh(UiMesh& mesh, float alpha) const {
     if (!GetRectTransform()) return;
     const Color c = VertexColor(alpha);
     const UiRect rect = DrawnRect();
@@ -106,7 +106,7 @@ void Image::BuildMesh(UiMesh& mesh, float alpha) const {
     }
 }
 
-void Image::BuildSliced(UiMesh& mesh, const UiRect& rect, const Color& c) const {
+void UiImage::BuildSliced(UiMesh& mesh, const UiRect& rect, const Color& c) const {
     if (!sprite || sprite->border == glm::vec4(0.0f)) {
         AddFractionQuad(mesh, rect, {0, 0}, {1, 1}, c);
         return;
@@ -142,7 +142,7 @@ void Image::BuildSliced(UiMesh& mesh, const UiRect& rect, const Color& c) const 
     }
 }
 
-void Image::BuildFilled(UiMesh& mesh, const UiRect& rect, const Color& c) const {
+void UiImage::BuildFilled(UiMesh& mesh, const UiRect& rect, const Color& c) const {
     const float amount = std::clamp(fillAmount, 0.0f, 1.0f);
     if (amount <= 0.0f) return;
     switch (fillMethod) {
@@ -164,7 +164,7 @@ void Image::BuildFilled(UiMesh& mesh, const UiRect& rect, const Color& c) const 
     }
 }
 
-void Image::BuildRadial(UiMesh& mesh, const UiRect& rect, const Color& c) const {
+void UiImage::BuildRadial(UiMesh& mesh, const UiRect& rect, const Color& c) const {
     // The fill turns about a centre through part of an angular range. Angles are measured in a fill space where
     // each quarter the fill turns through is a square, whatever the picture's proportions: an eighth of a
     // Radial360 fill ends at a corner, a quarter of a Radial180 fill at a corner, half a Radial90 fill at the
