@@ -2,6 +2,7 @@
 #include "game/world/WorldComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "game/world/GearButton.h"
 #include "game/world/LightCarController.h"
 #include "game/world/ob.h"
 
@@ -12,6 +13,7 @@ void WorldComponents::Register() {
         engine::ComponentRegistry& registry = engine::ComponentRegistry::Get();
         registry.Add<ob>("ob");
         registry.Add<LightCarController>("LightCarController");
+        registry.Add<GearButton>("GearButton");
         return true;
     }();
     (void)registered;
