@@ -4,6 +4,8 @@
 #include "app/AppOptions.h"
 #include "app/Application.h"
 #include "app/demo/EngineDemo.h"
+#include "engine/audio/AudioSystem.h"
+#include "game/vehicle/DriveTestScene.h"
 
 int main(int argc, char** argv) {
     app::AppOptions options;
@@ -18,11 +20,16 @@ int main(int argc, char** argv) {
         std::fputs(commandLine.HelpText("velmora").c_str(), stdout);
         return 0;
     }
-    app::Application application(options, [](engine::SceneManager& scenes) { app::EngineDemo::Register(scenes); });
+    app::Application application(options, [](engine::SceneManager& scenes) {
+        app::EngineDemo::Register(scenes);
+        game::DriveTestScene::Register(scenes);
+    });
     if (!application.Start(error)) {
         std::fprintf(stderr, "velmora: %s\n", error.c_str());
         return 1;
     }
+    // Sound follows the frames; without a sound device the game runs on silently.
+    engine::AudioSystem audio(application.GetEngine());
     while (application.Tick()) {
     }
     return application.ExitCode();

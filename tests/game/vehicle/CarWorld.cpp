@@ -4,6 +4,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/audio/AudioResources.h"
+#include "engine/core/Device.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
@@ -14,6 +15,8 @@
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/RenderModule.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiRegistration.h"
 #include "game/vehicle/Valtro_CarControllerV3.h"
 #include "game/vehicle/Valtro_Settings.h"
 #include "game/vehicle/VehicleComponents.h"
@@ -29,7 +32,18 @@ void CarWorld::SetUp() {
     VehicleComponents::Register();
     WorldComponents::Register();
     Valtro_Settings::ResetInstance();
+    engine::RegisterUiComponents();
+    engine::Device::SetScreen(960, 540, 96.0f);
     engine::Input::Reset();
+    engine::EventSystem::Reset();
+    engine.SetInputHook([this] {
+        engine::EventSystem::RunInputStep(
+            [this] {
+                for (const SDL_Event& e : pending) engine::Input::HandleEvent(e);
+                pending.clear();
+            },
+            engine.GetTime().unscaledDeltaTime);
+    });
     engine.GetSceneManager().Register("Drive", 0, [](engine::Scene& scene) {
         engine::GameObject* ground = scene.CreateGameObject("Ground");
         ground->GetTransform().SetPosition({0.0f, -0.5f, 0.0f});
@@ -39,6 +53,8 @@ void CarWorld::SetUp() {
 }
 
 void CarWorld::TearDown() {
+    engine::Input::Reset();
+    engine::EventSystem::Reset();
     engine::Resources::ClearCache();
     Valtro_Settings::ResetInstance();
 }
@@ -73,5 +89,23 @@ float CarWorld::ForwardVelocity() const {
 }
 
 glm::vec3 CarWorld::Position() const { return car->GetTransform().GetPosition(); }
+
+void CarWorld::Key(SDL_Keycode key, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.sym = key;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    pending.push_back(e);
+}
+
+void CarWorld::Finger(Uint32 type, int finger, glm::vec2 screen) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = finger;
+    e.tfinger.x = screen.x / static_cast<float>(engine::Device::ScreenWidth());
+    e.tfinger.y = (static_cast<float>(engine::Device::ScreenHeight()) - screen.y) / static_cast<float>(engine::Device::ScreenHeight());
+    pending.push_back(e);
+}
 
 }  // namespace game::test

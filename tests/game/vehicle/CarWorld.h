@@ -7,7 +7,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include <SDL_events.h>
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/core/Engine.h"
@@ -40,7 +43,12 @@ protected:
     [[nodiscard]] float ForwardVelocity() const;
     [[nodiscard]] glm::vec3 Position() const;
 
+    // Events delivered in the next frame's input step: keys by SDL key code, fingers at screen pixels.
+    void Key(SDL_Keycode key, bool down);
+    void Finger(Uint32 type, int finger, glm::vec2 screen);
+
     engine::Engine engine;
+    std::vector<SDL_Event> pending;
     Valtro_CarControllerV3* car = nullptr;
     engine::Rigidbody* body = nullptr;
     double elapsed = 0.0;
