@@ -1,9 +1,13 @@
 // The driving world of the car tests.
 #include "tests/game/vehicle/CarWorld.h"
 
+#include <stdexcept>
+
 #include <glm/geometric.hpp>
 
+#include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioResources.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Device.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
@@ -17,12 +21,18 @@
 #include "engine/render/RenderModule.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiRegistration.h"
+#include "game/core/GameController.h"
+#include "game/core/PlayerModel.h"
 #include "game/vehicle/Valtro_CarControllerV3.h"
 #include "game/vehicle/Valtro_Settings.h"
 #include "game/vehicle/VehicleComponents.h"
 #include "game/world/WorldComponents.h"
 
 namespace game::test {
+
+CarWorld::CarWorld() : sound(engine::AudioDevice::OpenLoopback()) {}
+
+CarWorld::~CarWorld() = default;
 
 void CarWorld::SetUp() {
     engine::Resources::SetDataRoot(VELMORA_TEST_DATA_DIR);
@@ -89,6 +99,22 @@ float CarWorld::ForwardVelocity() const {
 }
 
 glm::vec3 CarWorld::Position() const { return car->GetTransform().GetPosition(); }
+
+PlayerModel& CarWorld::WithProfile() {
+    engine::GameObject* object = engine.GetSceneManager().GetActiveScene()->CreateGameObject("GameController");
+    GameController* game = object->AddComponent<GameController>();
+    game->SetEnabled(false);
+    game->_player = std::make_shared<PlayerModel>();
+    return *game->_player;
+}
+
+engine::AudioSource& CarWorld::Sound(const char* name) const {
+    engine::Transform* holder = car->GetTransform().Find("All Audio Sources");
+    engine::Transform* source = holder ? holder->Find(name) : nullptr;
+    engine::AudioSource* component = source ? source->GetGameObject().GetComponent<engine::AudioSource>() : nullptr;
+    if (!component) throw std::runtime_error(std::string("no sound source ") + name);
+    return *component;
+}
 
 void CarWorld::Key(SDL_Keycode key, bool down) {
     SDL_Event e{};

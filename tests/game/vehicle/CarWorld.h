@@ -16,6 +16,8 @@
 #include "engine/core/Engine.h"
 
 namespace engine {
+class AudioDevice;
+class AudioSource;
 class GameObject;
 class Rigidbody;
 }  // namespace engine
@@ -23,11 +25,14 @@ class Rigidbody;
 namespace game {
 
 class Valtro_CarControllerV3;
+struct PlayerModel;
 
 namespace test {
 
 class CarWorld : public ::testing::Test {
 protected:
+    CarWorld();
+    ~CarWorld() override;
     void SetUp() override;
     void TearDown() override;
 
@@ -43,10 +48,17 @@ protected:
     [[nodiscard]] float ForwardVelocity() const;
     [[nodiscard]] glm::vec3 Position() const;
 
+    // A GameController holding a fresh profile; its start-up (which reads the store) is skipped.
+    PlayerModel& WithProfile();
+    // The car's sound source of that name under "All Audio Sources".
+    [[nodiscard]] engine::AudioSource& Sound(const char* name) const;
+
     // Events delivered in the next frame's input step: keys by SDL key code, fingers at screen pixels.
     void Key(SDL_Keycode key, bool down);
     void Finger(Uint32 type, int finger, glm::vec2 screen);
 
+    // A loopback sound device, so sources really play (and report it) without a sound card.
+    std::unique_ptr<engine::AudioDevice> sound;
     engine::Engine engine;
     std::vector<SDL_Event> pending;
     Valtro_CarControllerV3* car = nullptr;

@@ -4,6 +4,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
 #include "game/vehicle/Valtro_CarControllerV3.h"
@@ -84,6 +85,23 @@ TEST_F(Probe, Bounce) {
         });
         std::printf("t %.1f max vy %.4f vh %.4f w %.4f z %.4f y %.4f\n", elapsed, vy, vh, wmax, Position().z, Position().y);
     }
+}
+}  // namespace
+}  // namespace game::test
+namespace game::test {
+namespace {
+TEST_F(Probe, ReverseThenGas) {
+    Spawn("Car2");
+    WaitForEngine();
+    for (int i = 0; i < 12; ++i) { Drive(0.25, [](Valtro_CarControllerV3& c) { c.brakeInput = 1.0f; }); Print("rev"); }
+    for (int i = 0; i < 12; ++i) { Drive(0.25, [](Valtro_CarControllerV3& c) { c.gasInput = 1.0f; }); Print("gas"); }
+}
+TEST_F(Probe, Roll) {
+    Spawn("Car2");
+    Drive(1.0);
+    engine::Transform& t = car->GetTransform();
+    t.SetPositionAndRotation(t.GetPosition() + glm::vec3(0, 1.2f, 0), engine::QuatFromEulerDegrees({0, 30, 90}));
+    for (int i = 0; i < 20; ++i) { Drive(0.1); std::printf("t %.1f up %.3f %.3f %.3f pos %.2f %.2f %.2f reset %.2f\n", elapsed, t.Up().x, t.Up().y, t.Up().z, t.GetPosition().x, t.GetPosition().y, t.GetPosition().z, car->resetTime); }
 }
 }  // namespace
 }  // namespace game::test

@@ -1,0 +1,332 @@
+// The controller and its wheels on a real car template: what reaches the physics wheels, the timed engine
+// start and gear changes, the roll-over reset, the car's sounds, keyboard driving and template errors.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include <glm/geometric.hpp>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelCollider.h"
+#include "game/core/PlayerModel.h"
+#include "game/vehicle/Valtro_CarControllerV3.h"
+#include "game/vehicle/Valtro_Settings.h"
+#include "game/vehicle/Valtro_WheelCollider.h"
+#include "game/vehicle/VehicleGameLinks.h"
+#include "game/world/ob.h"
+#include "tests/game/vehicle/CarWorld.h"
+
+namespace game::test {
+namespace {
+
+class CarControllerTest : public CarWorld {
+protected:
+    engine::WheelCollider& Wheel(const engine::Ref<Valtro_WheelCollider>& wheel) { return *wheel->wheelCollider(); }
+    ob& OrbitCamera() {
+        engine::GameObject* object = engine.GetSceneManager().GetActiveScene()->CreateGameObject("Main Camera");
+        return *object->AddComponent<ob>();
+    }
+};
+
+TEST_F(CarControllerTest, EveryWheelIsDrivenButNoneWithTheEngineOffOrAboveTopSpeed) {
+    Spawn("Car2");
+    EXPECT_FALSE(car->engineRunning) << "the engine starts a second after the car appears";
+    Drive(0.9);
+    EXPECT_FALSE(car->engineRunning);
+    WaitForEngine();
+    const auto gas = [](Valtro_CarControllerV3& c) { c.gasInput = 1.0f; };
+    Drive(0.5, gas);
+    for (auto* wheel : {&car->FLCollider, &car->FRCollider, &car->RLCollider, &car->RRCollider}) {
+        EXPECT_GT(Wheel(*wheel).motorTorque, 0.0f) << (*wheel)->GetGameObject().name << " is driven";
+    }
+    car->engineRunning = false;
+    Drive(1.0 / 60.0, gas);
+    for (auto* wheel : {&car->FLCollider, &car->FRCollider, &car->RLCollider, &car->RRCollider}) {
+        EXPECT_EQ(Wheel(*wheel).motorTorque, 0.0f) << "engine off";
+    }
+    car->engineRunning = true;
+    car->maxspeed = 2.0f;
+    Drive(0.1, gas);
+    ASSERT_GT(car->speed, 2.0f);
+    EXPECT_EQ(Wheel(car->RLCollider).motorTorque, 0.0f) << "above top speed";
+}
+
+TEST_F(CarControllerTest, PedalBrakeSplitsFrontAndRearAndTheHandbrakeTakesOnlyTheRear) {
+    Spawn("Car2");
+    WaitForEngine();
+    const float full = car->brakeTorque;
+    Drive(1.0 / 60.0, [](Valtro_CarControllerV3& c) { c.brakeInput = 0.5f; });
+    EXPECT_FLOAT_EQ(Wheel(car->FLCollider).brakeTorque, 0.5f * full);
+    EXPECT_FLOAT_EQ(Wheel(car->FRCollider).brakeTorque, 0.5f * full);
+    EXPECT_FLOAT_EQ(Wheel(car->RLCollider).brakeTorque, 0.25f * full);
+    Drive(1.0 / 60.0, [](Valtro_CarControllerV3& c) {
+        c.brakeInput = 1.0f;
+        c.handbrakeInput = 1.0f;
+    });
+    EXPECT_FLOAT_EQ(Wheel(car->RLCollider).brakeTorque, 1.5f * full);
+    EXPECT_FLOAT_EQ(Wheel(car->RRCollider).brakeTorque, 1.5f * full);
+    EXPECT_FLOAT_EQ(Wheel(car->FLCollider).brakeTorque, 0.5f * full) << "the front keeps what it had";
+}
+
+TEST_F(CarControllerTest, FrontWheelsSteerWithinTheLimitAndTheRearNever) {
+    Spawn("Car2");
+    WaitForEngine();
+    Drive(1.0 / 60.0, [](Valtro_CarControllerV3& c) { c.steerInput = 0.5f; });
+    EXPECT_FLOAT_EQ(Wheel(car->FLCollider).steerAngle, 0.5f * car->orgSteerAngle);
+    EXPECT_FLOAT_EQ(Wheel(car->FRCollider).steerAngle, 0.5f * car->orgSteerAngle);
+    EXPECT_EQ(Wheel(car->RLCollider).steerAngle, 0.0f);
+    Drive(6.0, [](Valtro_CarControllerV3& c) {
+        c.gasInput = 1.0f;
+        c.steerInput = -2.0f;
+    });
+    EXPECT_LT(car->steerAngle, car->orgSteerAngle) << "the limit shrinks with speed";
+    EXPECT_FLOAT_EQ(Wheel(car->FLCollider).steerAngle, -car->steerAngle);
+}
+
+TEST_F(CarControllerTest, AGearChangeSwingsTheOrbitCameraAndEndsAfterTheDelay) {
+    ob& camera = OrbitCamera();
+    Spawn("Car2");
+    Drive(0.1);
+    car->canControl = false;  // no automatic gearbox in the way
+    car->ChangingGear(-1);
+    EXPECT_TRUE(car->changingGear);
+    EXPECT_TRUE(camera.revert) << "reversing looks to the front";
+    Drive(0.3);
+    EXPECT_EQ(car->direction, 1);
+    Drive(0.1);
+    EXPECT_EQ(car->direction, -1);
+    EXPECT_EQ(car->currentGear, 0);
+    EXPECT_FALSE(car->changingGear);
+    car->ChangingGear(0);
+    EXPECT_FALSE(camera.revert);
+    Drive(0.4);
+    EXPECT_EQ(car->direction, 1);
+}
+
+TEST_F(CarControllerTest, ANewerGearChangeSupersedesOneUnderWay) {
+    Spawn("Car2");
+    Drive(0.1);
+    car->canControl = false;
+    car->ChangingGear(-1);
+    Drive(0.2);
+    car->ChangingGear(0);
+    Drive(0.2);
+    EXPECT_TRUE(car->changingGear) << "the newer change is still under way";
+    EXPECT_EQ(car->direction, 1) << "the older one did not apply";
+    Drive(0.2);
+    EXPECT_FALSE(car->changingGear);
+    EXPECT_EQ(car->direction, 1);
+}
+
+TEST_F(CarControllerTest, ARolledOverCarIsSetUprightAndLiftedAfterThreeSeconds) {
+    Spawn("Car2");
+    Drive(1.0);
+    engine::Transform& t = car->GetTransform();
+    // On its roof (roll 180): on a side the lower wheels would tip this low car back onto its wheels.
+    t.SetPositionAndRotation(t.GetPosition() + glm::vec3(0, 1.8f, 0), engine::QuatFromEulerDegrees({0, 30, 180}));
+    body->SetVelocity({0, 0, 0});
+    body->SetAngularVelocity({0, 0, 0});
+    const double tipped = elapsed;
+    Drive(2.5);
+    ASSERT_LT(t.Up().y, -0.9f) << "lying on its roof";
+    double righted = -1;
+    float rise = 0.0f;
+    for (int i = 0; i < 120 && righted < 0; ++i) {
+        const float before = t.GetPosition().y;
+        Drive(1.0 / 60.0);
+        if (t.Up().y > 0.99f) {
+            righted = elapsed;
+            rise = t.GetPosition().y - before;
+        }
+    }
+    EXPECT_GT(righted - tipped, 3.0) << "only after more than 3 s upside down (counting from the fall's end)";
+    EXPECT_LT(righted - tipped, 3.8);
+    EXPECT_NEAR(rise, 3.0f, 0.3f) << "lifted by 3";
+    EXPECT_NEAR(t.GetEulerAngles().y, 30.0f, 1.0f) << "keeping its heading";
+    EXPECT_FLOAT_EQ(car->resetTime, 0.0f);
+}
+
+TEST_F(CarControllerTest, EngineSoundsAtIdleFollowTheSoundSetting) {
+    PlayerModel& player = WithProfile();
+    Spawn("Car2");
+    WaitForEngine();
+    Drive(1.5);
+    engine::AudioSource& on = Sound("Engine On");
+    engine::AudioSource& idle = Sound("Engine Idle");
+    EXPECT_TRUE(on.IsPlaying() && idle.IsPlaying());
+    EXPECT_TRUE(on.GetLoop());
+    EXPECT_FLOAT_EQ(on.GetMinDistance(), 5.0f);
+    EXPECT_FLOAT_EQ(on.GetMaxDistance(), 50.0f);
+    EXPECT_FLOAT_EQ(idle.GetMaxDistance(), 25.0f);
+    EXPECT_FLOAT_EQ(on.GetSpatialBlend(), 1.0f);
+    EXPECT_FLOAT_EQ(on.GetVolume(), 0.05f) << "no throttle: the least load volume";
+    EXPECT_GT(idle.GetVolume(), 0.55f);
+    EXPECT_LT(idle.GetVolume(), 0.70f) << "idle speed under a third of the half-limit";
+    EXPECT_FALSE(Sound("Reverse Sound").IsPlaying());
+    EXPECT_TRUE(Sound("Brake Sound").IsPlaying());
+    EXPECT_EQ(Sound("Brake Sound").GetVolume(), 0.0f) << "nothing squeals at rest";
+
+    player.sound = 0.0f;
+    Drive(0.5, [](Valtro_CarControllerV3& c) { c.gasInput = 1.0f; });
+    EXPECT_EQ(on.GetVolume(), 0.0f);
+    EXPECT_EQ(idle.GetVolume(), 0.0f);
+}
+
+TEST_F(CarControllerTest, EngineOffStopsTheEngineSoundsAndPauseResumeStopTouchOnlyThem) {
+    WithProfile();
+    Spawn("Car2");
+    WaitForEngine();
+    Drive(0.2);
+    engine::AudioSource& on = Sound("Engine On");
+    engine::AudioSource& idle = Sound("Engine Idle");
+    car->PauseCarSound();
+    EXPECT_FALSE(on.IsPlaying() || idle.IsPlaying());
+    EXPECT_TRUE(Sound("Brake Sound").IsPlaying()) << "the squeal is not the engine";
+    car->ResumeCarSound();
+    EXPECT_TRUE(on.IsPlaying() && idle.IsPlaying());
+    car->StopCarSound();
+    EXPECT_FALSE(on.IsPlaying());
+    car->ResumeCarSound();
+
+    car->engineRunning = false;  // as the level pause does
+    Drive(0.1);
+    EXPECT_LE(on.GetPitch(), 0.1f);
+    EXPECT_FALSE(on.IsPlaying() || idle.IsPlaying()) << "stopped once the pitch has glided down";
+    car->engineRunning = true;
+    Drive(0.1);
+    EXPECT_TRUE(on.IsPlaying() && idle.IsPlaying());
+}
+
+TEST_F(CarControllerTest, TheReversingBeeperFollowsTheSpeedOnlyInReverse) {
+    Spawn("Car2");
+    WaitForEngine();
+    Drive(3.0, [](Valtro_CarControllerV3& c) { c.brakeInput = 1.0f; });  // automatic reverse, then backwards
+    ASSERT_EQ(car->direction, -1);
+    engine::AudioSource& beeper = Sound("Reverse Sound");
+    EXPECT_TRUE(beeper.IsPlaying());
+    EXPECT_NEAR(beeper.GetVolume(), std::min(car->speed / 60.0f, 1.0f), 1e-4f);
+    EXPECT_FLOAT_EQ(beeper.GetPitch(), beeper.GetVolume());
+    EXPECT_GT(beeper.GetVolume(), 0.05f);
+    Drive(3.0, [](Valtro_CarControllerV3& c) {
+        c.brakeInput = 0.0f;
+        c.gasInput = 1.0f;
+    });
+    ASSERT_EQ(car->direction, 1);
+    EXPECT_FALSE(beeper.IsPlaying());
+    EXPECT_EQ(beeper.GetVolume(), 0.0f);
+}
+
+TEST_F(CarControllerTest, AWheelWithoutItsModelSaysSoAndStops) {
+    Spawn("Car2");
+    car->FLCollider->wheelModel.Reset();
+    engine::LogCapture log;
+    Drive(2.0 / 60.0);
+    EXPECT_EQ(log.Count("FL wheel of the Car2 is missing wheel model. This wheel is disabled"), 1);
+    EXPECT_FALSE(car->FLCollider->IsEnabled());
+    EXPECT_TRUE(car->FRCollider->IsEnabled());
+}
+
+TEST_F(CarControllerTest, ACarWithoutItsWheelsIsATemplateErrorAndStaysOff) {
+    engine::LogCapture log;
+    engine::GameObject* object = engine.GetSceneManager().GetActiveScene()->CreateGameObject("Broken");
+    object->AddComponent<engine::Rigidbody>();
+    auto* broken = object->AddComponent<Valtro_CarControllerV3>();
+    EXPECT_FALSE(broken->IsEnabled());
+    EXPECT_TRUE(log.Contains("lacks its rigid body, COM or one of the four wheels"));
+    Drive(0.5);  // and nothing runs on the missing parts
+}
+
+TEST_F(CarControllerTest, TheCarAnnouncesItselfAndEachActivationStartsInFirstGear) {
+    int announced = 0;
+    const int token = Valtro_CarControllerV3::OnValtroPlayerSpawned.Subscribe([&](Valtro_CarControllerV3&) { ++announced; });
+    Spawn("Car2");
+    Drive(1.0 / 60.0);
+    EXPECT_EQ(announced, 2) << "when it became active and before its first frame";
+    car->currentGear = 3;
+    car->GetGameObject().SetActive(false);
+    car->GetGameObject().SetActive(true);
+    EXPECT_EQ(announced, 3);
+    EXPECT_EQ(car->currentGear, 0);
+    Valtro_CarControllerV3::OnValtroPlayerSpawned.Unsubscribe(token);
+}
+
+// The open level's clock, as the level controller would provide it.
+class FakeLevel : public engine::Component, public VehicleLevelLink {
+public:
+    bool countTime = false, started = false;
+    int switchHidden = 0;
+    void StartClockAtFirstThrottle() override {
+        if (!countTime && !started) countTime = started = true;
+    }
+    void HideDriveTypeSwitch() override { ++switchHidden; }
+};
+
+TEST_F(CarControllerTest, KeyboardDrivesInKeyboardModeAndOnlyTheThrottleStartsTheLevelClock) {
+    Valtro_Settings::Instance()->controllerType = Valtro_Settings::ControllerType::Keyboard;
+    engine::GameObject* levelObject = engine.GetSceneManager().GetActiveScene()->CreateGameObject("Level");
+    FakeLevel* level = levelObject->AddComponent<FakeLevel>();
+    VehicleGameLinks::SetLevel(level, level);
+    Spawn("Car2");
+    WaitForEngine();
+
+    Key(SDLK_DOWN, true);
+    Drive(0.5);
+    EXPECT_GT(car->brakeInput, 0.5f);
+    EXPECT_FALSE(level->started) << "braking does not start the clock";
+    Key(SDLK_DOWN, false);
+    Key(SDLK_SPACE, true);
+    Drive(0.2);
+    EXPECT_EQ(car->handbrakeInput, 1.0f);
+    Key(SDLK_SPACE, false);
+    Key(SDLK_UP, true);
+    Key(SDLK_RIGHT, true);
+    Drive(0.5);
+    EXPECT_GT(car->gasInput, 0.5f);
+    EXPECT_GT(car->steerInput, 0.5f);
+    EXPECT_TRUE(level->started && level->countTime) << "the first throttle starts the clock";
+    Key(SDLK_UP, false);
+    Key(SDLK_i, true);
+    Drive(1.0 / 60.0);
+    EXPECT_FALSE(car->engineRunning) << "I switches the engine off";
+    Key(SDLK_i, false);
+    Drive(1.0 / 60.0);
+    Key(SDLK_i, true);
+    Drive(1.2);
+    EXPECT_TRUE(car->engineRunning) << "and on again, after the timed start";
+    VehicleGameLinks::SetLevel(nullptr, nullptr);
+}
+
+TEST_F(CarControllerTest, SettingsComeFromTheirResourceAndCarsSetThePhysicsStep) {
+    const Valtro_Settings& settings = *Valtro_Settings::Instance();
+    EXPECT_EQ(settings.controllerType, Valtro_Settings::ControllerType::Mobile) << "the resource's value";
+    EXPECT_TRUE(settings.reversingClip && settings.brakeClip) << "clips by resource path";
+    Valtro_Settings::Instance()->fixedTimeStep = 0.01f;
+    Spawn("Car2");
+    EXPECT_FLOAT_EQ(engine::Time::FixedDeltaTime(), 0.01f);
+}
+
+TEST(SettingsFallbackTest, AMissingResourceGivesTheConstructionDefaults) {
+    engine::Engine engine;
+    engine::Resources::SetDataRoot(std::filesystem::temp_directory_path() / "velmora-no-settings-here");
+    Valtro_Settings::ResetInstance();
+    engine::LogCapture log;
+    const Valtro_Settings& settings = *Valtro_Settings::Instance();
+    EXPECT_EQ(settings.controllerType, Valtro_Settings::ControllerType::Keyboard);
+    EXPECT_FLOAT_EQ(settings.maxAngularVelocity, 6.0f);
+    EXPECT_EQ(settings.shiftGearDown, "Left Ctrl");
+    EXPECT_TRUE(log.Contains("Valtro_Settings"));
+    Valtro_Settings::ResetInstance();
+    engine::Resources::SetDataRoot(VELMORA_TEST_DATA_DIR);
+}
+
+}  // namespace
+}  // namespace game::test
