@@ -1,0 +1,247 @@
+// The driving controls prefab with a real car: pedals, wheel, buttons, keyboard axes, the level clock, the
+// tutorial layouts of levels 1 and 2, the wheel's picture and the gear button.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiImage.h"
+#include "game/core/PlayerModel.h"
+#include "game/vehicle/Valtro_CarControllerV3.h"
+#include "game/vehicle/Valtro_MobileButtons.h"
+#include "game/vehicle/Valtro_Settings.h"
+#include "game/vehicle/Valtro_UIController.h"
+#include "game/vehicle/Valtro_UISteeringWheelController.h"
+#include "game/vehicle/VehicleGameLinks.h"
+#include "tests/game/vehicle/CarWorld.h"
+
+namespace game::test {
+namespace {
+
+// The open level's clock and drive-type switch, as the level controller provides them.
+class FakeLevel : public engine::Component, public VehicleLevelLink {
+public:
+    bool countTime = false, started = false;
+    int switchHidden = 0;
+    void StartClockAtFirstThrottle() override {
+        if (!countTime && !started) countTime = started = true;
+    }
+    void HideDriveTypeSwitch() override { ++switchHidden; }
+};
+
+class DrivingControlsTest : public CarWorld {
+protected:
+    void SetUp() override {
+        CarWorld::SetUp();
+        level = engine.GetSceneManager().GetActiveScene()->CreateGameObject("Level")->AddComponent<FakeLevel>();
+        VehicleGameLinks::SetLevel(level, level);
+    }
+    void TearDown() override {
+        VehicleGameLinks::SetLevel(nullptr, nullptr);
+        CarWorld::TearDown();
+    }
+    // The car and the controls, and one frame so the controls find the car.
+    void Build() {
+        Spawn("Car2");
+        controls = engine::Resources::Instantiate("UI/DrivingControls");
+        ASSERT_NE(controls, nullptr);
+        buttons = controls->GetComponent<Valtro_MobileButtons>();
+        ASSERT_NE(buttons, nullptr);
+        Drive(1.0 / 60.0);
+    }
+    engine::GameObject& Part(const char* path) const {
+        engine::Transform* found = controls->GetTransform().Find(path);
+        if (!found) throw std::runtime_error(std::string("no ") + path);
+        return found->GetGameObject();
+    }
+    bool Shown(const char* path) const { return Part(path).IsActiveInHierarchy(); }
+    glm::vec2 Centre(const char* path) const { return Part(path).GetComponent<engine::RectTransform>()->GetWorldCenter(); }
+    void Press(int finger, const char* path) { Finger(SDL_FINGERDOWN, finger, Centre(path)); }
+    void Release(int finger, const char* path) { Finger(SDL_FINGERUP, finger, Centre(path)); }
+    void Tap(const char* path) {
+        Press(9, path);
+        Drive(1.0 / 60.0);
+        Release(9, path);
+        Drive(1.0 / 60.0);
+    }
+
+    FakeLevel* level = nullptr;
+    engine::GameObject* controls = nullptr;
+    Valtro_MobileButtons* buttons = nullptr;
+};
+
+TEST_F(DrivingControlsTest, HoldingTheGasPedalDrivesTheCarAndStartsTheLevelClock) {
+    Build();
+    WaitForEngine();
+    EXPECT_FALSE(level->started);
+    Press(1, "Flip/Pedals/Gas");
+    Drive(0.1);
+    EXPECT_NEAR(buttons->gasButton->input, 0.6f, 0.02f) << "0.1 s of gas gives 0.6";
+    // The controls object comes before its pedals, so it hands on the pedal's previous frame.
+    EXPECT_NEAR(car->gasInput, buttons->gasButton->input, 0.1f + 1e-5f);
+    EXPECT_TRUE(level->started && level->countTime);
+    Drive(2.0);
+    EXPECT_GT(ForwardVelocity(), 1.0f);
+    Release(1, "Flip/Pedals/Gas");
+    Drive(0.1);
+    EXPECT_NEAR(buttons->gasButton->input, 0.5f, 0.02f) << "falls at 5 per second";
+}
+
+TEST_F(DrivingControlsTest, LevelOneShowsOnlyTheGasPedalAndTheGuideUntilTheFirstThrottle) {
+    WithProfile().currentLevel = 1;
+    Build();
+    for (const char* hidden : {"Flip/Tapping/Left", "Flip/Tapping/Right", "Flip/Steering/SteeringWheel", "Flip/Pedals/Brake",
+                               "Flip/ArrowBrake"}) {
+        EXPECT_FALSE(Shown(hidden)) << hidden;
+    }
+    for (const char* shown : {"Flip/Pedals/Gas", "Flip/Pedals/Handbrake", "Flip/Pedals/GearButton", "Guide", "Flip/ArrowAccel"}) {
+        EXPECT_TRUE(Shown(shown)) << shown;
+    }
+    EXPECT_GT(level->switchHidden, 0) << "the drive-type switch is hidden";
+    WaitForEngine();
+    Press(1, "Flip/Pedals/Gas");
+    Drive(0.1);
+    EXPECT_FALSE(Shown("Guide"));
+    EXPECT_FALSE(Shown("Flip/ArrowAccel"));
+    EXPECT_TRUE(level->started) << "the first gas touch starts the clock";
+    EXPECT_FALSE(Shown("Flip/Pedals/Brake")) << "the brake stays hidden in level 1";
+}
+
+TEST_F(DrivingControlsTest, LevelTwoBrakesOnlyAndTheBrakeAloneReversesWithoutStartingTheClock) {
+    WithProfile().currentLevel = 2;
+    Build();
+    EXPECT_FALSE(Shown("Flip/Pedals/Gas"));
+    EXPECT_TRUE(Shown("Flip/Pedals/Brake"));
+    EXPECT_TRUE(Shown("Guide") && Shown("Flip/ArrowBrake"));
+    EXPECT_FALSE(Shown("Flip/ArrowAccel"));
+    WaitForEngine();
+    Press(1, "Flip/Pedals/Brake");
+    Drive(3.0);
+    EXPECT_EQ(car->direction, -1);
+    EXPECT_LT(ForwardVelocity(), -0.5f) << "rolling backwards";
+    EXPECT_TRUE(buttons->levelStarted);
+    EXPECT_FALSE(Shown("Guide") || Shown("Flip/ArrowBrake"));
+    EXPECT_FALSE(level->started || level->countTime) << "only a throttle starts the clock";
+}
+
+TEST_F(DrivingControlsTest, OtherLevelsKeepTheFullLayout) {
+    WithProfile().currentLevel = 7;
+    Build();
+    for (const char* shown : {"Flip/Pedals/Gas", "Flip/Pedals/Brake", "Flip/Steering/SteeringWheel"}) {
+        EXPECT_TRUE(Shown(shown)) << shown;
+    }
+    EXPECT_FALSE(Shown("Guide"));
+    EXPECT_EQ(level->switchHidden, 0);
+}
+
+TEST_F(DrivingControlsTest, AQuarterTurnOfTheWheelSteersAThirdAndItSpringsBack) {
+    Valtro_Settings::Instance()->useSteeringWheelForSteering = true;
+    Build();
+    Drive(1.0 / 60.0);
+    const glm::vec2 centre = Centre("Flip/Steering/SteeringWheel");
+    const float radius = 60.0f;
+    Finger(SDL_FINGERDOWN, 1, centre + glm::vec2(0, radius));
+    Drive(1.0 / 60.0);
+    for (int i = 1; i <= 12; ++i) {
+        const float a = 1.5707963f * static_cast<float>(i) / 12.0f;
+        Finger(SDL_FINGERMOTION, 1, centre + radius * glm::vec2(std::sin(a), std::cos(a)));
+        Drive(1.0 / 60.0);
+    }
+    Drive(1.0 / 60.0);
+    auto* wheel = buttons->steeringWheel.Get();
+    EXPECT_NEAR(wheel->steeringWheelAngle, 90.0f, 1.0f);
+    EXPECT_FLOAT_EQ(wheel->input, 0.33f);
+    EXPECT_FLOAT_EQ(car->steerInput, 0.33f);
+    Finger(SDL_FINGERUP, 1, centre + glm::vec2(radius, 0));
+    Drive(5.0 / 60.0);
+    EXPECT_FLOAT_EQ(wheel->steeringWheelAngle, 0.0f) << "back to centre at 20 degrees a frame";
+    Drive(1.0 / 60.0);  // the controls hand on the wheel's previous frame
+    EXPECT_FLOAT_EQ(car->steerInput, 0.0f);
+}
+
+TEST_F(DrivingControlsTest, InButtonModeTheWheelIsHiddenAndTheButtonsSteer) {
+    Valtro_Settings::Instance()->useSteeringWheelForSteering = false;
+    Build();
+    Drive(1.0 / 60.0);
+    const auto* group = Part("Flip/Steering/SteeringWheel").GetComponent<engine::CanvasGroup>();
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->alpha, 0.0f);
+    EXPECT_FALSE(group->blocksRaycasts);
+    Press(1, "Flip/Tapping/Right");
+    Drive(0.3);
+    EXPECT_FLOAT_EQ(car->steerInput, 1.0f);
+    Release(1, "Flip/Tapping/Right");
+    Press(2, "Flip/Tapping/Left");
+    Drive(0.5);
+    EXPECT_FLOAT_EQ(car->steerInput, -1.0f);
+}
+
+TEST_F(DrivingControlsTest, TheWheelShowsThePlayersChoiceWhenTheListHasIt) {
+    WithProfile().currentSteer = 3;
+    Build();
+    const auto* wheel = buttons->steeringWheel.Get();
+    ASSERT_EQ(wheel->lstSteer.size(), 6u);
+    EXPECT_EQ(Part("Flip/Steering/SteeringWheel/Picture").GetComponent<engine::UiImage>()->sprite, wheel->lstSteer[2]);
+}
+
+TEST_F(DrivingControlsTest, AChoiceBeyondTheListKeepsTheDefaultPicture) {
+    WithProfile().currentSteer = 7;
+    Build();
+    const auto* wheel = buttons->steeringWheel.Get();
+    EXPECT_EQ(Part("Flip/Steering/SteeringWheel/Picture").GetComponent<engine::UiImage>()->sprite, wheel->lstSteer[0]);
+}
+
+TEST_F(DrivingControlsTest, TwoGearClicksGoToReverseAndBack) {
+    Build();
+    WaitForEngine();
+    engine::GameObject& reverseLight = car->GetTransform().Find("Lights/ReverseLight")->GetGameObject();
+    engine::GameObject& rearView = car->GetTransform().Find("RearView")->GetGameObject();
+    EXPECT_FALSE(reverseLight.IsActiveSelf());
+    EXPECT_FALSE(rearView.IsActiveSelf()) << "the car's rear view starts hidden";
+
+    Tap("Flip/Pedals/GearButton");
+    EXPECT_TRUE(reverseLight.IsActiveSelf());
+    EXPECT_TRUE(rearView.IsActiveSelf());
+    EXPECT_TRUE(Shown("RearViewFrame"));
+    EXPECT_FALSE(Shown("Flip/Pedals/GearButton/Drive"));
+    EXPECT_TRUE(Shown("Flip/Pedals/GearButton/Reverse"));
+    Drive(0.4);
+    EXPECT_EQ(car->direction, -1);
+
+    Tap("Flip/Pedals/GearButton");
+    EXPECT_FALSE(reverseLight.IsActiveSelf());
+    EXPECT_FALSE(rearView.IsActiveSelf());
+    EXPECT_FALSE(Shown("RearViewFrame"));
+    EXPECT_TRUE(Shown("Flip/Pedals/GearButton/Drive"));
+    EXPECT_FALSE(Shown("Flip/Pedals/GearButton/Reverse"));
+    Drive(0.4);
+    EXPECT_EQ(car->direction, 1);
+}
+
+TEST_F(DrivingControlsTest, KeyboardAxesAddToTheTouchControls) {
+    Build();
+    Key(SDLK_w, true);
+    Key(SDLK_a, true);
+    Drive(0.5);
+    EXPECT_GT(car->gasInput, 0.5f);
+    EXPECT_LT(car->steerInput, -0.5f);
+    EXPECT_EQ(buttons->gasInput, 0.0f) << "the pedal itself is untouched";
+}
+
+TEST_F(DrivingControlsTest, TheControlsSwitchThemselvesOffUnlessMobile) {
+    Valtro_Settings::Instance()->controllerType = Valtro_Settings::ControllerType::Keyboard;
+    Build();
+    Drive(1.0 / 60.0);
+    EXPECT_FALSE(buttons->IsEnabled());
+}
+
+}  // namespace
+}  // namespace game::test
