@@ -39,6 +39,14 @@ DrivetrainRules::PedalMode ModeOf(Valtro_CarControllerV3& car) {
     return {car.automaticGear(), car.semiAutomaticGear};
 }
 
+// Each wheel calls the engine sound every frame with the same values; only changes reach the sound device.
+void SetVolume(engine::AudioSource& source, float volume) {
+    if (source.GetVolume() != volume) source.SetVolume(volume);
+}
+void SetPitch(engine::AudioSource& source, float pitch) {
+    if (source.GetPitch() != pitch) source.SetPitch(pitch);
+}
+
 float WheelSpeedOf(const engine::Ref<Valtro_WheelCollider>& wheel) {
     return wheel ? wheel->wheelRPMToSpeed : 0.0f;
 }
@@ -365,8 +373,8 @@ void Valtro_CarControllerV3::ReversingSound() {
     } else if (beeper->IsPlaying()) {
         beeper->Stop();
     }
-    beeper->SetVolume(level);
-    beeper->SetPitch(level);
+    SetVolume(*beeper, level);
+    SetPitch(*beeper, level);
 }
 
 void Valtro_CarControllerV3::BrakeSound() {
@@ -375,8 +383,8 @@ void Valtro_CarControllerV3::BrakeSound() {
     engine::WheelCollider* fl = FLCollider->wheelCollider();
     engine::WheelCollider* fr = FRCollider->wheelCollider();
     if (!fl || !fr) return;
-    squeal->SetVolume(CarSoundRules::BrakeSquealVolume(direction, ValtroSettings().maxBrakeSoundVolume, fl->brakeTorque,
-                                                       fr->brakeTorque, brakeTorque, fl->GetRpm()));
+    SetVolume(*squeal, CarSoundRules::BrakeSquealVolume(direction, ValtroSettings().maxBrakeSoundVolume, fl->brakeTorque,
+                                                        fr->brakeTorque, brakeTorque, fl->GetRpm()));
 }
 
 void Valtro_CarControllerV3::AutoReset() {
@@ -397,11 +405,11 @@ void Valtro_CarControllerV3::ApplyEngineSound() {
     const float x = CarSoundRules::PitchRate(engine::Time::FixedDeltaTime());
     if (!engineRunning) {
         // Only the glide down: pulling the pitch back toward the engine's would undo it at short steps.
-        on->SetPitch(vmath::Lerp(on->GetPitch(), 0.0f, x));
-        idle->SetPitch(vmath::Lerp(idle->GetPitch(), 0.0f, x));
+        SetPitch(*on, vmath::Lerp(on->GetPitch(), 0.0f, x));
+        SetPitch(*idle, vmath::Lerp(idle->GetPitch(), 0.0f, x));
         if (on->GetPitch() <= 0.1f && idle->GetPitch() <= 0.1f) {
-            on->Stop();
-            idle->Stop();
+            if (on->IsPlaying()) on->Stop();
+            if (idle->IsPlaying()) idle->Stop();
         }
         return;
     }
@@ -410,10 +418,10 @@ void Valtro_CarControllerV3::ApplyEngineSound() {
     // Without a profile there is no sound setting to scale by.
     const float level = _player ? _player->sound : 1.0f;
     const float pitch = CarSoundRules::EnginePitch(minEngineSoundPitch, maxEngineSoundPitch, engineRPM);
-    on->SetVolume(CarSoundRules::EngineOnVolume(_gasInput(), minEngineSoundVolume, maxEngineSoundVolume, level));
-    on->SetPitch(vmath::Lerp(on->GetPitch(), pitch, x));
-    idle->SetVolume(CarSoundRules::EngineIdleVolume(maxEngineSoundVolume, level, engineRPM, maxEngineRPM));
-    idle->SetPitch(vmath::Lerp(idle->GetPitch(), pitch, x));
+    SetVolume(*on, CarSoundRules::EngineOnVolume(_gasInput(), minEngineSoundVolume, maxEngineSoundVolume, level));
+    SetPitch(*on, vmath::Lerp(on->GetPitch(), pitch, x));
+    SetVolume(*idle, CarSoundRules::EngineIdleVolume(maxEngineSoundVolume, level, engineRPM, maxEngineRPM));
+    SetPitch(*idle, vmath::Lerp(idle->GetPitch(), pitch, x));
 }
 
 void Valtro_CarControllerV3::PauseCarSound() {

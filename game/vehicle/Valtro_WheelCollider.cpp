@@ -2,6 +2,7 @@
 // placement and camber.
 #include "game/vehicle/Valtro_WheelCollider.h"
 
+#include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/GameObject.h"
@@ -9,7 +10,6 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/vehicle/DrivetrainRules.h"
 #include "game/vehicle/Valtro_CarControllerV3.h"
@@ -18,7 +18,8 @@
 namespace game {
 
 engine::WheelCollider* Valtro_WheelCollider::wheelCollider() {
-    if (!_wheelCollider) _wheelCollider = GetGameObject().GetComponent<engine::WheelCollider>();
+    if (engine::WheelCollider* found = _wheelCollider.Get()) return found;
+    _wheelCollider = GetGameObject().GetComponent<engine::WheelCollider>();
     return _wheelCollider.Get();
 }
 
@@ -80,10 +81,10 @@ void Valtro_WheelCollider::Update() {
         ApplyMotorTorque(car.engineTorque);
     }
     if (WheelRules::IsFront(place)) ApplySteering();
-    Brakes();
+    Brakes(place);
 }
 
-void Valtro_WheelCollider::Brakes() {
+void Valtro_WheelCollider::Brakes(WheelPlace place) {
     Valtro_CarControllerV3& car = *carController;
     WheelRules::BrakeInput in;
     in.brakeTorque = car.brakeTorque;
@@ -95,7 +96,7 @@ void Valtro_WheelCollider::Brakes() {
     in.espStrength = car.ESPStrength;
     in.frontSlip = car.frontSlip;
     in.rearSlip = car.rearSlip;
-    if (const std::optional<float> brake = WheelRules::BrakeFor(Place(), in)) ApplyBrakeTorque(*brake);
+    if (const std::optional<float> brake = WheelRules::BrakeFor(place, in)) ApplyBrakeTorque(*brake);
 }
 
 float Valtro_WheelCollider::ForwardSlip() {
@@ -164,28 +165,14 @@ void Valtro_WheelCollider::WheelAlign() {
     const glm::vec3 up = self.Up();
     const float reach = (wheel.suspensionDistance + wheel.radius) * scale;
 
+    // The physics wheel casts this very ray (from the centre, down the wheel, suspension plus radius long) in
+    // every step and keeps its hit; reading it saves a second cast per wheel and frame.
     const engine::Transform& carRoot = carController->GetTransform();
-    auto partOfCar = [&](const engine::RaycastHit& hit) {
-        return hit.collider && hit.collider->GetTransform().IsChildOf(carRoot);
-    };
-    bool grounded = false;
-    glm::vec3 contact{0.0f};
-    engine::RaycastHit first;
-    if (engine::Physics::Raycast(centre, -up, first, reach)) {
-        if (!partOfCar(first)) {
-            grounded = true;
-            contact = first.point;
-        } else {
-            // Our own body is in the way: look past it (rare, so the list is acceptable here).
-            for (const engine::RaycastHit& hit : engine::Physics::RaycastAll(centre, -up, reach)) {
-                if (!partOfCar(hit)) {
-                    grounded = true;
-                    contact = hit.point;
-                    break;
-                }
-            }
-        }
-    }
+    engine::WheelHit hit;
+    const bool grounded = wheel.GetGroundHit(hit) && hit.collider && !hit.collider->isTrigger &&
+                          !hit.collider->GetTransform().IsChildOf(carRoot) &&
+                          glm::dot(hit.point - centre, -up) <= reach + 1e-3f;
+    const glm::vec3 contact = hit.point;
     engine::Transform& modelTransform = model->GetTransform();
     modelTransform.SetPosition(grounded ? contact + up * wheel.radius * scale
                                         : centre - up * wheel.suspensionDistance * scale);

@@ -61,7 +61,7 @@ public:
 private:
     [[nodiscard]] bool ControllerEnabled() const;
     [[nodiscard]] float ForwardSlip();
-    void Brakes();
+    void Brakes(WheelPlace place);
 };
 
 }  // namespace game
