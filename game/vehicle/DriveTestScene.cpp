@@ -25,6 +25,7 @@ void DriveTestScene::Register(engine::SceneManager& scenes) {
     }();
     (void)registered;
     scenes.Register(kName, kBuildIndex, SceneFile::Builder(kResourcePath));
+    scenes.Register(kLineupName, kLineupBuildIndex, SceneFile::Builder(kLineupPath));
 }
 
 }  // namespace game

@@ -1,5 +1,5 @@
 // The test-drive scene "DriveTest": an open lot with a few obstacles, the profile's car, the driving controls
-// and a follow camera (velmora --scene DriveTest).
+// and a follow camera (velmora --scene DriveTest); and "CarLineup", the ten cars side by side.
 #pragma once
 
 namespace engine {
@@ -13,8 +13,11 @@ public:
     static constexpr const char* kName = "DriveTest";
     static constexpr const char* kResourcePath = "Scenes/DriveTest";
     static constexpr int kBuildIndex = 20;
+    static constexpr const char* kLineupName = "CarLineup";
+    static constexpr const char* kLineupPath = "Scenes/CarLineup";
+    static constexpr int kLineupBuildIndex = 21;
 
-    // Registers the scene and every component type it and the car templates use (physics, sound, vehicle,
+    // Registers both scenes and every component type it and the car templates use (physics, sound, vehicle,
     // world, core).
     static void Register(engine::SceneManager& scenes);
 };

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the test-drive scene (data/Scenes/DriveTest.json): a walled open lot with painted slots, cones,
-crates and a few kerbs, the start point, the follow camera, the driving controls and the scene's controller.
-Run from the repository root: python3 tools/cargen/make_drivetest.py
+"""Writes the vehicle's scenes: the test drive (data/Scenes/DriveTest.json), a walled open lot with painted
+slots, cones, crates and a few kerbs, the start point, the follow camera, the driving controls and the scene's
+controller; and the line-up of the ten cars side by side (data/Scenes/CarLineup.json).
+Run from the repository root: python3 tools/cargen/make_scenes.py
 """
 
 import json
@@ -80,12 +81,40 @@ def scene():
     return {"objects": objects}
 
 
+def lineup():
+    """The ten cars in catalogue order, left to right, turned a little toward a camera in front of them."""
+    objects = [
+        {"name": "Environment", "components": [{"type": "RenderSettings", "fog": False}]},
+        {"name": "Sun", "rotation": [50, 155, 0], "components": [{"type": "Light", "shadowDistance": 60}]},
+        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 8.5, 14.5], "rotation": [21, 180, 0],
+         "components": [{"type": "Camera", "fieldOfView": 44, "farClipPlane": 200}]},
+        {"name": "Ground", "scale": [200, 1, 200],
+         "components": [{"type": "MeshRenderer", "mesh": "Builtin/Plane", "materials": ["Materials/DriveTest/Asphalt"],
+                         "castShadows": False}],
+         "children": [{"name": "Collider", "position": [0, -0.5, 0],
+                       "components": [{"type": "BoxCollider", "size": [200, 1, 200]}]}]},
+    ]
+    for i in range(10):
+        row, column = divmod(i, 5)
+        objects.append({"name": "Car%d" % (i + 1), "prefab": "Car/Car%d" % (i + 1),
+                        "position": [(2 - column) * 4.6, 0.02, row * -7.5], "rotation": [0, -25, 0]})
+        objects.append({"name": "Slot%d" % (i + 1), "position": [(2 - column) * 4.6, 0.01, row * -7.5], "rotation": [90, -25, 0],
+                        "components": [{"type": "SpriteRenderer", "sprite": "Textures/Markings/Slot",
+                                        "color": [1, 1, 1, 0.8], "size": [3.2, 6.0]}]})
+    return {"objects": objects}
+
+
+def write(name, value):
+    path = os.path.join(ROOT, "data", "Scenes", name + ".json")
+    with open(path, "w") as f:
+        json.dump(value, f, indent=1)
+        f.write("\n")
+
+
 def main():
     materials()
-    path = os.path.join(ROOT, "data", "Scenes", "DriveTest.json")
-    with open(path, "w") as f:
-        json.dump(scene(), f, indent=1)
-        f.write("\n")
+    write("DriveTest", scene())
+    write("CarLineup", lineup())
 
 
 if __name__ == "__main__":
