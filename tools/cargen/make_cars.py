@@ -492,7 +492,7 @@ def torque_curves(c, gears, maxspeed, targets):
     """Per gear, over the wheel speed (about km/h): full pull from rest to the gear's up-shift speed, fading to
     nothing at the gear's top speed; higher gears pull less, as longer ratios do."""
     tops = [maxspeed * 1.1 * (i + 1) / gears for i in range(gears)]
-    strength = [1.0, 0.66, 0.50, 0.40, 0.33, 0.28, 0.25]
+    strength = [1.0, 0.82, 0.70, 0.62, 0.56, 0.52, 0.48]
     curves = []
     for i in range(gears):
         top = tops[i]
@@ -598,7 +598,7 @@ def template(c):
     return {
         "name": name, "tag": "Player",
         "components": [
-            {"type": "Rigidbody", "mass": c["mass"], "drag": 0.02, "angularDrag": 0.3},
+            {"type": "Rigidbody", "mass": c["mass"], "drag": 0.012, "angularDrag": 0.3},
             controller,
             {"type": "LightCarController", "headLight": ref("Lights/HeadLight"), "brakeLight": ref("Lights/BrakeLight"),
              "reverseLight": ref("Lights/ReverseLight"), "turnLeftLight": ref("Lights/TurnLeftLight"),

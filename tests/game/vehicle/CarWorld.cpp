@@ -57,7 +57,7 @@ void CarWorld::SetUp() {
     engine.GetSceneManager().Register("Drive", 0, [](engine::Scene& scene) {
         engine::GameObject* ground = scene.CreateGameObject("Ground");
         ground->GetTransform().SetPosition({0.0f, -0.5f, 0.0f});
-        ground->AddComponent<engine::BoxCollider>()->size = {400.0f, 1.0f, 400.0f};
+        ground->AddComponent<engine::BoxCollider>()->size = {10000.0f, 1.0f, 10000.0f};  // room for a top-speed run
     });
     engine.GetSceneManager().LoadSceneNow("Drive");
 }

@@ -92,6 +92,21 @@ TEST_P(EveryCar, StaysStillWithoutInputNoCreepNoJitter) {
     EXPECT_GT(glm::dot(forward, car->GetTransform().Forward()), 0.99999f) << "no turning on the spot";
 }
 
+TEST_P(EveryCar, ReachesABelievableTopSpeedThroughTheGears) {
+    Spawn(GetParam());
+    WaitForEngine();
+    int topGear = 0;
+    Drive(70.0, [&](Valtro_CarControllerV3& c) {
+        c.gasInput = 1.0f;
+        topGear = std::max(topGear, c.currentGear);
+    });
+    std::printf("%s: %.0f km/h after 70 s (top %.0f), gear %d of %d\n", GetParam().c_str(), SpeedKmh(), car->maxspeed,
+                topGear + 1, car->totalGears);
+    EXPECT_GT(SpeedKmh(), 0.6f * car->maxspeed);
+    EXPECT_LT(SpeedKmh(), 1.05f * car->maxspeed);
+    EXPECT_GE(topGear, car->totalGears - 2) << "it shifts up through the box";
+}
+
 INSTANTIATE_TEST_SUITE_P(Templates, EveryCar,
                          ::testing::Values("Car1", "Car2", "Car3", "Car4", "Car5", "Car6", "Car7", "Car8", "Car9",
                                            "Car10"),
