@@ -10,6 +10,10 @@
 #include "engine/nrbf/Result.h"
 #include "game/core/PlayerModel.h"
 
+namespace engine {
+class KeyValueStore;
+}
+
 namespace game {
 
 class Utility {
@@ -29,8 +33,11 @@ public:
     // The same with the reason, for tools.
     [[nodiscard]] static engine::nrbf::Result<std::shared_ptr<PlayerModel>> ReadProfile(std::span<const uint8_t> array);
 
-    // Where an unreadable stored value is kept: "<identifier>.unreadable-<UTC time as yyyymmddThhmmssZ>".
-    [[nodiscard]] static std::string BackupKey(const std::string& identifier);
+    // A key of `store` not in use, to keep a stored value under before it is replaced:
+    // "<identifier>.<reason>-<UTC time as yyyymmddThhmmssZ>", with "-2", "-3", ... when that is taken. The game
+    // uses the reason "unreadable" for a value it could not read.
+    [[nodiscard]] static std::string BackupKey(const engine::KeyValueStore& store, const std::string& identifier,
+                                               const std::string& reason = "unreadable");
 };
 
 }  // namespace game
