@@ -12,6 +12,7 @@
 #include "game/core/GarageHelper.h"
 #include "game/core/LevelHelper.h"
 #include "game/core/Utility.h"
+#include "tests/support/TempDirectory.h"
 
 namespace {
 
@@ -50,17 +51,14 @@ BENCHMARK(BM_DecodeProfile_Under200us)->Unit(benchmark::kMicrosecond);
 
 // Encoding, Base64 and the SQLite write that is durable when SetString returns.
 void BM_SaveGameData_Under10ms(benchmark::State& state) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "velmora-bench-profile";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    engine::UserData::SetDirectory(folder);
+    const testsupport::TempDirectory folder("velmora-bench-profile");
+    engine::UserData::SetDirectory(folder.Path());
     engine::KeyValueStore::ResetDefault();
     const auto player = FullProfile();
     for (auto _ : state) {
         if (!game::Utility::SaveGameData(*player)) state.SkipWithError("the store refused the write");
     }
     engine::KeyValueStore::ResetDefault();
-    std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_SaveGameData_Under10ms)->Unit(benchmark::kMillisecond);
 

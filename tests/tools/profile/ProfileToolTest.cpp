@@ -16,6 +16,7 @@
 #include "engine/nrbf/Base64.h"
 #include "game/core/LevelHelper.h"
 #include "game/core/Utility.h"
+#include "tests/support/TempDirectory.h"
 #include "tools/profile/ProfileTool.h"
 
 namespace tools {
@@ -24,17 +25,12 @@ namespace {
 class ProfileToolTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder =
-            std::filesystem::temp_directory_path() /
-            ("velmora-profile-tool-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(folder);
+        folder = temp.Path();
+        ASSERT_FALSE(folder.empty());
         std::filesystem::create_directories(folder / "data");
         key = engine::Device::ApplicationIdentifier();
     }
-    void TearDown() override {
-        engine::KeyValueStore::ResetDefault();
-        std::filesystem::remove_all(folder);
-    }
+    void TearDown() override { engine::KeyValueStore::ResetDefault(); }
     // Runs the tool on the test's data folder.
     int Run(std::vector<std::string> arguments) {
         out.str("");
@@ -65,6 +61,7 @@ protected:
         EXPECT_NE(text.find(fragment), std::string::npos) << text;
     }
 
+    testsupport::TempDirectory temp{"velmora-profile-tool"};
     std::filesystem::path folder;
     std::string key;
     std::ostringstream out;
