@@ -19,7 +19,9 @@ public:
     Emitter(const Graph& source, const WriterOptions& writerOptions) : graph(source), options(writerOptions) {}
 
     Result<std::vector<uint8_t>> Run() {
-        out.reserve(4096);
+        // Typical records take a few dozen bytes; every reached object gets an id.
+        out.reserve(256 + graph.Size() * 64);
+        assigned.reserve(graph.Size());
         const Object* root = graph.Root();
         if (!root) {
             return Error{"the root id " + std::to_string(graph.RootId()) + " names no object of the graph", {}};
