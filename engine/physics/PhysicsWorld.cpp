@@ -739,6 +739,8 @@ BodyRecord* PhysicsWorld::Prepare(Rigidbody& rigidbody) {
     if (w.structureDirty || w.wheelsDirty) w.ResolveStructure();
     BodyRecord& record = *rigidbody.record;
     w.ApplyFields(record);
+    // Game code may have moved it (or an ancestor) since the last step.
+    if (record.transform->GetWorldVersion() != record.syncedVersion) w.Teleport(record);
     if (record.compoundDirty || !record.inWorld) w.RebuildCompound(record);
     if (record.massDirty) w.UpdateMass(record);
     return &record;
