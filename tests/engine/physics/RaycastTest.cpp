@@ -1,9 +1,13 @@
 // Ray queries: first hit and all hits, layer masks, triggers, rays from inside, up to date with moved transforms.
+#include <cmath>
+
 #include <glm/geometric.hpp>
 
 #include "PhysicsTestScene.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/SphereCollider.h"
 
 namespace engine::testing {
 namespace {
@@ -23,6 +27,32 @@ TEST_F(RaycastTest, FirstHitGivesPointNormalDistanceAndCollider) {
     ASSERT_TRUE(Physics::Raycast({-5, 0.5f, 0}, {1, 0, 0}, hit, 10.0f));
     EXPECT_NEAR(hit.normal.x, -1.0f, 1e-4f);
     EXPECT_NEAR(hit.distance, 4.5f, 1e-4f);
+}
+
+TEST_F(RaycastTest, EveryShapeIsHitOnItsSurface) {
+    GameObject* ball = scene->CreateGameObject("Ball");
+    ball->GetTransform().SetPosition({0, 1, 0});
+    ball->AddComponent<SphereCollider>()->radius = 0.5f;
+    GameObject* pill = scene->CreateGameObject("Pill");
+    pill->GetTransform().SetPosition({3, 1, 0});
+    pill->AddComponent<CapsuleCollider>();  // 2 m tall: top at 2
+    GameObject* crate = StaticBox("Crate", {6, 1, 0}, {1, 1, 1});
+    crate->GetTransform().SetRotation(glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 0, 1)));
+    struct Case {
+        glm::vec3 origin;
+        const char* name;
+        float distance;
+    };
+    const Case cases[] = {{{0.2f, 5, 0}, "Ball", 5.0f - (1.0f + std::sqrt(0.25f - 0.04f))},
+                          {{3, 5, 0}, "Pill", 3.0f},
+                          {{6, 5, 0}, "Crate", 4.0f - std::sqrt(0.5f)}};  // a diamond: its corner on top
+    for (const Case& c : cases) {
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(c.origin, {0, -1, 0}, hit, 10.0f)) << c.name;
+        EXPECT_EQ(hit.collider->GetGameObject().name, c.name);
+        EXPECT_NEAR(hit.distance, c.distance, 1e-4f) << c.name;
+        EXPECT_NEAR(glm::length(hit.normal), 1.0f, 1e-4f) << c.name;
+    }
 }
 
 TEST_F(RaycastTest, LengthLayersTriggersAndRaysFromInside) {
