@@ -304,8 +304,9 @@ struct PhysicsWorld::Impl {
         record.appliedGravity = record.rigidbody->useGravity;
     }
 
+    // Remakes the body's compound from its solid colliders and files the body in the world again (which also
+    // drops its old contact manifolds, whose child indices no longer hold).
     void RebuildCompound(BodyRecord& record) {
-        const bool wasInWorld = record.inWorld;
         RemoveBodyFromWorld(record);
         auto compound = std::make_unique<btCompoundShape>(false);
         for (size_t i = 0; i < record.solids.size(); ++i) {
@@ -318,7 +319,6 @@ struct PhysicsWorld::Impl {
         record.compoundDirty = false;
         // Mass and flags first: adding files the body as dynamic or kinematic.
         UpdateMass(record);
-        (void)wasInWorld;
         AddBodyToWorld(record);
     }
 
