@@ -448,7 +448,8 @@ struct PhysicsWorld::Impl {
         if (first) {
             record.comInBody = rigidbody.centerOfMass * record.transform->GetLossyScale();
             record.appliedCenterOfMass = rigidbody.centerOfMass;
-        } else if (rigidbody.centerOfMass != record.appliedCenterOfMass) {
+        } else if (glm::length(rigidbody.centerOfMass - record.appliedCenterOfMass) > 1e-5f) {
+            // Game code sets it every step from a marker's transform; rounding noise is no move.
             MoveCenterOfMass(record);
         }
         if (rigidbody.mass != record.appliedMass) record.massDirty = true;
