@@ -1,0 +1,120 @@
+// The engine's automation flags and what they mean for a run.
+#include "app/AppOptions.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace app {
+namespace {
+
+bool ParseNumber(const std::string& text, double& out) {
+    const char* end = text.data() + text.size();
+    auto [at, failure] = std::from_chars(text.data(), end, out);
+    return failure == std::errc() && at == end && std::isfinite(out);
+}
+
+bool ParseInteger(const std::string& text, int& out) {
+    const char* end = text.data() + text.size();
+    auto [at, failure] = std::from_chars(text.data(), end, out);
+    return failure == std::errc() && at == end;
+}
+
+}  // namespace
+
+float AppOptions::FixedFrameSeconds() const {
+    if (fps) return 1.0f / static_cast<float>(*fps);
+    return headless ? 1.0f / 60.0f : 0.0f;
+}
+
+std::optional<double> AppOptions::EndTime() const {
+    if (seconds) return seconds;
+    if (headless && !screenshots.empty()) {
+        double last = 0.0;
+        for (const ScreenshotRequest& shot : screenshots) last = std::max(last, shot.time);
+        return last;
+    }
+    return std::nullopt;
+}
+
+void AppOptions::AddFlags(CommandLine& commandLine, AppOptions& options) {
+    commandLine.Add("--help", "", "print this help and exit", [&options](const std::string&, std::string&) {
+        options.help = true;
+        return true;
+    });
+    commandLine.Add("--headless", "", "render offscreen, without a window or display (fixed frame time)",
+                    [&options](const std::string&, std::string&) {
+                        options.headless = true;
+                        return true;
+                    });
+    commandLine.Add("--scene", "NAME", "start in this scene (e.g. EngineDemo)", [&options](const std::string& value, std::string& error) {
+        if (value.empty()) {
+            error = "needs a scene name";
+            return false;
+        }
+        options.scene = value;
+        return true;
+    });
+    commandLine.Add("--seconds", "S", "stop after S seconds of game time", [&options](const std::string& value, std::string& error) {
+        double seconds = 0.0;
+        if (!ParseNumber(value, seconds) || seconds < 0.0) {
+            error = "'" + value + "' is not a number of seconds (0 or more)";
+            return false;
+        }
+        options.seconds = seconds;
+        return true;
+    });
+    commandLine.Add("--fps", "N", "fixed frame rate (default 60 headless)", [&options](const std::string& value, std::string& error) {
+        int fps = 0;
+        if (!ParseInteger(value, fps) || fps < 1 || fps > 1000) {
+            error = "'" + value + "' is not a frame rate (1 to 1000)";
+            return false;
+        }
+        options.fps = fps;
+        return true;
+    });
+    commandLine.Add("--screenshot", "T=FILE", "save a PNG of the frame at game time T (repeatable)",
+                    [&options](const std::string& value, std::string& error) {
+                        const size_t equals = value.find('=');
+                        ScreenshotRequest shot;
+                        if (equals == std::string::npos || equals + 1 >= value.size() ||
+                            !ParseNumber(value.substr(0, equals), shot.time) || shot.time < 0.0) {
+                            error = "expected TIME=FILE, e.g. 1.5=shot.png, not '" + value + "'";
+                            return false;
+                        }
+                        shot.file = value.substr(equals + 1);
+                        options.screenshots.push_back(shot);
+                        return true;
+                    });
+    commandLine.Add("--script", "FILE", "play a timed input script (keys and touches)", [&options](const std::string& value, std::string& error) {
+        if (value.empty()) {
+            error = "needs a file";
+            return false;
+        }
+        options.script = value;
+        return true;
+    });
+    commandLine.Add("--data-dir", "DIR", "keep user data (store, logs, screenshots) in DIR", [&options](const std::string& value, std::string& error) {
+        if (value.empty()) {
+            error = "needs a folder";
+            return false;
+        }
+        options.dataDir = value;
+        return true;
+    });
+    commandLine.Add("--size", "WxH", "window or offscreen size in pixels (default 1280x720)",
+                    [&options](const std::string& value, std::string& error) {
+                        const size_t x = value.find('x');
+                        int w = 0, h = 0;
+                        if (x == std::string::npos || !ParseInteger(value.substr(0, x), w) ||
+                            !ParseInteger(value.substr(x + 1), h) || w < 16 || h < 16 || w > 8192 || h > 8192) {
+                            error = "expected WIDTHxHEIGHT such as 1280x720, not '" + value + "'";
+                            return false;
+                        }
+                        options.width = w;
+                        options.height = h;
+                        return true;
+                    });
+}
+
+}  // namespace app

@@ -1,0 +1,197 @@
+// The run driver: start-up, the per-frame tick, timed screenshots and the end of the run.
+#include "app/Application.h"
+
+#include <SDL2/SDL_timer.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+#include "engine/core/Device.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Settings.h"
+#include "engine/core/UserData.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputScript.h"
+#include "engine/input/InputScriptPlayer.h"
+#include "engine/platform/OffscreenContext.h"
+#include "engine/platform/PlatformEvents.h"
+#include "engine/platform/Window.h"
+#include "engine/render/RenderModule.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiRegistration.h"
+
+#ifndef VELMORA_DATA_DIR
+#define VELMORA_DATA_DIR "data"
+#endif
+
+namespace app {
+namespace {
+
+// data/ of the source tree when run from the build tree, else the folder next to the executable.
+std::filesystem::path FindDataRoot() {
+    std::error_code ignored;
+    const std::filesystem::path built(VELMORA_DATA_DIR);
+    if (std::filesystem::is_directory(built, ignored)) return built;
+    char self[4096] = {};
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof(self) - 1);
+    if (length > 0) return std::filesystem::path(std::string(self, static_cast<size_t>(length))).parent_path() / "data";
+    return "data";
+}
+
+}  // namespace
+
+struct Application::ScriptState {
+    engine::InputScriptPlayer player;
+};
+
+Application::Application(AppOptions runOptions, SceneRegistration registration)
+    : options(std::move(runOptions)), registerScenes(std::move(registration)) {}
+
+Application::~Application() {
+    // Scenes first (their components may still draw or play), then the renderer, then its context.
+    engine.reset();
+    renderer.reset();
+    context.reset();
+}
+
+bool Application::Start(std::string& error) {
+    if (!options.dataDir.empty()) engine::UserData::SetDirectory(options.dataDir);
+    if (!std::getenv("VELMORA_DATA_ROOT")) engine::Resources::SetDataRoot(FindDataRoot());
+    const std::filesystem::path settingsFile = engine::Resources::GetDataRoot() / "Settings.json";
+    std::error_code ignored;
+    if (std::filesystem::exists(settingsFile, ignored)) (void)engine::Settings::Load(settingsFile.string());
+
+    // A malformed script stops the run before anything opens.
+    if (!options.script.empty()) {
+        std::vector<std::string> errors;
+        std::optional<engine::InputScript> parsed = engine::InputScript::Load(options.script, errors);
+        if (!parsed) {
+            error = "the input script cannot be used:";
+            for (const std::string& line : errors) error += "\n  " + line;
+            return false;
+        }
+        script = std::make_unique<ScriptState>(ScriptState{engine::InputScriptPlayer(std::move(*parsed), &engine::EventSystem::LocateWidget)});
+    }
+
+    if (options.headless) {
+        auto offscreen = engine::OffscreenContext::Create(options.width, options.height, error);
+        if (!offscreen) {
+            error = "headless rendering is not available: " + error;
+            return false;
+        }
+        context = std::move(offscreen);
+    } else {
+        engine::WindowOptions windowOptions;
+        windowOptions.width = options.width;
+        windowOptions.height = options.height;
+        windowOptions.vsync = !options.fps.has_value();
+        auto created = engine::Window::Create(windowOptions, error);
+        if (!created) return false;
+        window = created.get();
+        context = std::move(created);
+    }
+    engine::Device::SetScreen(context->GetWidth(), context->GetHeight(), 96.0f);
+
+    engine = std::make_unique<engine::Engine>();
+    renderer = std::make_unique<engine::SceneRenderer>();
+    engine::RenderModule::Register();
+    engine::RegisterUiComponents();
+    if (registerScenes) registerScenes(engine->GetSceneManager());
+
+    engine::SceneManager& scenes = engine->GetSceneManager();
+    std::string first = options.scene;
+    if (first.empty()) first = scenes.IsRegistered("SplashScene") ? "SplashScene" : "EngineDemo";
+    if (!scenes.IsRegistered(first)) {
+        error = "unknown scene '" + first + "'";
+        return false;
+    }
+
+    engine->SetInputHook([this] {
+        engine::EventSystem::RunInputStep(
+            [this] {
+                engine::PlatformEvents::Clear();
+                if (window) window->PumpEvents();
+                for (const SDL_Event& event : engine::PlatformEvents::Current()) engine::Input::HandleEvent(event);
+                if (script) script->player.InjectDue(engine->GetTime().unscaledTime);
+            },
+            engine->GetTime().unscaledDeltaTime);
+    });
+    engine->SetRenderHook([this] {
+        renderedThisFrame = false;
+        const double now = engine->GetTime().unscaledTime;
+        bool due = false;
+        for (size_t i = 0; i < options.screenshots.size(); ++i) {
+            if (!screenshotTaken[i] && now >= options.screenshots[i].time - 1e-9) due = true;
+        }
+        if (!options.headless || due) RenderFrame();
+        if (due) TakeDueScreenshots();
+    });
+    screenshotTaken.assign(options.screenshots.size(), false);
+    if (!scenes.LoadSceneNow(first)) {
+        error = "scene '" + first + "' could not be loaded";
+        return false;
+    }
+    lastCounter = SDL_GetPerformanceCounter();
+    running = true;
+    return true;
+}
+
+void Application::RenderFrame() {
+    renderer->Render(engine->GetLoadedScenes(), {context->GetFramebuffer(), context->GetWidth(), context->GetHeight()});
+    renderedThisFrame = true;
+}
+
+void Application::TakeDueScreenshots() {
+    const double now = engine->GetTime().unscaledTime;
+    engine::Image image;
+    bool read = false;
+    for (size_t i = 0; i < options.screenshots.size(); ++i) {
+        if (screenshotTaken[i] || now < options.screenshots[i].time - 1e-9) continue;
+        screenshotTaken[i] = true;
+        if (!read) {
+            image = engine::Image::ReadFramebuffer(context->GetFramebuffer(), context->GetWidth(), context->GetHeight());
+            read = true;
+        }
+        std::filesystem::path file = options.screenshots[i].file;
+        if (file.is_relative()) file = engine::UserData::Directory() / file;
+        if (!image.SavePng(file)) {
+            exitCode = 3;
+            continue;
+        }
+        std::printf("screenshot %.3f s: %s\n", now, file.string().c_str());
+        std::fflush(stdout);
+    }
+}
+
+bool Application::Tick() {
+    if (!running) return false;
+    float frameSeconds = options.FixedFrameSeconds();
+    if (frameSeconds <= 0.0f) {
+        const unsigned long long counter = SDL_GetPerformanceCounter();
+        frameSeconds = static_cast<float>(static_cast<double>(counter - lastCounter) / static_cast<double>(SDL_GetPerformanceFrequency()));
+        frameSeconds = std::clamp(frameSeconds, 0.0f, 0.25f);
+        lastCounter = counter;
+    }
+    engine->Frame(frameSeconds);
+    if (window) {
+        if (renderedThisFrame) window->Present();
+        if (window->IsCloseRequested()) running = false;
+    }
+    if (script && !script->player.GetErrors().empty()) exitCode = 4;  // a scripted touch found no widget
+    if (exitCode != 0) running = false;
+    if (auto end = options.EndTime(); end && engine->GetTime().unscaledTime >= *end - 1e-9) running = false;
+    return running;
+}
+
+engine::Image Application::Capture() {
+    RenderFrame();
+    return engine::Image::ReadFramebuffer(context->GetFramebuffer(), context->GetWidth(), context->GetHeight());
+}
+
+}  // namespace app

@@ -1,0 +1,29 @@
+// The velmora executable: parses the command line, starts a run and drives its frames.
+#include <cstdio>
+
+#include "app/AppOptions.h"
+#include "app/Application.h"
+#include "app/demo/EngineDemo.h"
+
+int main(int argc, char** argv) {
+    app::AppOptions options;
+    app::CommandLine commandLine;
+    app::AppOptions::AddFlags(commandLine, options);
+    std::string error;
+    if (!commandLine.Parse(argc, argv, error)) {
+        std::fprintf(stderr, "velmora: %s\n", error.c_str());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(commandLine.HelpText("velmora").c_str(), stdout);
+        return 0;
+    }
+    app::Application application(options, [](engine::SceneManager& scenes) { app::EngineDemo::Register(scenes); });
+    if (!application.Start(error)) {
+        std::fprintf(stderr, "velmora: %s\n", error.c_str());
+        return 1;
+    }
+    while (application.Tick()) {
+    }
+    return application.ExitCode();
+}

@@ -1,0 +1,448 @@
+// The frame's passes: gather, shadow map, cameras, overlays.
+#include "engine/render/SceneRenderer.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GpuGeneration.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Overlay.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Shader.h"
+#include "engine/render/ShaderSources.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+namespace {
+
+constexpr int kFloatsPerInstance = 20;  // model matrix and tint
+
+const std::shared_ptr<Material>& FallbackMaterial() {
+    static const std::shared_ptr<Material> material = std::make_shared<Material>();
+    return material;
+}
+
+glm::vec3 Rgb(const Color& c, float scale = 1.0f) { return glm::vec3(c.r, c.g, c.b) * scale; }
+
+}  // namespace
+
+// One renderer's drawable slot this frame: a sub-mesh with its material.
+struct SceneRenderer::Item {
+    Mesh* mesh = nullptr;
+    int subMesh = 0;
+    Material* material = nullptr;
+    Shader* shader = nullptr;
+    glm::mat4 matrix{1.0f};
+    Color tint;
+    Bounds bounds;
+    bool castShadows = true;
+    bool transparent = false;
+    int sortingOrder = 0;
+};
+
+// Consecutive items drawn with one instanced call.
+struct SceneRenderer::Batch {
+    Mesh* mesh;
+    int subMesh;
+    Material* material;
+    Shader* shader;
+    bool transparent;
+    size_t firstInstance;
+    int instanceCount;
+};
+
+SceneRenderer::SceneRenderer() : white(Texture::Solid(255, 255, 255)) {
+    GpuGeneration::Advance();
+    CreateGpuObjects();
+}
+
+SceneRenderer::~SceneRenderer() {
+    if (generation != GpuGeneration::Current()) return;
+    glDeleteProgram(shadowProgram);
+    glDeleteProgram(skyProgram);
+    glDeleteFramebuffers(1, &shadowFramebuffer);
+    glDeleteTextures(1, &shadowTexture);
+    glDeleteBuffers(1, &instanceBuffer);
+    glDeleteVertexArrays(1, &emptyVertexArray);
+}
+
+void SceneRenderer::CreateGpuObjects() {
+    generation = GpuGeneration::Current();
+    shadowProgram = Shader::Build(shaders::kShadowVertex, shaders::kShadowFragment, "ShadowCaster");
+    shadowMatrixLocation = glGetUniformLocation(shadowProgram, "uLightViewProjection");
+    skyProgram = Shader::Build(shaders::kSkyVertex, shaders::kSkyFragment, "Sky");
+    glGenBuffers(1, &instanceBuffer);
+    glGenVertexArrays(1, &emptyVertexArray);
+    glGenFramebuffers(1, &shadowFramebuffer);
+    glGenTextures(1, &shadowTexture);
+    shadowTextureSize = 0;
+    instanceCapacity = 0;
+}
+
+void SceneRenderer::Gather(const std::vector<Scene*>& scenes) {
+    items.clear();
+    cameras.clear();
+    light = nullptr;
+    settings = nullptr;
+    for (Scene* scene : scenes) {
+        for (Camera* camera : scene->FindObjectsOfType<Camera>()) cameras.push_back(camera);
+        if (!light) light = scene->FindObjectOfType<Light>();
+        // The active scene (last) decides the environment.
+        if (RenderSettings* found = scene->FindObjectOfType<RenderSettings>()) settings = found;
+        for (Renderer* renderer : scene->FindObjectsOfType<Renderer>()) {
+            std::shared_ptr<Mesh> mesh = renderer->GetDrawMesh();
+            if (!mesh || mesh->GetIndices().empty()) continue;
+            auto* sprite = dynamic_cast<SpriteRenderer*>(renderer);
+            const glm::mat4 matrix = renderer->GetDrawMatrix();
+            const Bounds bounds = mesh->GetBounds().Transformed(matrix);
+            const auto& subMeshes = mesh->GetSubMeshes();
+            for (size_t slot = 0; slot < subMeshes.size(); ++slot) {
+                if (subMeshes[slot].indexCount == 0) continue;
+                std::shared_ptr<Material> material;
+                if (sprite) material = sprite->GetSpriteMaterial();
+                else if (!renderer->materials.empty()) material = renderer->materials[std::min(slot, renderer->materials.size() - 1)];
+                if (!material) material = FallbackMaterial();
+                Shader* shader = material->GetShader() ? material->GetShader().get() : FallbackMaterial()->GetShader().get();
+                Item item;
+                item.mesh = mesh.get();
+                item.subMesh = static_cast<int>(slot);
+                item.material = material.get();
+                item.shader = shader;
+                item.matrix = matrix;
+                item.tint = renderer->GetEffectiveTint(static_cast<int>(slot));
+                item.bounds = bounds;
+                item.castShadows = renderer->castShadows && material->renderMode == Material::RenderMode::Opaque;
+                item.transparent = sprite || material->renderMode == Material::RenderMode::Transparent;
+                item.sortingOrder = sprite ? sprite->sortingOrder : 0;
+                items.push_back(item);
+            }
+        }
+    }
+    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+}
+
+void SceneRenderer::Render(const std::vector<Scene*>& scenes, const RenderTarget& target) {
+    stats = {};
+    if (generation != GpuGeneration::Current()) CreateGpuObjects();
+    Gather(scenes);
+
+    // Shadows follow the camera the player looks through.
+    Camera* viewer = nullptr;
+    for (Camera* camera : cameras) {
+        if (camera->GetGameObject().CompareTag("MainCamera")) {
+            viewer = camera;
+            break;
+        }
+    }
+    if (!viewer && !cameras.empty()) viewer = cameras.front();
+    shadowsOn = light && light->shadows && viewer && light->shadowStrength > 0.0f;
+    if (shadowsOn) RenderShadowMap(*viewer);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    if (cameras.empty()) {
+        // Nothing looks at the world: a plain background under the overlays.
+        glDisable(GL_SCISSOR_TEST);
+        glViewport(0, 0, target.width, target.height);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    for (Camera* camera : cameras) RenderCamera(*camera, target);
+
+    glDisable(GL_SCISSOR_TEST);
+    Overlay::DrawAll(overlayBatch, target.width, target.height);
+    stats.overlayDrawCalls = overlayBatch.Flush(target.width, target.height);
+    stats.drawCalls += stats.overlayDrawCalls + stats.shadowDrawCalls;
+    stats.cameras = static_cast<int>(cameras.size());
+}
+
+void SceneRenderer::RenderShadowMap(const Camera& viewer) {
+    if (shadowTextureSize != shadowMapSize) {
+        shadowTextureSize = std::max(64, shadowMapSize);
+        glBindTexture(GL_TEXTURE_2D, shadowTexture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowTextureSize, shadowTextureSize, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
+        const GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+    }
+    // An orthographic box around the part of the view nearest the camera, snapped to whole texels so that
+    // shadow edges do not crawl as the camera moves.
+    const Transform& eye = viewer.GetTransform();
+    const float radius = light->shadowDistance * 0.5f;
+    const glm::vec3 direction = glm::normalize(light->GetTransform().Forward());
+    const glm::vec3 up = std::abs(direction.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    glm::vec3 centre = eye.GetPosition() + eye.Forward() * radius;
+    const glm::mat4 orientation = glm::lookAtLH(glm::vec3(0.0f), direction, up);
+    glm::vec3 local = glm::vec3(orientation * glm::vec4(centre, 1.0f));
+    const float texel = 2.0f * radius / static_cast<float>(shadowTextureSize);
+    local.x = std::floor(local.x / texel) * texel;
+    local.y = std::floor(local.y / texel) * texel;
+    centre = glm::vec3(glm::inverse(orientation) * glm::vec4(local, 1.0f));
+    const float reach = radius * 4.0f;  // casters behind the box (tall walls) still throw shadows into it
+    const glm::mat4 view = glm::lookAtLH(centre - direction * reach, centre, up);
+    const glm::mat4 projection = glm::orthoLH_NO(-radius, radius, -radius, radius, 0.0f, reach + radius * 2.0f);
+    lightViewProjection = projection * view;
+    const glm::mat4 bias = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
+    shadowMatrix = bias * lightViewProjection;
+
+    const Frustum frustum(lightViewProjection);
+    visible.clear();
+    for (unsigned i = 0; i < items.size(); ++i) {
+        if (items[i].castShadows && frustum.Intersects(items[i].bounds)) visible.push_back(i);
+    }
+    // Casters only need the mesh: group by mesh regardless of material.
+    std::sort(visible.begin(), visible.end(), [&](unsigned a, unsigned b) {
+        const Item &x = items[a], &y = items[b];
+        return x.mesh != y.mesh ? x.mesh < y.mesh : x.subMesh < y.subMesh;
+    });
+    batches.clear();
+    instanceData.clear();
+    for (unsigned index : visible) {
+        const Item& item = items[index];
+        if (batches.empty() || batches.back().mesh != item.mesh || batches.back().subMesh != item.subMesh) {
+            batches.push_back({item.mesh, item.subMesh, nullptr, nullptr, false, instanceData.size() / kFloatsPerInstance, 0});
+        }
+        ++batches.back().instanceCount;
+        instanceData.insert(instanceData.end(), glm::value_ptr(item.matrix), glm::value_ptr(item.matrix) + 16);
+        instanceData.insert(instanceData.end(), {1.0f, 1.0f, 1.0f, 1.0f});
+    }
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
+    glViewport(0, 0, shadowTextureSize, shadowTextureSize);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    glDisable(GL_CULL_FACE);  // thin boxes and open meshes cast from either side
+    glUseProgram(shadowProgram);
+    glUniformMatrix4fv(shadowMatrixLocation, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+    DrawBatches(batches, true);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void SceneRenderer::SetFrameUniforms(unsigned program, const Camera& camera, const RenderTarget& target) {
+    auto location = [&](const char* name) { return glGetUniformLocation(program, name); };
+    glUniformMatrix4fv(location("uViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(camera.GetViewProjection(target.width, target.height)));
+    const glm::mat4 shadow = shadowsOn ? shadowMatrix : glm::mat4(0.0f);
+    glUniformMatrix4fv(location("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(shadow));
+    glUniform3fv(location("uCameraPosition"), 1, glm::value_ptr(camera.GetTransform().GetPosition()));
+    const RenderSettings defaults;
+    const RenderSettings& environment = settings ? *settings : defaults;
+    const glm::vec3 towardsLight = light ? -glm::normalize(light->GetTransform().Forward()) : glm::vec3(0, 1, 0);
+    glUniform3fv(location("uLightDirection"), 1, glm::value_ptr(towardsLight));
+    const glm::vec3 lightColor = light ? Rgb(light->color, light->intensity) : glm::vec3(0.0f);
+    glUniform3fv(location("uLightColor"), 1, glm::value_ptr(lightColor));
+    glUniform3fv(location("uAmbientSky"), 1, glm::value_ptr(Rgb(environment.ambientSkyColor)));
+    glUniform3fv(location("uAmbientGround"), 1, glm::value_ptr(Rgb(environment.ambientGroundColor)));
+    glUniform1f(location("uShadowStrength"), shadowsOn ? light->shadowStrength : 0.0f);
+    glUniform3fv(location("uFogColor"), 1, glm::value_ptr(Rgb(environment.fogColor)));
+    const float span = std::max(1e-3f, environment.fogEndDistance - environment.fogStartDistance);
+    if (environment.fog) glUniform2f(location("uFogRange"), environment.fogStartDistance, 1.0f / span);
+    else glUniform2f(location("uFogRange"), 1e30f, 0.0f);
+    glUniform1i(location("uMainTex"), 0);
+    glUniform1i(location("uShadowMap"), 1);
+}
+
+void SceneRenderer::RenderCamera(Camera& camera, const RenderTarget& target) {
+    const glm::ivec4 pixels = camera.GetPixelRect(target.width, target.height);
+    if (pixels.z <= 0 || pixels.w <= 0) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    glViewport(pixels.x, pixels.y, pixels.z, pixels.w);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(pixels.x, pixels.y, pixels.z, pixels.w);
+    glDepthMask(GL_TRUE);
+    const RenderSettings defaults;
+    const RenderSettings& environment = settings ? *settings : defaults;
+    switch (camera.clearFlags) {
+        case Camera::ClearFlags::Skybox:
+            glClear(GL_DEPTH_BUFFER_BIT);  // the sky pass fills every pixel the scene leaves uncovered
+            break;
+        case Camera::ClearFlags::SolidColor:
+            glClearColor(camera.backgroundColor.r, camera.backgroundColor.g, camera.backgroundColor.b, camera.backgroundColor.a);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        case Camera::ClearFlags::Depth:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case Camera::ClearFlags::Nothing:
+            break;
+    }
+
+    const glm::mat4 viewProjection = camera.GetViewProjection(target.width, target.height);
+    const Frustum frustum(viewProjection);
+    const glm::vec3 eye = camera.GetTransform().GetPosition();
+    visible.clear();
+    for (unsigned i = 0; i < items.size(); ++i) {
+        if (frustum.Intersects(items[i].bounds)) visible.push_back(i);
+        else ++stats.culledRenderers;
+    }
+    stats.visibleRenderers += static_cast<int>(visible.size());
+    // Opaque first, grouped by shader, material and mesh; then transparent surfaces by sorting order, far to near.
+    std::vector<float> distance(items.size(), 0.0f);
+    for (unsigned index : visible) {
+        if (items[index].transparent) distance[index] = glm::length(items[index].bounds.Center() - eye);
+    }
+    std::sort(visible.begin(), visible.end(), [&](unsigned a, unsigned b) {
+        const Item &x = items[a], &y = items[b];
+        if (x.transparent != y.transparent) return !x.transparent;
+        if (x.transparent) {
+            if (x.sortingOrder != y.sortingOrder) return x.sortingOrder < y.sortingOrder;
+            if (distance[a] != distance[b]) return distance[a] > distance[b];
+        }
+        if (x.shader != y.shader) return x.shader < y.shader;
+        if (x.material != y.material) return x.material < y.material;
+        if (x.mesh != y.mesh) return x.mesh < y.mesh;
+        return x.subMesh < y.subMesh;
+    });
+    batches.clear();
+    instanceData.clear();
+    for (unsigned index : visible) {
+        const Item& item = items[index];
+        if (batches.empty() || batches.back().mesh != item.mesh || batches.back().subMesh != item.subMesh ||
+            batches.back().material != item.material || batches.back().transparent != item.transparent) {
+            batches.push_back({item.mesh, item.subMesh, item.material, item.shader, item.transparent,
+                               instanceData.size() / kFloatsPerInstance, 0});
+        }
+        ++batches.back().instanceCount;
+        instanceData.insert(instanceData.end(), glm::value_ptr(item.matrix), glm::value_ptr(item.matrix) + 16);
+        instanceData.insert(instanceData.end(), {item.tint.r, item.tint.g, item.tint.b, item.tint.a});
+        const SubMesh& sub = item.mesh->GetSubMeshes()[static_cast<size_t>(item.subMesh)];
+        stats.triangles += static_cast<int>(sub.indexCount / 3);
+    }
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture);
+    glActiveTexture(GL_TEXTURE0);
+    // Uniforms that are the same for the whole camera go once into each program used.
+    std::vector<Shader*> prepared;
+    for (const Batch& batch : batches) {
+        if (std::find(prepared.begin(), prepared.end(), batch.shader) != prepared.end()) continue;
+        const unsigned program = batch.shader->GetProgram();
+        if (!program) continue;
+        glUseProgram(program);
+        SetFrameUniforms(program, camera, target);
+        prepared.push_back(batch.shader);
+    }
+    DrawBatches(batches, false);
+
+    if (camera.clearFlags == Camera::ClearFlags::Skybox && skyProgram) {
+        glDepthMask(GL_FALSE);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glUseProgram(skyProgram);
+        const glm::mat4 inverse = glm::inverse(viewProjection);
+        glUniformMatrix4fv(glGetUniformLocation(skyProgram, "uInverseViewProjection"), 1, GL_FALSE, glm::value_ptr(inverse));
+        glUniform3fv(glGetUniformLocation(skyProgram, "uSkyTop"), 1, glm::value_ptr(Rgb(environment.skyTopColor)));
+        glUniform3fv(glGetUniformLocation(skyProgram, "uSkyHorizon"), 1, glm::value_ptr(Rgb(environment.skyHorizonColor)));
+        glUniform3fv(glGetUniformLocation(skyProgram, "uSkyGround"), 1, glm::value_ptr(Rgb(environment.skyGroundColor)));
+        glBindVertexArray(emptyVertexArray);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats.drawCalls;
+        glDepthMask(GL_TRUE);
+    }
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void SceneRenderer::DrawBatches(const std::vector<Batch>& drawList, bool shadowPass) {
+    if (drawList.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    const size_t bytes = instanceData.size() * sizeof(float);
+    if (bytes > instanceCapacity) {
+        instanceCapacity = std::max(bytes, instanceCapacity * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr, GL_STREAM_DRAW);
+    } else {
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr, GL_STREAM_DRAW);  // orphan
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instanceData.data());
+
+    Shader* currentShader = nullptr;
+    Material* currentMaterial = nullptr;
+    int blendState = -1;
+    for (const Batch& batch : drawList) {
+        if (!shadowPass) {
+            if (batch.shader != currentShader) {
+                const unsigned program = batch.shader->GetProgram();
+                if (!program) continue;
+                glUseProgram(program);
+                currentShader = batch.shader;
+                currentMaterial = nullptr;
+            }
+            if (batch.material != currentMaterial) {
+                currentMaterial = batch.material;
+                const std::shared_ptr<Texture>& texture = batch.material->GetMainTexture();
+                glBindTexture(GL_TEXTURE_2D, (texture ? *texture : *white).GetGLHandle());
+                glUniform4f(batch.shader->Uniform("uUvTransform"), batch.material->mainTextureScale.x,
+                            batch.material->mainTextureScale.y, batch.material->mainTextureOffset.x,
+                            batch.material->mainTextureOffset.y);
+            }
+            if (static_cast<int>(batch.transparent) != blendState) {
+                blendState = batch.transparent ? 1 : 0;
+                if (batch.transparent) {
+                    glEnable(GL_BLEND);
+                    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                    glDepthMask(GL_FALSE);
+                    glDisable(GL_CULL_FACE);
+                    glEnable(GL_POLYGON_OFFSET_FILL);  // markings lie on the ground without flicker
+                    glPolygonOffset(-1.0f, -2.0f);
+                } else {
+                    glDisable(GL_BLEND);
+                    glDepthMask(GL_TRUE);
+                    glEnable(GL_CULL_FACE);
+                    glCullFace(GL_BACK);
+                    glFrontFace(GL_CCW);
+                    glDisable(GL_POLYGON_OFFSET_FILL);
+                }
+            }
+        }
+        glBindVertexArray(batch.mesh->GetVertexArray());
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+        const size_t base = batch.firstInstance * kFloatsPerInstance * sizeof(float);
+        for (int column = 0; column < 5; ++column) {
+            const GLuint location = static_cast<GLuint>(3 + column);
+            glEnableVertexAttribArray(location);
+            glVertexAttribPointer(location, 4, GL_FLOAT, GL_FALSE, kFloatsPerInstance * sizeof(float),
+                                  reinterpret_cast<void*>(base + static_cast<size_t>(column) * 4 * sizeof(float)));
+            glVertexAttribDivisor(location, 1);
+        }
+        const SubMesh& sub = batch.mesh->GetSubMeshes()[static_cast<size_t>(batch.subMesh)];
+        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
+                                reinterpret_cast<void*>(static_cast<size_t>(sub.indexStart) * sizeof(std::uint32_t)),
+                                batch.instanceCount);
+        if (shadowPass) ++stats.shadowDrawCalls;
+        else ++stats.drawCalls;
+    }
+    glDisable(GL_BLEND);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+}
+
+}  // namespace engine

@@ -1,0 +1,90 @@
+// Draws the loaded scenes: a shadow map from the directional light, every camera in depth order into its
+// viewport (frustum-culled, instanced batches by mesh and material, then sprites and transparent surfaces,
+// then the sky), and finally the screen-space overlays (the interface).
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+
+#include "engine/render/Bounds.h"
+#include "engine/render/SpriteBatch.h"
+
+namespace engine {
+
+class Camera;
+class Light;
+class Material;
+class Mesh;
+class Renderer;
+class RenderSettings;
+class Scene;
+
+struct RenderTarget {
+    unsigned framebuffer = 0;  // 0: the window
+    int width = 0;
+    int height = 0;
+};
+
+// What the last frame cost.
+struct RenderStats {
+    int drawCalls = 0;         // every draw call of the frame: shadow, cameras, sky, overlays
+    int shadowDrawCalls = 0;
+    int overlayDrawCalls = 0;
+    int triangles = 0;         // drawn by the cameras (not the shadow pass)
+    int visibleRenderers = 0;  // summed over cameras
+    int culledRenderers = 0;   // summed over cameras
+    int cameras = 0;
+};
+
+class SceneRenderer {
+public:
+    // Needs a current GL ES 3.0 context; GPU copies of shared assets made for an earlier context are re-made.
+    SceneRenderer();
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    // One frame into the target. Scenes are in frame order (persistent first, active last).
+    void Render(const std::vector<Scene*>& scenes, const RenderTarget& target);
+    [[nodiscard]] const RenderStats& GetStats() const { return stats; }
+
+    // Shadow map resolution in texels (square); changes apply from the next frame.
+    int shadowMapSize = 1024;
+
+private:
+    struct Item;
+    struct Batch;
+    void CreateGpuObjects();
+    void Gather(const std::vector<Scene*>& scenes);
+    void RenderShadowMap(const Camera& viewer);
+    void RenderCamera(Camera& camera, const RenderTarget& target);
+    void DrawBatches(const std::vector<Batch>& batches, bool shadowPass);
+    void SetFrameUniforms(unsigned program, const Camera& camera, const RenderTarget& target);
+
+    RenderStats stats;
+    SpriteBatch overlayBatch;
+    std::vector<Item> items;
+    std::vector<Batch> batches;
+    std::vector<float> instanceData;
+    std::vector<unsigned> visible;
+    Light* light = nullptr;
+    RenderSettings* settings = nullptr;
+    std::vector<Camera*> cameras;
+    glm::mat4 shadowMatrix{0.0f};
+    glm::mat4 lightViewProjection{1.0f};
+    bool shadowsOn = false;
+
+    unsigned long long generation = 0;
+    unsigned shadowProgram = 0, skyProgram = 0;
+    int shadowMatrixLocation = -1;
+    unsigned shadowFramebuffer = 0, shadowTexture = 0;
+    int shadowTextureSize = 0;
+    unsigned instanceBuffer = 0;
+    size_t instanceCapacity = 0;
+    unsigned emptyVertexArray = 0;
+    std::shared_ptr<class Texture> white;
+};
+
+}  // namespace engine

@@ -1,0 +1,104 @@
+// Shader compilation and the built-in shader sources.
+#include "engine/render/Shader.h"
+
+#include <GLES3/gl3.h>
+
+#include <mutex>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/render/GpuGeneration.h"
+#include "engine/render/ShaderSources.h"
+
+namespace engine {
+namespace {
+
+unsigned Compile(GLenum stage, const std::string& source, const std::string& label) {
+    GLuint shader = glCreateShader(stage);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
+        Log::Error("shader '" + label + "' (" + (stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
+                   ") does not compile: " + log);
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+}  // namespace
+
+Shader::Shader(std::string shaderName, std::string vertex, std::string fragment, Kind shaderKind)
+    : name(std::move(shaderName)), vertexSource(std::move(vertex)), fragmentSource(std::move(fragment)), kind(shaderKind) {}
+
+Shader::~Shader() {
+    if (program && generation == GpuGeneration::Current()) glDeleteProgram(program);
+}
+
+std::shared_ptr<Shader> Shader::Find(std::string_view shaderName) {
+    static std::mutex mutex;
+    static std::shared_ptr<Shader> standard, unlit;
+    std::lock_guard<std::mutex> lock(mutex);
+    if (shaderName == "Standard") {
+        if (!standard) standard = std::make_shared<Shader>("Standard", shaders::kMeshVertex, shaders::kLitFragment, Kind::Lit);
+        return standard;
+    }
+    if (shaderName == "Unlit") {
+        if (!unlit) unlit = std::make_shared<Shader>("Unlit", shaders::kMeshVertex, shaders::kUnlitFragment, Kind::Unlit);
+        return unlit;
+    }
+    return nullptr;
+}
+
+unsigned Shader::Build(const std::string& vertex, const std::string& fragment, const std::string& label) {
+    GLuint vs = Compile(GL_VERTEX_SHADER, vertex, label);
+    GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, fragment, label) : 0;
+    if (!vs || !fs) {
+        if (vs) glDeleteShader(vs);
+        return 0;
+    }
+    GLuint linked = glCreateProgram();
+    glAttachShader(linked, vs);
+    glAttachShader(linked, fs);
+    glLinkProgram(linked);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(linked, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(linked, sizeof(log), nullptr, log);
+        Log::Error("shader '" + label + "' does not link: " + log);
+        glDeleteProgram(linked);
+        return 0;
+    }
+    return linked;
+}
+
+unsigned Shader::GetProgram() {
+    if (generation != GpuGeneration::Current()) {
+        program = 0;
+        failed = false;
+        uniforms.clear();
+        generation = GpuGeneration::Current();
+    }
+    if (program || failed) return program;
+    program = Build(vertexSource, fragmentSource, name);
+    failed = program == 0;
+    return program;
+}
+
+int Shader::Uniform(const char* uniformName) {
+    auto it = uniforms.find(uniformName);
+    if (it != uniforms.end()) return it->second;
+    const int location = program ? glGetUniformLocation(program, uniformName) : -1;
+    uniforms.emplace(uniformName, location);
+    return location;
+}
+
+}  // namespace engine

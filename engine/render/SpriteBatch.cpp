@@ -1,0 +1,169 @@
+// The screen-space quad batch: sorts by order and draws runs of quads that share a texture and a clip.
+#include "engine/render/SpriteBatch.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <numeric>
+
+#include "engine/render/GpuGeneration.h"
+#include "engine/render/Shader.h"
+#include "engine/render/ShaderSources.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+namespace {
+unsigned char ToByte(float channel) {
+    return static_cast<unsigned char>(std::clamp(channel, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+}  // namespace
+
+void SpriteQuad::SetCorners(const glm::vec2& topLeft, const glm::vec2& topRight, const glm::vec2& bottomRight,
+                            const glm::vec2& bottomLeft) {
+    corners = {topLeft, topRight, bottomRight, bottomLeft};
+    hasCorners = true;
+}
+
+void SpriteQuad::SetVertices(const std::array<SpriteVertex, 4>& quadVertices) {
+    vertices = quadVertices;
+    hasVertices = true;
+}
+
+SpriteBatch::SpriteBatch() : white(Texture::Solid(255, 255, 255)) {}
+
+SpriteBatch::~SpriteBatch() {
+    if (generation == GpuGeneration::Current() && program) {
+        glDeleteProgram(program);
+        glDeleteBuffers(1, &vbo);
+        glDeleteBuffers(1, &ibo);
+        glDeleteVertexArrays(1, &vao);
+    }
+}
+
+void SpriteBatch::Add(const SpriteQuad& quad) { quads.push_back(quad); }
+
+void SpriteBatch::AddRect(const glm::vec4& rect, const Color& color, std::shared_ptr<Texture> texture, int order,
+                          const glm::vec4& uv) {
+    SpriteQuad quad;
+    quad.rect = rect;
+    quad.color = color;
+    quad.texture = std::move(texture);
+    quad.order = order;
+    quad.uv = uv;
+    quads.push_back(std::move(quad));
+}
+
+void SpriteBatch::CreateGpuObjects() {
+    generation = GpuGeneration::Current();
+    program = Shader::Build(shaders::kSpriteVertex, shaders::kSpriteFragment, "SpriteBatch");
+    projectionLocation = glGetUniformLocation(program, "uScreen");
+    samplerLocation = glGetUniformLocation(program, "uTexture");
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vbo);
+    glGenBuffers(1, &ibo);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, u)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, r)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+    glBindVertexArray(0);
+    indexCapacity = 0;
+}
+
+int SpriteBatch::Flush(int width, int height) {
+    if (quads.empty() || width <= 0 || height <= 0) {
+        quads.clear();
+        return 0;
+    }
+    if (generation != GpuGeneration::Current()) CreateGpuObjects();
+    if (!program) {
+        quads.clear();
+        return 0;
+    }
+
+    std::vector<size_t> sorted(quads.size());
+    std::iota(sorted.begin(), sorted.end(), size_t{0});
+    std::stable_sort(sorted.begin(), sorted.end(), [&](size_t a, size_t b) { return quads[a].order < quads[b].order; });
+
+    vertices.clear();
+    vertices.reserve(quads.size() * 4);
+    for (size_t index : sorted) {
+        const SpriteQuad& q = quads[index];
+        if (q.HasVertices()) {
+            for (const SpriteVertex& v : q.GetVertices()) {
+                vertices.push_back({v.position.x, v.position.y, v.uv.x, v.uv.y, ToByte(v.color.r), ToByte(v.color.g),
+                                    ToByte(v.color.b), ToByte(v.color.a)});
+            }
+            continue;
+        }
+        std::array<glm::vec2, 4> p = q.GetCorners();
+        if (!q.HasCorners()) {
+            const float left = q.rect.x, right = q.rect.x + q.rect.z, bottom = q.rect.y, top = q.rect.y + q.rect.w;
+            p = {glm::vec2{left, top}, glm::vec2{right, top}, glm::vec2{right, bottom}, glm::vec2{left, bottom}};
+        }
+        const glm::vec2 uv[4] = {{q.uv.x, q.uv.y}, {q.uv.z, q.uv.y}, {q.uv.z, q.uv.w}, {q.uv.x, q.uv.w}};
+        const unsigned char r = ToByte(q.color.r), g = ToByte(q.color.g), b = ToByte(q.color.b), a = ToByte(q.color.a);
+        for (int i = 0; i < 4; ++i) vertices.push_back({p[i].x, p[i].y, uv[i].x, uv[i].y, r, g, b, a});
+    }
+
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(), GL_STREAM_DRAW);
+    const int quadCount = static_cast<int>(quads.size());
+    if (quadCount > indexCapacity) {
+        indexCapacity = std::max(quadCount, indexCapacity * 2);
+        std::vector<unsigned> indices;
+        indices.reserve(static_cast<size_t>(indexCapacity) * 6);
+        for (unsigned i = 0; i < static_cast<unsigned>(indexCapacity); ++i) {
+            const unsigned v = i * 4;
+            for (unsigned k : {v, v + 1, v + 2, v + 2, v + 3, v}) indices.push_back(k);
+        }
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(unsigned)), indices.data(), GL_STATIC_DRAW);
+    }
+
+    glUseProgram(program);
+    glUniform2f(projectionLocation, static_cast<float>(width), static_cast<float>(height));
+    glUniform1i(samplerLocation, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glViewport(0, 0, width, height);
+
+    int drawCalls = 0;
+    size_t runStart = 0;
+    for (size_t i = 1; i <= sorted.size(); ++i) {
+        const SpriteQuad& first = quads[sorted[runStart]];
+        if (i < sorted.size()) {
+            const SpriteQuad& next = quads[sorted[i]];
+            if (next.texture == first.texture && next.clip == first.clip) continue;
+        }
+        if (first.clip.z > 0.0f) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(static_cast<GLint>(first.clip.x), static_cast<GLint>(first.clip.y),
+                      static_cast<GLsizei>(first.clip.z), static_cast<GLsizei>(first.clip.w));
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        Texture& texture = first.texture ? *first.texture : *white;
+        glBindTexture(GL_TEXTURE_2D, texture.GetGLHandle());
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((i - runStart) * 6), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(runStart * 6 * sizeof(unsigned)));
+        ++drawCalls;
+        runStart = i;
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+    quads.clear();
+    return drawCalls;
+}
+
+}  // namespace engine

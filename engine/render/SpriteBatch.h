@@ -1,0 +1,97 @@
+// Screen-space textured quads drawn over the 3D cameras: the drawing seam of the interface widgets.
+//
+// How to use it: register an overlay with `Overlay::Add([](SpriteBatch& batch, int w, int h) { ... })` (see
+// Overlay.h); after every camera of the frame has drawn, the renderer calls each overlay with its batch, then
+// draws what was added, sorted by `order` (lower first; equal orders keep the order they were added in).
+// Coordinates are pixels of the render target with (0, 0) at the bottom left and y growing upwards, the same
+// screen space touches are reported in (Input). A quad is an axis-aligned rectangle (`SpriteQuad::rect`: x, y
+// of its bottom-left corner, width, height) or four free corners (`SpriteQuad::SetCorners`, for rotated images
+// such as the steering wheel) or four full vertices with their own uv and colour (`SpriteQuad::SetVertices`,
+// for radial fills and gradients; drawn as the triangles 0-1-2 and 2-3-0); `uv` picks part of the texture (u0, v0, u1, v1; v = 0 is the top row of the
+// image, shown at the top of the quad); `color` multiplies the texture; a null texture draws the plain colour;
+// `clip` (x, y, width, height in the same pixels, width 0 = none) cuts the quad to a rectangle. Text is quads
+// on a glyph atlas Texture the caller fills with Texture::WriteRegion. Nothing is drawn until the renderer
+// flushes.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/core/Color.h"
+
+namespace engine {
+
+class Texture;
+
+struct SpriteVertex {
+    glm::vec2 position{0.0f};  // pixels, origin bottom left
+    glm::vec2 uv{0.0f};        // v = 0 is the image's top row
+    Color color = Color::White();
+};
+
+struct SpriteQuad {
+    glm::vec4 rect{0, 0, 0, 0};   // x, y (bottom-left corner), width, height in pixels; ignored when corners are set
+    glm::vec4 uv{0, 0, 1, 1};     // u0, v0, u1, v1
+    Color color = Color::White();
+    std::shared_ptr<Texture> texture;  // null: untextured
+    int order = 0;
+    glm::vec4 clip{0, 0, 0, 0};   // x, y, width, height; width 0 means unclipped
+
+    // Free corners as seen on screen: top-left, top-right, bottom-right, bottom-left (of the uv rectangle).
+    void SetCorners(const glm::vec2& topLeft, const glm::vec2& topRight, const glm::vec2& bottomRight,
+                    const glm::vec2& bottomLeft);
+    [[nodiscard]] bool HasCorners() const { return hasCorners; }
+    [[nodiscard]] const std::array<glm::vec2, 4>& GetCorners() const { return corners; }
+    // Full vertices in any order around the quad; `rect`, `uv` and `color` are then ignored.
+    void SetVertices(const std::array<SpriteVertex, 4>& quadVertices);
+    [[nodiscard]] bool HasVertices() const { return hasVertices; }
+    [[nodiscard]] const std::array<SpriteVertex, 4>& GetVertices() const { return vertices; }
+
+private:
+    std::array<glm::vec2, 4> corners{};
+    std::array<SpriteVertex, 4> vertices{};
+    bool hasCorners = false;
+    bool hasVertices = false;
+};
+
+class SpriteBatch {
+public:
+    SpriteBatch();
+    ~SpriteBatch();
+    SpriteBatch(const SpriteBatch&) = delete;
+    SpriteBatch& operator=(const SpriteBatch&) = delete;
+
+    void Add(const SpriteQuad& quad);
+    // The plain rectangle most widgets need.
+    void AddRect(const glm::vec4& rect, const Color& color, std::shared_ptr<Texture> texture = nullptr, int order = 0,
+                 const glm::vec4& uv = {0, 0, 1, 1});
+
+    [[nodiscard]] int GetQuadCount() const { return static_cast<int>(quads.size()); }
+    [[nodiscard]] const std::vector<SpriteQuad>& GetQuads() const { return quads; }
+    void Clear() { quads.clear(); }
+
+    // Draws every quad into the bound framebuffer of `width` × `height` pixels and clears the batch. Returns the
+    // number of draw calls (one per run of quads sharing texture and clip). Needs a current GL context.
+    int Flush(int width, int height);
+
+private:
+    void CreateGpuObjects();
+
+    std::vector<SpriteQuad> quads;
+    struct Vertex {
+        float x, y, u, v;
+        unsigned char r, g, b, a;
+    };
+    std::vector<Vertex> vertices;
+    unsigned program = 0, vao = 0, vbo = 0, ibo = 0;
+    int projectionLocation = -1, samplerLocation = -1;
+    unsigned long long generation = 0;
+    int indexCapacity = 0;
+    std::shared_ptr<Texture> white;
+};
+
+}  // namespace engine
