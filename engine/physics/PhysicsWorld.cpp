@@ -395,8 +395,9 @@ struct PhysicsWorld::Impl {
         const int bits = record.rigidbody->constraints;
         record.appliedConstraints = bits;
         auto axis = [&](int flag) { return (bits & flag) ? 0.0f : 1.0f; };
-        const btVector3 linear(axis(FreezePositionX), axis(FreezePositionY), axis(FreezePositionZ));
-        const btVector3 angular(axis(FreezeRotationX), axis(FreezeRotationY), axis(FreezeRotationZ));
+        using Bits = RigidbodyConstraints;
+        const btVector3 linear(axis(Bits::FreezePositionX), axis(Bits::FreezePositionY), axis(Bits::FreezePositionZ));
+        const btVector3 angular(axis(Bits::FreezeRotationX), axis(Bits::FreezeRotationY), axis(Bits::FreezeRotationZ));
         btRigidBody& body = *record.body;
         body.setLinearFactor(linear);
         body.setAngularFactor(angular);
