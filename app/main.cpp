@@ -5,6 +5,8 @@
 #include "app/Application.h"
 #include "app/demo/EngineDemo.h"
 #include "engine/audio/AudioSystem.h"
+#include "game/core/GarageScene.h"
+#include "game/core/SplashScene.h"
 #include "game/vehicle/DriveTestScene.h"
 
 int main(int argc, char** argv) {
@@ -20,8 +22,11 @@ int main(int argc, char** argv) {
         std::fputs(commandLine.HelpText("velmora").c_str(), stdout);
         return 0;
     }
+    // A run starts in SplashScene, the first scene the application finds registered.
     app::Application application(options, [](engine::SceneManager& scenes) {
         app::EngineDemo::Register(scenes);
+        game::SplashScene::Register(scenes);
+        game::GarageScene::Register(scenes);
         game::DriveTestScene::Register(scenes);
     });
     if (!application.Start(error)) {

@@ -7,13 +7,22 @@
 namespace engine::nrbf {
 
 ListElement ListElement::Primitive(PrimitiveType type) {
-    return {GenericList::DotNetName(type), std::string(GenericList::Mscorlib), MemberType::PrimitiveArray(type),
-            MemberType::Primitive(type), GenericList::Zero(type)};
+    ListElement element{GenericList::DotNetName(type),    std::string(GenericList::Mscorlib),
+                        MemberType::PrimitiveArray(type), MemberType::Primitive(type),
+                        GenericList::Zero(type),          {}};
+    element.listClass = GenericList::ClassOf(element);
+    return element;
 }
 
 ListElement ListElement::String() {
-    return {"System.String", std::string(GenericList::Mscorlib), MemberType::StringArray(), MemberType::String(),
-            Value::Null()};
+    ListElement element{"System.String",
+                        std::string(GenericList::Mscorlib),
+                        MemberType::StringArray(),
+                        MemberType::String(),
+                        Value::Null(),
+                        {}};
+    element.listClass = GenericList::ClassOf(element);
+    return element;
 }
 
 ListElement ListElement::Class(std::string name, std::string library) {
@@ -23,6 +32,7 @@ ListElement ListElement::Class(std::string name, std::string library) {
     element.typeName = std::move(name);
     element.assembly = std::move(library);
     element.filler = Value::Null();
+    element.listClass = GenericList::ClassOf(element);
     return element;
 }
 
@@ -73,6 +83,15 @@ Value GenericList::Zero(PrimitiveType type) {
     return Value::Null();
 }
 
+std::shared_ptr<const ClassInfo> GenericList::ClassOf(const ListElement& element) {
+    auto info = std::make_shared<ClassInfo>();
+    info->name = TypeName(element);
+    info->memberNames = {"_items", "_size", "_version"};
+    info->memberTypes = {element.itemsMember, MemberType::Primitive(PrimitiveType::Int32),
+                         MemberType::Primitive(PrimitiveType::Int32)};
+    return info;
+}
+
 int32_t GenericList::GrownCapacity(int32_t count) {
     int32_t capacity = 0;
     while (capacity < count) {
@@ -90,12 +109,8 @@ int32_t GenericList::Add(Graph& graph, const ListElement& element, std::vector<V
     items.resize(size_t(capacity), element.filler);
     const int32_t arrayId = graph.AddArray(element.arrayElement, std::move(items));
 
-    auto info = std::make_shared<ClassInfo>();
-    info->name = TypeName(element);
-    info->memberNames = {"_items", "_size", "_version"};
-    info->memberTypes = {element.itemsMember, MemberType::Primitive(PrimitiveType::Int32),
-                         MemberType::Primitive(PrimitiveType::Int32)};
-    return graph.AddClass(std::move(info), {Value::Ref(arrayId), Value::Int32(size), Value::Int32(version)});
+    return graph.AddClass(element.listClass ? element.listClass : ClassOf(element),
+                          {Value::Ref(arrayId), Value::Int32(size), Value::Int32(version)});
 }
 
 Result<ListContents> GenericList::Read(const Graph& graph, const Object& list) {

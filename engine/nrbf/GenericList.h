@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,8 @@ struct ListElement {
     MemberType itemsMember;   // the declared type of "_items"
     MemberType arrayElement;  // the element type of the array "_items" refers to
     Value filler;             // what fills the slots past the count: null, or the type's zero
+    // The list class's metadata, built once by the factories and shared by every list they make.
+    std::shared_ptr<const ClassInfo> listClass;
 
     static ListElement Primitive(PrimitiveType type);
     static ListElement String();
@@ -43,6 +46,8 @@ public:
     static std::string TypeName(const ListElement& element);
     // The .NET name of a primitive type: "System.Int32", ...
     static std::string DotNetName(PrimitiveType type);
+    // The metadata of List<element>: the system class with "_items", "_size" and "_version".
+    static std::shared_ptr<const ClassInfo> ClassOf(const ListElement& element);
     // The zero value of a primitive type (false, 0, 0.0, zero ticks, "0").
     static Value Zero(PrimitiveType type);
 

@@ -21,6 +21,12 @@ public:
     int32_t HeaderId() const { return headerId; }
     void SetHeaderId(int32_t id) { headerId = id; }
 
+    // Room for `count` objects without reallocating.
+    void Reserve(size_t count) {
+        objects.reserve(count);
+        index.reserve(count);
+    }
+
     // Adds an object under its own id; false (and nothing added) when that id is taken.
     bool Insert(Object object);
 

@@ -22,6 +22,8 @@ struct JsonOptions {
 class JsonRenderer {
 public:
     static nlohmann::ordered_json Render(const Graph& graph, const JsonOptions& options = {});
+    // One primitive in the same forms (null for nulls and references).
+    static nlohmann::ordered_json Primitive(const Value& value);
 };
 
 }  // namespace engine::nrbf

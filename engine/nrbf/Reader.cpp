@@ -70,6 +70,8 @@ public:
         : data(bytes.data()), size(bytes.size()), options(readerOptions) {}
 
     Result<Graph> Run() {
+        // Streams of typical graphs spend a few dozen bytes per object.
+        graph.Reserve(size / 32);
         if (!ReadHeader() || !ReadTopLevelRecords() || !ResolveReferences()) {
             return *error;
         }
@@ -93,12 +95,11 @@ private:
 
     size_t Remaining() const { return size - pos; }
 
-    bool Need(size_t count, const char* what) {
-        if (count > Remaining()) {
-            return Fail(pos, std::string("stream ends inside ") + what + " (needs " + std::to_string(count) +
-                                 " bytes, " + std::to_string(Remaining()) + " left)");
-        }
-        return true;
+    bool Need(size_t count, const char* what) { return count <= Remaining() || Truncated(count, what); }
+
+    bool Truncated(size_t count, const char* what) {
+        return Fail(pos, std::string("stream ends inside ") + what + " (needs " + std::to_string(count) + " bytes, " +
+                             std::to_string(Remaining()) + " left)");
     }
 
     uint64_t TakeLittleEndian(size_t count) {

@@ -37,6 +37,10 @@ struct DateTime {
     // The 64-bit form the stream holds: kind in bits 62-63, ticks below.
     uint64_t Raw() const { return (uint64_t(kind) << 62) | (uint64_t(ticks) & TickMask); }
     static DateTime FromRaw(uint64_t raw) { return DateTime{int64_t(raw & TickMask), DateTimeKind(raw >> 62)}; }
+    // ISO 8601 with 100 ns digits, "Z" for UTC: "2025-06-15T12:34:56.0000000Z".
+    [[nodiscard]] std::string ToString() const;
+    // "Unspecified", "Utc", "Local", "LocalAmbiguousDst".
+    static const char* KindName(DateTimeKind kind);
     bool operator==(const DateTime&) const = default;
 };
 

@@ -19,7 +19,9 @@ public:
     Emitter(const Graph& source, const WriterOptions& writerOptions) : graph(source), options(writerOptions) {}
 
     Result<std::vector<uint8_t>> Run() {
-        out.reserve(4096);
+        // Typical records take a few dozen bytes; every reached object gets an id.
+        out.reserve(256 + graph.Size() * 64);
+        assigned.reserve(graph.Size());
         const Object* root = graph.Root();
         if (!root) {
             return Error{"the root id " + std::to_string(graph.RootId()) + " names no object of the graph", {}};
@@ -57,8 +59,10 @@ private:
 
     void U8(uint8_t v) { out.push_back(v); }
     void LittleEndian(uint64_t v, size_t count) {
+        const size_t at = out.size();
+        out.resize(at + count);
         for (size_t i = 0; i < count; ++i) {
-            out.push_back(uint8_t(v >> (8 * i)));
+            out[at + i] = uint8_t(v >> (8 * i));
         }
     }
     void I32(int32_t v) { LittleEndian(uint32_t(v), 4); }
@@ -188,17 +192,23 @@ private:
         return Fail("member type with invalid binary type " + std::to_string(int(type.binaryType)));
     }
 
-    const Metadata* FindMetadata(const ClassInfo& info) const {
+    // The id of the record that first wrote this metadata; graphs share ClassInfo objects, so the pointer
+    // usually decides, and equal metadata in separate objects is found by value.
+    std::optional<int32_t> FindMetadata(const ClassInfo& info) {
+        if (const auto it = metadataByPointer.find(&info); it != metadataByPointer.end()) {
+            return it->second;
+        }
         const auto it = metadata.find(info.libraryName + '\n' + info.name);
         if (it == metadata.end()) {
-            return nullptr;
+            return std::nullopt;
         }
         for (const auto& entry : it->second) {
-            if (entry.info == &info || *entry.info == info) {
-                return &entry;
+            if (*entry.info == info) {
+                metadataByPointer.emplace(&info, entry.id);
+                return entry.id;
             }
         }
-        return nullptr;
+        return std::nullopt;
     }
 
     // ---- records ----
@@ -236,10 +246,10 @@ private:
                 if (type.binaryType == BinaryType::Class && !EnsureLibrary(type.libraryName)) return false;
             }
         }
-        if (const Metadata* seen = FindMetadata(info)) {
+        if (const std::optional<int32_t> seen = FindMetadata(info)) {
             U8(uint8_t(RecordType::ClassWithId));
             I32(id);
-            I32(seen->id);
+            I32(*seen);
         } else {
             RecordType type{};
             if (info.IsSystem()) {
@@ -267,6 +277,7 @@ private:
                 I32(libraries.at(info.libraryName));
             }
             metadata[info.libraryName + '\n' + info.name].push_back({&info, id});
+            metadataByPointer.emplace(&info, id);
         }
         for (size_t i = 0; i < count; ++i) {
             const bool raw = info.hasMemberTypes && info.memberTypes[i].binaryType == BinaryType::Primitive;
@@ -530,6 +541,7 @@ private:
     std::deque<int32_t> queue;                      // graph ids referred to but not yet written
     std::unordered_map<std::string, int32_t> libraries;
     std::unordered_map<std::string, std::vector<Metadata>> metadata;
+    std::unordered_map<const ClassInfo*, int32_t> metadataByPointer;
 };
 
 }  // namespace

@@ -304,8 +304,9 @@ struct PhysicsWorld::Impl {
         record.appliedGravity = record.rigidbody->useGravity;
     }
 
+    // Remakes the body's compound from its solid colliders and files the body in the world again (which also
+    // drops its old contact manifolds, whose child indices no longer hold).
     void RebuildCompound(BodyRecord& record) {
-        const bool wasInWorld = record.inWorld;
         RemoveBodyFromWorld(record);
         auto compound = std::make_unique<btCompoundShape>(false);
         for (size_t i = 0; i < record.solids.size(); ++i) {
@@ -318,7 +319,6 @@ struct PhysicsWorld::Impl {
         record.compoundDirty = false;
         // Mass and flags first: adding files the body as dynamic or kinematic.
         UpdateMass(record);
-        (void)wasInWorld;
         AddBodyToWorld(record);
     }
 
@@ -395,8 +395,9 @@ struct PhysicsWorld::Impl {
         const int bits = record.rigidbody->constraints;
         record.appliedConstraints = bits;
         auto axis = [&](int flag) { return (bits & flag) ? 0.0f : 1.0f; };
-        const btVector3 linear(axis(FreezePositionX), axis(FreezePositionY), axis(FreezePositionZ));
-        const btVector3 angular(axis(FreezeRotationX), axis(FreezeRotationY), axis(FreezeRotationZ));
+        using Bits = RigidbodyConstraints;
+        const btVector3 linear(axis(Bits::FreezePositionX), axis(Bits::FreezePositionY), axis(Bits::FreezePositionZ));
+        const btVector3 angular(axis(Bits::FreezeRotationX), axis(Bits::FreezeRotationY), axis(Bits::FreezeRotationZ));
         btRigidBody& body = *record.body;
         body.setLinearFactor(linear);
         body.setAngularFactor(angular);
@@ -448,7 +449,8 @@ struct PhysicsWorld::Impl {
         if (first) {
             record.comInBody = rigidbody.centerOfMass * record.transform->GetLossyScale();
             record.appliedCenterOfMass = rigidbody.centerOfMass;
-        } else if (rigidbody.centerOfMass != record.appliedCenterOfMass) {
+        } else if (glm::length(rigidbody.centerOfMass - record.appliedCenterOfMass) > 1e-5f) {
+            // Game code sets it every step from a marker's transform; rounding noise is no move.
             MoveCenterOfMass(record);
         }
         if (rigidbody.mass != record.appliedMass) record.massDirty = true;
@@ -739,6 +741,8 @@ BodyRecord* PhysicsWorld::Prepare(Rigidbody& rigidbody) {
     if (w.structureDirty || w.wheelsDirty) w.ResolveStructure();
     BodyRecord& record = *rigidbody.record;
     w.ApplyFields(record);
+    // Game code may have moved it (or an ancestor) since the last step.
+    if (record.transform->GetWorldVersion() != record.syncedVersion) w.Teleport(record);
     if (record.compoundDirty || !record.inWorld) w.RebuildCompound(record);
     if (record.massDirty) w.UpdateMass(record);
     return &record;

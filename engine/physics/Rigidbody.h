@@ -14,18 +14,21 @@ struct BodyRecord;
 // How AddForce-style calls treat their vector: continuous (over the next step) or at once, with or without mass.
 enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
 
-// Bits of Rigidbody::constraints: frozen world axes of motion and of rotation.
-enum RigidbodyConstraints : int {
-    None = 0,
-    FreezePositionX = 2,
-    FreezePositionY = 4,
-    FreezePositionZ = 8,
-    FreezeRotationX = 16,
-    FreezeRotationY = 32,
-    FreezeRotationZ = 64,
-    FreezePosition = 14,
-    FreezeRotation = 112,
-    FreezeAll = 126,
+// Bits of Rigidbody::constraints: frozen world axes of motion and of rotation. Written as
+// RigidbodyConstraints::FreezeAll; the names stay inside this struct so `None` does not land in namespace engine.
+struct RigidbodyConstraints {
+    enum : int {
+        None = 0,
+        FreezePositionX = 2,
+        FreezePositionY = 4,
+        FreezePositionZ = 8,
+        FreezeRotationX = 16,
+        FreezeRotationY = 32,
+        FreezeRotationZ = 64,
+        FreezePosition = 14,
+        FreezeRotation = 112,
+        FreezeAll = 126,
+    };
 };
 
 // The body of its object and of every collider on it and on its children (down to the next Rigidbody).

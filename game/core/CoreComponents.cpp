@@ -4,7 +4,6 @@
 #include "engine/core/ComponentRegistry.h"
 #include "game/core/GameController.h"
 #include "game/core/GarageStart.h"
-#include "game/core/TextLabel.h"
 #include "game/core/pupLoading.h"
 
 namespace game {
@@ -14,7 +13,6 @@ void CoreComponents::Register() {
         engine::ComponentRegistry& registry = engine::ComponentRegistry::Get();
         registry.Add<GameController>("GameController");
         registry.Add<pupLoading>("pupLoading");
-        registry.Add<TextLabel>("TextLabel");
         registry.Add<GarageStart>("GarageStart");
         return true;
     }();

@@ -10,6 +10,10 @@
 
 namespace game {
 
+GarageStart::GarageStart() {
+    RegisterInvokable("Play", [this] { Play(); });
+}
+
 int32_t GarageStart::LevelToPlay() const {
     const GameController* bootstrap = GameController::Instance();
     return bootstrap && bootstrap->_player ? bootstrap->_player->currentLevel : 1;

@@ -10,6 +10,9 @@ namespace game {
 
 class GarageStart : public engine::Component {
 public:
+    // "Play" is invokable by name, for the button's onClick in the scene file.
+    GarageStart();
+
     // The button's handler: loads MainScene, which plays the profile's currentLevel.
     void Play();
     // The level Play starts: the profile's currentLevel (1 without a profile).

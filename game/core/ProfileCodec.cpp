@@ -2,6 +2,7 @@
 // written down once.
 #include "game/core/ProfileCodec.h"
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -164,14 +165,14 @@ public:
         }
         std::shared_ptr<R> record = layout.create();
         objects.emplace(object->id, record);
+        const std::vector<size_t>& at = Positions(*object->classInfo, *layout.info);
         for (size_t i = 0; i < layout.entries.size(); ++i) {
             const std::string& member = layout.info->memberNames[i];
-            const Value* stored = object->Member(member);
-            if (!stored) {
+            if (at[i] >= object->values.size()) {
                 Fail(layout.ClassName() + " has no member '" + member + "'");
                 return nullptr;
             }
-            if (!layout.entries[i].read(*record, *stored, *this)) {
+            if (!layout.entries[i].read(*record, object->values[at[i]], *this)) {
                 Fail("member '" + member + "' of " + layout.ClassName() + " has the wrong type");
                 return nullptr;
             }
@@ -217,7 +218,21 @@ public:
     std::string error;
 
 private:
+    // Where each of our members sits in a stored class's members (past the end when missing); worked out once
+    // per stored metadata, which every object of the class shares.
+    const std::vector<size_t>& Positions(const nrbf::ClassInfo& stored, const nrbf::ClassInfo& ours) {
+        auto [it, inserted] = positions.try_emplace(&stored);
+        if (inserted) {
+            it->second.reserve(ours.memberNames.size());
+            for (const std::string& member : ours.memberNames) {
+                it->second.push_back(stored.MemberIndex(member).value_or(SIZE_MAX));
+            }
+        }
+        return it->second;
+    }
+
     std::unordered_map<int32_t, std::shared_ptr<void>> objects;
+    std::unordered_map<const nrbf::ClassInfo*, std::vector<size_t>> positions;
 };
 
 // The primitive type a field of C++ type V is stored as.
@@ -525,6 +540,7 @@ const std::string& ProfileCodec::LibraryName() {
 
 nrbf::Graph ProfileCodec::ToGraph(const PlayerModel& player) {
     Encoder encoder;
+    encoder.graph.Reserve(256);
     encoder.graph.SetRootId(encoder.Add(player, PlayerLayout(), nullptr));
     return std::move(encoder.graph);
 }

@@ -14,7 +14,8 @@ engine::SceneManager::Builder SceneFile::Builder(std::string resourcePath) {
     return [path = std::move(resourcePath)](engine::Scene& scene) {
         const auto prefab = engine::Resources::LoadPrefab(path);
         if (!prefab) {
-            engine::Log::Error(scene.GetName() + ": the scene file '" + path + "' could not be loaded; the scene is empty");
+            engine::Log::Error(scene.GetName() + ": the scene file '" + path +
+                               "' could not be loaded; the scene is empty");
             return;
         }
         engine::Resources::InstantiateAll(*prefab, scene);

@@ -73,10 +73,7 @@ std::shared_ptr<PlayerModel> Utility::LoadGameData() {
         return player;
     }
     // Unreadable: keep what the player had before anything is stored over it.
-    std::string backup = BackupKey(key);
-    for (int attempt = 2; store.HasKey(backup); ++attempt) {
-        backup = BackupKey(key) + "-" + std::to_string(attempt);
-    }
+    const std::string backup = BackupKey(store, key);
     if (!store.SetString(backup, text)) {
         engine::Log::Error("profile: the stored profile could not be read nor kept under '" + backup +
                            "'; playing with a new profile that is not stored now");
@@ -87,13 +84,19 @@ std::shared_ptr<PlayerModel> Utility::LoadGameData() {
     return NewProfile(true);
 }
 
-std::string Utility::BackupKey(const std::string& identifier) {
+std::string Utility::BackupKey(const engine::KeyValueStore& store, const std::string& identifier,
+                               const std::string& reason) {
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm utc{};
     gmtime_r(&now, &utc);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
-    return identifier + ".unreadable-" + stamp;
+    const std::string base = identifier + "." + reason + "-" + stamp;
+    std::string key = base;
+    for (int attempt = 2; store.HasKey(key); ++attempt) {
+        key = base + "-" + std::to_string(attempt);
+    }
+    return key;
 }
 
 int Utility::GetControlType() {

@@ -10,6 +10,10 @@
 #include "engine/nrbf/Result.h"
 #include "game/core/PlayerModel.h"
 
+namespace engine {
+class KeyValueStore;
+}
+
 namespace game {
 
 class Utility {
@@ -33,8 +37,11 @@ public:
     // 4 on the right (the wheel or buttons base, plus 1 for the right-hand layout); 1 without a GameController.
     [[nodiscard]] static int GetControlType();
 
-    // Where an unreadable stored value is kept: "<identifier>.unreadable-<UTC time as yyyymmddThhmmssZ>".
-    [[nodiscard]] static std::string BackupKey(const std::string& identifier);
+    // A key of `store` not in use, to keep a stored value under before it is replaced:
+    // "<identifier>.<reason>-<UTC time as yyyymmddThhmmssZ>", with "-2", "-3", ... when that is taken. The game
+    // uses the reason "unreadable" for a value it could not read.
+    [[nodiscard]] static std::string BackupKey(const engine::KeyValueStore& store, const std::string& identifier,
+                                               const std::string& reason = "unreadable");
 };
 
 }  // namespace game

@@ -5,11 +5,11 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Text.h"
 #include "game/core/AdsLink.h"
 #include "game/core/CoreLinks.h"
 #include "game/core/GameController.h"
 #include "game/core/LocalConfig.h"
-#include "game/core/TextTarget.h"
 
 namespace game {
 
@@ -72,7 +72,7 @@ void pupLoading::Update() {
 }
 
 void pupLoading::ChangeTxtLoading(const std::string& value) {
-    if (auto* label = dynamic_cast<TextTarget*>(txtLoading.Get())) label->SetText(value);
+    if (engine::Text* label = txtLoading.Get()) label->text = value;
 }
 
 }  // namespace game

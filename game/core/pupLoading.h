@@ -11,7 +11,8 @@
 namespace engine {
 template <typename T>
 class FieldList;
-}
+class Text;
+}  // namespace engine
 
 namespace game {
 
@@ -25,8 +26,7 @@ public:
     float tempTime = 0.0f;
     std::string txt = "Loading";
     float timeChangeTxtLoading = 0.5f;
-    // The label: a component that implements TextTarget (the text holder until the UI text widget lands).
-    engine::Ref<engine::Component> txtLoading;
+    engine::Ref<engine::Text> txtLoading;
     float targetLoad = 0.0f;
 
     static void DescribeFields(engine::FieldList<pupLoading>& fields);

@@ -7,6 +7,9 @@ namespace engine {
 namespace {
 
 constexpr btScalar kGrazing = 0.01f;
+// The body is left this far into the surface it met: Bullet's box-box test makes a full contact patch only for
+// overlapping boxes, and the next step's solver then stops the body from that patch.
+constexpr btScalar kOverlap = 0.02f;
 
 class SweepCallback : public btCollisionWorld::ConvexResultCallback {
 public:
@@ -66,8 +69,8 @@ void LimitSweptMotion(btDiscreteDynamicsWorld& world, BodyRecord& record) {
                 normal = callback.normal;
             }
         }
-        if (deepest <= 0) break;
-        to.setOrigin(to.getOrigin() + normal * deepest);
+        if (deepest <= kOverlap) break;
+        to.setOrigin(to.getOrigin() + normal * (deepest - kOverlap));
         moved = true;
     }
     if (!moved) return;

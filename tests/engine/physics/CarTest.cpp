@@ -183,5 +183,60 @@ TEST_F(CarTest, TurnsOnTheKinematicRadiusAtLowSpeed) {
     EXPECT_NEAR(radius, expected, 0.25f * expected);
 }
 
+// Pausing as the level does: every axis frozen and the body's collider hidden; releasing brings it back.
+TEST_F(CarTest, PausedCarStaysPutAndResumesDriving) {
+    Ground();
+    BoxCar car = MakeCar({0, BoxCar::RestHeight(), 0});
+    car.SetMotor(400.0f);
+    Seconds(1.0f);
+    car.body->SetConstraints(RigidbodyConstraints::FreezeAll);
+    car.box->GetGameObject().SetActive(false);
+    const glm::vec3 paused = car.Position();
+    Seconds(1.0f);
+    EXPECT_NEAR(glm::length(car.Position() - paused), 0.0f, 1e-5f);
+    car.body->SetConstraints(RigidbodyConstraints::None);
+    car.box->GetGameObject().SetActive(true);
+    Seconds(1.0f);
+    EXPECT_GT(glm::dot(car.Position() - paused, car.Forward()), 1.0f);
+    EXPECT_NEAR(car.Position().y, BoxCar::RestHeight(), 0.05f);
+}
+
+// Parks the car the way a parking slot does: kinematic from inside the contact handler.
+class ParkingSlot : public Component {
+public:
+    int parked = 0;
+    void OnCollisionEnter(const Collision& collision) override {
+        if (!collision.gameObject->CompareTag("Player")) return;
+        if (auto* body = collision.gameObject->GetComponentInParent<Rigidbody>()) body->SetKinematic(true);
+        ++parked;
+    }
+};
+
+TEST_F(CarTest, AContactHandlerCanMakeTheCarKinematicAndItFreezesWhereItStands) {
+    Ground();
+    GameObject* slot = StaticBox("Slot", {0, 0.5f, 8}, {3, 1, 0.5f});
+    auto* parking = slot->AddComponent<ParkingSlot>();
+    BoxCar car = MakeCar({0, BoxCar::RestHeight(), 0});
+    car.SetMotor(300.0f);
+    for (int i = 0; i < 200 && parking->parked == 0; ++i) Steps(1);
+    ASSERT_EQ(parking->parked, 1);
+    const glm::vec3 parked = car.Position();
+    Seconds(1.0f);
+    EXPECT_NEAR(glm::length(car.Position() - parked), 0.0f, 1e-5f);
+    EXPECT_EQ(glm::length(car.body->GetVelocity()), 0.0f);
+    EXPECT_EQ(parking->parked, 1);
+}
+
+TEST_F(CarTest, AContinuousForceActsOverOneStep) {
+    Ground();
+    BoxCar car = MakeCar({0, BoxCar::RestHeight(), 0});
+    Seconds(1.0f);
+    car.body->AddForce({0, 200000, 0});  // a mine's blast: 200,000 N × 0.02 s / 1,200 kg = 3.3 m/s up
+    Steps(1);
+    EXPECT_NEAR(car.body->GetVelocity().y, 200000.0f * kStep / BoxCar::kMass, 0.3f);
+    Seconds(0.2f);
+    EXPECT_GT(car.Position().y, BoxCar::RestHeight() + 0.3f);
+}
+
 }  // namespace
 }  // namespace engine::testing

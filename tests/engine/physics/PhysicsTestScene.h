@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,15 @@ public:
         ++triggerExits;
         lastTrigger = &other;
         journal.push_back("trigger-exit:" + other.GetGameObject().name);
+    }
+};
+
+// Runs a callback in every physics step, before the step (game code's FixedUpdate).
+class Driver : public Component {
+public:
+    std::function<void()> step;
+    void FixedUpdate() override {
+        if (step) step();
     }
 };
 

@@ -13,12 +13,9 @@
 namespace game::test {
 
 void CoreFixture::SetUp() {
-    folder =
-        std::filesystem::temp_directory_path() /
-        ("velmora-core-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()) +
-         "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    temp = std::make_unique<testsupport::TempDirectory>("velmora-core");
+    folder = temp->Path();
+    ASSERT_FALSE(folder.empty());
     engine::UserData::SetDirectory(folder);
     engine::KeyValueStore::ResetDefault();
     engine::Resources::SetDataRoot(VELMORA_TEST_DATA_DIR);
@@ -27,7 +24,7 @@ void CoreFixture::SetUp() {
 
 void CoreFixture::TearDown() {
     engine::KeyValueStore::ResetDefault();
-    std::filesystem::remove_all(folder);
+    temp.reset();
 }
 
 std::string CoreFixture::StoredText() const {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game/core/PlayerModel.h"
+#include "tests/support/TempDirectory.h"
 
 namespace game::test {
 
@@ -23,6 +24,7 @@ protected:
     // The stored profile, read back; fails the test when it does not read.
     std::shared_ptr<PlayerModel> StoredProfile() const;
 
+    std::unique_ptr<testsupport::TempDirectory> temp;
     std::filesystem::path folder;
     std::string key;
 };

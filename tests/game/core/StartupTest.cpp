@@ -12,6 +12,9 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/nrbf/Base64.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiRegistration.h"
 #include "game/core/AdsLink.h"
 #include "game/core/CoreLinks.h"
 #include "game/core/GameController.h"
@@ -19,7 +22,6 @@
 #include "game/core/GarageStart.h"
 #include "game/core/LevelHelper.h"
 #include "game/core/SplashScene.h"
-#include "game/core/TextLabel.h"
 #include "game/core/Utility.h"
 #include "game/core/pupLoading.h"
 #include "tests/game/core/CoreFixture.h"
@@ -48,6 +50,7 @@ class Startup : public test::CoreFixture {
 protected:
     void SetUp() override {
         CoreFixture::SetUp();
+        engine::RegisterUiComponents();
         SplashScene::Register(engine.GetSceneManager());
         GarageScene::Register(engine.GetSceneManager());
     }
@@ -66,7 +69,7 @@ protected:
     [[nodiscard]] std::string ActiveScene() { return engine.GetSceneManager().GetActiveScene()->GetName(); }
     [[nodiscard]] std::string Label() {
         auto* popup = engine.GetSceneManager().GetActiveScene()->FindObjectOfType<pupLoading>();
-        auto* label = popup ? dynamic_cast<TextLabel*>(popup->txtLoading.Get()) : nullptr;
+        engine::Text* label = popup ? popup->txtLoading.Get() : nullptr;
         return label ? label->text : "<no label>";
     }
     // Stores a profile whose level list has `count` entries, each marked with totalScore 1000 + index.
@@ -207,6 +210,24 @@ TEST_F(Startup, AnUnreadableSaveIsKeptAndTheGameReachesTheGarage) {
     const auto stored = StoredProfile();
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->levelData.Count(), 49) << "a new profile, merged and stored";
+}
+
+TEST_F(Startup, TheGaragePlaceholdersButtonPlaysTheCurrentLevel) {
+    int mainSceneBuilds = 0;
+    engine.GetSceneManager().Register("MainScene", 2, [&](engine::Scene&) { ++mainSceneBuilds; });
+    StartSplash();
+    engine.RunFrames(14, Frame);
+    ASSERT_EQ(ActiveScene(), "GarageScene");
+    GameController::Instance()->_player->currentLevel = 7;
+    engine::GameObject* button = engine.GetSceneManager().GetActiveScene()->Find("GarageCanvas/PlayButton");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(engine.GetSceneManager().GetActiveScene()->FindObjectOfType<GarageStart>()->LevelToPlay(), 7);
+    engine::LogCapture log;
+    button->GetComponent<engine::Button>()->Press();
+    engine.Frame(Frame);
+    EXPECT_EQ(ActiveScene(), "MainScene");
+    EXPECT_EQ(mainSceneBuilds, 1);
+    EXPECT_TRUE(log.Contains("garage: playing level 7")) << log.Text();
 }
 
 TEST_F(Startup, ASecondBootstrapDestroysItself) {
