@@ -35,32 +35,6 @@ std::shared_ptr<Material> Flat(const Color& color, const char* name) {
     return material;
 }
 
-// Asphalt: grey with soft large blotches and fine grain, tiled across the ground.
-std::shared_ptr<engine::Texture> AsphaltTexture() {
-    constexpr int size = 128;
-    std::vector<std::uint8_t> pixels(size * size * 4);
-    unsigned seed = 7u;
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            seed = seed * 1664525u + 1013904223u;
-            const float grain = static_cast<float>((seed >> 24) & 0xFF) / 255.0f - 0.5f;
-            const float fx = static_cast<float>(x) / size * 6.2831853f, fy = static_cast<float>(y) / size * 6.2831853f;
-            const float blotch = 0.5f * std::sin(fx * 2.0f + std::sin(fy * 3.0f)) * std::cos(fy * 2.0f);
-            const float value = 0.46f + 0.03f * blotch + 0.05f * grain;
-            auto* p = &pixels[static_cast<size_t>((y * size + x) * 4)];
-            p[0] = static_cast<std::uint8_t>(value * 255.0f);
-            p[1] = static_cast<std::uint8_t>(value * 255.0f);
-            p[2] = static_cast<std::uint8_t>(value * 1.04f * 255.0f);
-            p[3] = 255;
-        }
-    }
-    auto texture = std::make_shared<engine::Texture>(size, size, std::move(pixels));
-    texture->wrap = engine::Texture::Wrap::Repeat;
-    texture->mipmaps = true;
-    texture->name = "Asphalt";
-    return texture;
-}
-
 GameObject* AddMesh(engine::Scene& scene, const char* name, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material,
                     const glm::vec3& position, engine::Transform* parent = nullptr) {
     GameObject* object = scene.CreateGameObject(name, parent);
@@ -84,8 +58,8 @@ GameObject* EngineDemo::AddBox(engine::Scene& scene, const char* name, const glm
 
 GameObject* EngineDemo::BuildCar(engine::Scene& scene, const char* name, std::shared_ptr<Material> paint,
                                  engine::Transform* parent) {
-    static const std::shared_ptr<Mesh> body = Mesh::RoundedBox({1.8f, 0.62f, 4.2f}, 0.22f, 3);
-    static const std::shared_ptr<Mesh> cabin = Mesh::RoundedBox({1.5f, 0.58f, 2.1f}, 0.2f, 3);
+    static const std::shared_ptr<Mesh> body = Mesh::RoundedBox({1.8f, 0.62f, 4.2f}, 0.22f, 2);
+    static const std::shared_ptr<Mesh> cabin = Mesh::RoundedBox({1.5f, 0.58f, 2.1f}, 0.2f, 2);
     static const std::shared_ptr<Mesh> wheel = Mesh::Cylinder(0.36f, 0.28f, 18, true);
     static const std::shared_ptr<Mesh> light = Mesh::Box({0.42f, 0.12f, 0.05f});
     static const std::shared_ptr<Material> glass = Flat({0.16f, 0.20f, 0.26f, 1}, "Glass");
@@ -142,11 +116,9 @@ void EngineDemo::Build(engine::Scene& scene) {
     rear->rect = {0.74f, 0.71f, 0.24f, 0.26f};
     rear->fieldOfView = 50.0f;
 
-    auto ground = std::make_shared<Material>();
-    ground->name = "Asphalt";
-    ground->SetMainTexture(AsphaltTexture());
-    ground->mainTextureScale = {30.0f, 30.0f};
-    AddMesh(scene, "Ground", Mesh::Plane(120.0f, 120.0f), ground, {0, 0, 0})->GetComponent<MeshRenderer>()->castShadows = false;
+    // Plain asphalt: an untextured ground costs a texture read less per pixel, which software GL feels most.
+    auto ground = Flat({0.47f, 0.47f, 0.49f, 1}, "Asphalt");
+    AddMesh(scene, "Ground", Mesh::Plane(120.0f, 120.0f, 1.0f, 16), ground, {0, 0, 0})->GetComponent<MeshRenderer>()->castShadows = false;
 
     // Walls around the lot.
     AddBox(scene, "Wall Back", {0, 0.6f, 13.0f}, {26.0f, 1.2f, 0.5f}, concrete);

@@ -20,6 +20,7 @@ class Mesh;
 class Renderer;
 class RenderSettings;
 class Scene;
+class Shader;
 
 struct RenderTarget {
     unsigned framebuffer = 0;  // 0: the window
@@ -61,7 +62,7 @@ private:
     void RenderShadowMap(const Camera& viewer);
     void RenderCamera(Camera& camera, const RenderTarget& target);
     void DrawBatches(const std::vector<Batch>& batches, bool shadowPass);
-    void SetFrameUniforms(unsigned program, const Camera& camera, const RenderTarget& target);
+    void SetFrameUniforms(Shader& shader, bool textured, const Camera& camera, const RenderTarget& target);
 
     RenderStats stats;
     SpriteBatch overlayBatch;
