@@ -20,6 +20,7 @@ namespace {
 
 struct ResourceState {
     std::filesystem::path dataRoot;
+    std::filesystem::path generatedRoot;
     std::unordered_map<std::type_index, Resources::Loader> loaders;
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> cache;
     std::map<std::string, std::shared_ptr<const Prefab>> prefabs;
@@ -29,7 +30,8 @@ ResourceState& State() {
     static ResourceState state = [] {
         ResourceState s;
         const char* fromEnvironment = std::getenv("VELMORA_DATA_ROOT");
-        s.dataRoot = fromEnvironment ? fromEnvironment : "data";
+        s.dataRoot = fromEnvironment ? fromEnvironment : VELMORA_SOURCE_DATA_DIR;
+        s.generatedRoot = VELMORA_GENERATED_DATA_DIR;
         return s;
     }();
     return state;
@@ -132,14 +134,24 @@ void Resources::SetDataRoot(std::filesystem::path root) {
 
 const std::filesystem::path& Resources::GetDataRoot() { return State().dataRoot; }
 
+void Resources::SetGeneratedDataRoot(std::filesystem::path root) {
+    State().generatedRoot = std::move(root);
+    ClearCache();
+}
+
+const std::filesystem::path& Resources::GetGeneratedDataRoot() { return State().generatedRoot; }
+
 std::optional<std::filesystem::path> Resources::Locate(std::string_view path,
                                                        std::initializer_list<const char*> extensions) {
     // Resource paths stay inside the data folder.
     if (path.empty() || path.front() == '/' || path.find("..") != std::string_view::npos) return std::nullopt;
-    for (const char* extension : extensions) {
-        std::filesystem::path candidate = State().dataRoot / (std::string(path) + extension);
-        std::error_code ignored;
-        if (std::filesystem::is_regular_file(candidate, ignored)) return candidate;
+    for (const std::filesystem::path* root : {&State().dataRoot, &State().generatedRoot}) {
+        if (root->empty()) continue;
+        for (const char* extension : extensions) {
+            std::filesystem::path candidate = *root / (std::string(path) + extension);
+            std::error_code ignored;
+            if (std::filesystem::is_regular_file(candidate, ignored)) return candidate;
+        }
     }
     return std::nullopt;
 }

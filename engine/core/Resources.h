@@ -23,9 +23,14 @@ class Resources {
 public:
     using Loader = std::function<std::shared_ptr<void>(std::string_view path)>;
 
+    // The data root holds the committed resources; the generated root holds what the build makes (sounds, icons).
+    // Defaults: $VELMORA_DATA_ROOT or the source tree's data/, and the build tree's data/.
     static void SetDataRoot(std::filesystem::path root);
     [[nodiscard]] static const std::filesystem::path& GetDataRoot();
-    // The file of a resource path: the data root joined with the path plus the first extension that exists.
+    static void SetGeneratedDataRoot(std::filesystem::path root);
+    [[nodiscard]] static const std::filesystem::path& GetGeneratedDataRoot();
+    // The file of a resource path: the path plus the first extension that exists, under the data root and then
+    // under the generated root.
     [[nodiscard]] static std::optional<std::filesystem::path> Locate(std::string_view path,
                                                                      std::initializer_list<const char*> extensions);
 

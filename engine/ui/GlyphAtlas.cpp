@@ -5,10 +5,13 @@
 #include <cstring>
 
 namespace engine {
+namespace {
+unsigned long long nextSerial = 1;  // main thread only, like fonts
+}  // namespace
 
 GlyphAtlas::GlyphAtlas(int atlasWidth, int atlasHeight)
     : width(std::clamp(atlasWidth, 16, kMaximumSize)), height(std::clamp(atlasHeight, 16, kMaximumSize)),
-      pixels(static_cast<size_t>(width) * static_cast<size_t>(height), 0) {}
+      pixels(static_cast<size_t>(width) * static_cast<size_t>(height), 0), serial(nextSerial++) {}
 
 bool GlyphAtlas::Insert(int glyphWidth, int glyphHeight, const std::uint8_t* coverage, int pitch, glm::ivec2& at) {
     const int paddedWidth = glyphWidth + 2 * kPadding, paddedHeight = glyphHeight + 2 * kPadding;

@@ -24,6 +24,8 @@ public:
     [[nodiscard]] const std::vector<std::uint8_t>& GetPixels() const { return pixels; }
     // Grows with every change, so a texture copy knows when to refresh.
     [[nodiscard]] unsigned long long GetVersion() const { return version; }
+    // Unique in the process, so texture copies are never mistaken for another atlas at a reused address.
+    [[nodiscard]] unsigned long long GetSerial() const { return serial; }
 
     static constexpr int kMaximumSize = 4096;
     static constexpr int kPadding = 1;  // empty pixels around each glyph, so filtering never bleeds
@@ -36,6 +38,7 @@ private:
     int shelfY = 0;       // top of the current row
     int shelfHeight = 0;  // tallest glyph on the current row
     unsigned long long version = 1;
+    unsigned long long serial;
 };
 
 }  // namespace engine

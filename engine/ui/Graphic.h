@@ -1,4 +1,4 @@
-// Base of every visible interface element (Image, Text): a colour, whether touches hit it, and the quads it
+// Base of every visible interface element (UiImage, Text): a colour, whether touches hit it, and the quads it
 // draws. Graphics draw and receive touches only under an active canvas.
 #pragma once
 

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include <glm/mat4x4.hpp>
-#include <glm/gtc/matrix_inverse.hpp>
 
 #include "engine/core/GameObject.h"
 

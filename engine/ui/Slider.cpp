@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
-#include "engine/ui/Image.h"
+#include "engine/ui/UiImage.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectTransform.h"
 
@@ -61,8 +61,8 @@ void Slider::UpdateVisuals() {
     const bool reverse = direction == Direction::RightToLeft || direction == Direction::TopToBottom;
     const float n = GetNormalizedValue();
     if (RectTransform* fill = fillRect.Get()) {
-        Image* image = fill->GetGameObject().GetComponent<Image>();
-        if (image && image->type == Image::Type::Filled) {
+        UiImage* image = fill->GetGameObject().GetComponent<UiImage>();
+        if (image && image->type == UiImage::Type::Filled) {
             image->fillAmount = n;
         } else {
             // The fill stretches over its parent across the track, and from the start of the track to the value.

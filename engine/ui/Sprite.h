@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
@@ -22,6 +23,10 @@ struct Sprite {
 
     // A sprite covering a whole texture of the given size.
     [[nodiscard]] static std::shared_ptr<Sprite> Whole(std::shared_ptr<Texture> texture, int width, int height);
+    // A sprite resource: "<path>.sprite", JSON {"texture": "UI/Sprites/Panel", "rect": [x, y, w, h],
+    // "border": [left, bottom, right, top], "pixelsPerUnit": 100} (all but "texture" optional), or else the
+    // whole texture at the path. Null, with one log line, when the texture cannot be loaded or the file is bad.
+    [[nodiscard]] static std::shared_ptr<Sprite> LoadResource(std::string_view path);
 
     // Texture coordinates of a point given as fractions of the sprite (0,0 bottom left .. 1,1 top right).
     [[nodiscard]] glm::vec2 UvAt(const glm::vec2& fraction) const;

@@ -11,6 +11,7 @@
 #include "engine/core/Prefab.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
+#include "tests/support/TempDirectory.h"
 
 namespace engine {
 namespace {
@@ -68,9 +69,7 @@ public:
 class ResourcesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = std::filesystem::temp_directory_path() /
-               ("velmora-resources-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(root);
+        root = temp.Path();
         std::filesystem::create_directories(root / "Car");
         Resources::SetDataRoot(root);
         ComponentRegistry::Get().Add<Car>("TestCar");
@@ -82,11 +81,12 @@ protected:
         engine.GetSceneManager().Register("Test", 0, [](Scene&) {});
         engine.GetSceneManager().LoadSceneNow("Test");
     }
-    void TearDown() override { std::filesystem::remove_all(root); }
+    void TearDown() override { Resources::ClearCache(); }
     void Write(const std::string& path, const std::string& text) {
         std::filesystem::create_directories((root / path).parent_path());
         std::ofstream(root / (path + ".json")) << text;
     }
+    testsupport::TempDirectory temp{"velmora-resources"};
     std::filesystem::path root;
     Engine engine;
 };

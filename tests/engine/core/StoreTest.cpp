@@ -6,20 +6,15 @@
 
 #include "engine/core/KeyValueStore.h"
 #include "engine/core/Log.h"
+#include "tests/support/TempDirectory.h"
 
 namespace engine {
 namespace {
 
 class StoreTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("velmora-store-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
-    std::filesystem::path folder;
+    testsupport::TempDirectory temp{"velmora-store"};
+    const std::filesystem::path& folder = temp.Path();
 };
 
 TEST_F(StoreTest, ValuesSurviveAReopen) {

@@ -1,5 +1,5 @@
-// Image meshes: simple, nine-sliced and filled quads in local units, mapped to the screen.
-#include "engine/ui/Image.h"
+// UiImage meshes: simple, nine-sliced and filled quads in local units, mapped to the screen.
+#include "engine/ui/UiImage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,35 +20,35 @@ float Wrap360(float degrees) {
     return wrapped < 0.0f ? wrapped + 360.0f : wrapped;
 }
 
-// Where a ray from `centre` at `degrees` leaves the unit square (centre inside or on its edge).
-glm::vec2 SquareExit(glm::vec2 centre, float degrees) {
+// Where a ray from `centre` at `degrees` leaves the rectangle (0,0)..`size` (centre inside or on its edge).
+glm::vec2 RectExit(glm::vec2 centre, float degrees, glm::vec2 size) {
     const glm::vec2 d(std::cos(degrees * kPi / 180.0f), std::sin(degrees * kPi / 180.0f));
-    auto along = [](float from, float step) {
-        if (step > 1e-6f) return (1.0f - from) / step;
+    auto along = [](float from, float step, float extent) {
+        if (step > 1e-6f) return (extent - from) / step;
         if (step < -1e-6f) return -from / step;
         return 1e30f;
     };
-    const float t = std::min(along(centre.x, d.x), along(centre.y, d.y));
-    return glm::clamp(centre + d * t, glm::vec2(0.0f), glm::vec2(1.0f));
+    const float t = std::min(along(centre.x, d.x, size.x), along(centre.y, d.y, size.y));
+    return glm::clamp(centre + d * t, glm::vec2(0.0f), size);
 }
 
 }  // namespace
 
-void Image::DescribeFields(FieldList<Image>& f) {
-    f.Field<Color>("color", &Image::color)
-        .Field<bool>("raycastTarget", &Image::raycastTarget)
-        .Field("sprite", &Image::sprite)
-        .Field("type", &Image::type)
-        .Field("preserveAspect", &Image::preserveAspect)
-        .Field("fillCenter", &Image::fillCenter)
-        .Field("fillMethod", &Image::fillMethod)
-        .Field("fillAmount", &Image::fillAmount)
-        .Field("fillClockwise", &Image::fillClockwise)
-        .Field("fillOrigin", &Image::fillOrigin)
-        .Field("pixelsPerUnitMultiplier", &Image::pixelsPerUnitMultiplier);
+void UiImage::DescribeFields(FieldList<UiImage>& f) {
+    f.Field<Color>("color", &UiImage::color)
+        .Field<bool>("raycastTarget", &UiImage::raycastTarget)
+        .Field("sprite", &UiImage::sprite)
+        .Field("imageType", &UiImage::type)  // "type" names the component in prefab files
+        .Field("preserveAspect", &UiImage::preserveAspect)
+        .Field("fillCenter", &UiImage::fillCenter)
+        .Field("fillMethod", &UiImage::fillMethod)
+        .Field("fillAmount", &UiImage::fillAmount)
+        .Field("fillClockwise", &UiImage::fillClockwise)
+        .Field("fillOrigin", &UiImage::fillOrigin)
+        .Field("pixelsPerUnitMultiplier", &UiImage::pixelsPerUnitMultiplier);
 }
 
-float Image::SpriteUnitsPerPixel() const {
+float UiImage::SpriteUnitsPerPixel() const {
     float referencePixelsPerUnit = 100.0f;
     if (const Canvas* canvas = GetCanvas()) {
         if (const CanvasScaler* scaler = canvas->GetGameObject().GetComponent<CanvasScaler>()) {
@@ -59,14 +59,14 @@ float Image::SpriteUnitsPerPixel() const {
     return pixelsPerUnit > 0.0f ? referencePixelsPerUnit / pixelsPerUnit : 1.0f;
 }
 
-void Image::SetNativeSize() {
+void UiImage::SetNativeSize() {
     RectTransform* rect = GetRectTransform();
     if (!sprite || !rect) return;
     rect->anchorMax = rect->anchorMin;
     rect->sizeDelta = sprite->GetSize() * SpriteUnitsPerPixel();
 }
 
-UiRect Image::DrawnRect() const {
+UiRect UiImage::DrawnRect() const {
     const RectTransform* rectTransform = GetRectTransform();
     UiRect r = rectTransform->GetRect();
     if (!preserveAspect || !sprite || sprite->rect.w <= 0.0f || r.height <= 0.0f || r.width <= 0.0f) return r;
@@ -85,7 +85,7 @@ UiRect Image::DrawnRect() const {
     return r;
 }
 
-void Image::AddFractionQuad(UiMesh& mesh, const UiRect& rect, glm::vec2 from, glm::vec2 to, const Color& c) const {
+void UiImage::AddFractionQuad(UiMesh& mesh, const UiRect& rect, glm::vec2 from, glm::vec2 to, const Color& c) const {
     auto local = [&](float fx, float fy) { return glm::vec2(rect.x + fx * rect.width, rect.y + fy * rect.height); };
     auto uv = [&](float fx, float fy) { return sprite ? sprite->UvAt({fx, fy}) : glm::vec2(fx, 1.0f - fy); };
     AddLocalQuad(mesh, {local(from.x, from.y), local(from.x, to.y), local(to.x, to.y), local(to.x, from.y)},
@@ -93,7 +93,7 @@ void Image::AddFractionQuad(UiMesh& mesh, const UiRect& rect, glm::vec2 from, gl
                  sprite ? sprite->texture : nullptr);
 }
 
-void Image::BuildMesh(UiMesh& mesh, float alpha) const {
+void UiImage::BuildMesh(UiMesh& mesh, float alpha) const {
     if (!GetRectTransform()) return;
     const Color c = VertexColor(alpha);
     const UiRect rect = DrawnRect();
@@ -106,7 +106,7 @@ void Image::BuildMesh(UiMesh& mesh, float alpha) const {
     }
 }
 
-void Image::BuildSliced(UiMesh& mesh, const UiRect& rect, const Color& c) const {
+void UiImage::BuildSliced(UiMesh& mesh, const UiRect& rect, const Color& c) const {
     if (!sprite || sprite->border == glm::vec4(0.0f)) {
         AddFractionQuad(mesh, rect, {0, 0}, {1, 1}, c);
         return;
@@ -142,7 +142,7 @@ void Image::BuildSliced(UiMesh& mesh, const UiRect& rect, const Color& c) const 
     }
 }
 
-void Image::BuildFilled(UiMesh& mesh, const UiRect& rect, const Color& c) const {
+void UiImage::BuildFilled(UiMesh& mesh, const UiRect& rect, const Color& c) const {
     const float amount = std::clamp(fillAmount, 0.0f, 1.0f);
     if (amount <= 0.0f) return;
     switch (fillMethod) {
@@ -164,11 +164,14 @@ void Image::BuildFilled(UiMesh& mesh, const UiRect& rect, const Color& c) const 
     }
 }
 
-void Image::BuildRadial(UiMesh& mesh, const UiRect& rect, const Color& c) const {
-    // The fill turns about a centre (in fractions of the picture) through part of an angular range; angles are
-    // measured in the unit square of the picture, so a quarter of a Radial360 fill always ends at a corner.
+void UiImage::BuildRadial(UiMesh& mesh, const UiRect& rect, const Color& c) const {
+    // The fill turns about a centre through part of an angular range. Angles are measured in a fill space where
+    // each quarter the fill turns through is a square, whatever the picture's proportions: an eighth of a
+    // Radial360 fill ends at a corner, a quarter of a Radial180 fill at a corner, half a Radial90 fill at the
+    // diagonal.
     const int origin = ((fillOrigin % 4) + 4) % 4;
     glm::vec2 centre(0.5f);
+    glm::vec2 space(1.0f);  // fill space = picture fractions × space
     float low = 0.0f, range = 360.0f, start = 0.0f;
     if (fillMethod == FillMethod::Radial360) {
         start = -90.0f + 90.0f * static_cast<float>(origin);  // bottom, right, top, left
@@ -178,6 +181,7 @@ void Image::BuildRadial(UiMesh& mesh, const UiRect& rect, const Color& c) const 
         centre = centres[origin];
         low = lows[origin];
         range = 180.0f;
+        space = (origin % 2 == 0) ? glm::vec2(2.0f, 1.0f) : glm::vec2(1.0f, 2.0f);
     } else {
         static const glm::vec2 centres[4] = {{0.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}};
         static const float lows[4] = {0.0f, -90.0f, 180.0f, 90.0f};
@@ -195,8 +199,9 @@ void Image::BuildRadial(UiMesh& mesh, const UiRect& rect, const Color& c) const 
         float offset;
         glm::vec2 point;
     };
-    std::vector<Stop> stops{{0.0f, SquareExit(centre, start)}};
-    const glm::vec2 corners[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    centre *= space;
+    std::vector<Stop> stops{{0.0f, RectExit(centre, start, space)}};
+    const glm::vec2 corners[4] = {{0, 0}, {0, space.y}, space, {space.x, 0}};
     for (const glm::vec2& corner : corners) {
         const glm::vec2 toCorner = corner - centre;
         if (glm::dot(toCorner, toCorner) < 1e-8f) continue;
@@ -205,10 +210,13 @@ void Image::BuildRadial(UiMesh& mesh, const UiRect& rect, const Color& c) const 
         if (offset > 1e-4f && offset < std::abs(sweep) - 1e-4f) stops.push_back({offset, corner});
     }
     std::sort(stops.begin() + 1, stops.end(), [](const Stop& a, const Stop& b) { return a.offset < b.offset; });
-    stops.push_back({std::abs(sweep), SquareExit(centre, start + sweep)});
+    stops.push_back({std::abs(sweep), RectExit(centre, start + sweep, space)});
 
-    auto local = [&](glm::vec2 f) { return glm::vec2(rect.x + f.x * rect.width, rect.y + f.y * rect.height); };
-    auto uv = [&](glm::vec2 f) { return sprite ? sprite->UvAt(f) : glm::vec2(f.x, 1.0f - f.y); };
+    auto local = [&](glm::vec2 p) {
+        const glm::vec2 f = p / space;
+        return glm::vec2(rect.x + f.x * rect.width, rect.y + f.y * rect.height);
+    };
+    auto uv = [&](glm::vec2 p) { return sprite ? sprite->UvAt(p / space) : glm::vec2(p.x / space.x, 1.0f - p.y / space.y); };
     for (size_t i = 0; i + 1 < stops.size(); ++i) {
         const glm::vec2 a = stops[i].point, b = stops[i + 1].point;
         // A triangle of the fan, as a quad whose last vertex repeats.

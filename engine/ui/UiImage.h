@@ -1,5 +1,6 @@
 // An interface picture: a sprite (or a plain colour) drawn simple, nine-sliced, or partly filled
-// (horizontally, vertically or radially, for progress bars, timers and pedal gauges).
+// (horizontally, vertically or radially, for progress bars, timers and pedal gauges). Prefabs name it
+// "Image"; in C++ it is UiImage, apart from the renderer's pixel Image of screenshots.
 #pragma once
 
 #include <memory>
@@ -11,7 +12,7 @@
 
 namespace engine {
 
-class Image : public Graphic {
+class UiImage : public Graphic {
 public:
     enum class Type { Simple = 0, Sliced = 1, Tiled = 2, Filled = 3 };  // Tiled draws as Simple
     enum class FillMethod { Horizontal = 0, Vertical = 1, Radial90 = 2, Radial180 = 3, Radial360 = 4 };
@@ -20,7 +21,7 @@ public:
     // 3 right (the edge it turns about); Radial360 0 bottom, 1 right, 2 top, 3 left (where the fill starts).
 
     std::shared_ptr<Sprite> sprite;
-    Type type = Type::Simple;
+    Type type = Type::Simple;     // prefab field "imageType" ("type" names the component there)
     bool preserveAspect = false;  // Simple and Filled: fit the sprite's proportions inside the rectangle
     bool fillCenter = true;       // Sliced: draw the middle part
     FillMethod fillMethod = FillMethod::Radial360;
@@ -29,7 +30,7 @@ public:
     int fillOrigin = 0;
     float pixelsPerUnitMultiplier = 1.0f;  // Sliced: larger values make the border thinner
 
-    static void DescribeFields(FieldList<Image>& f);
+    static void DescribeFields(FieldList<UiImage>& f);
 
     void BuildMesh(UiMesh& mesh, float alpha) const override;
     // Sizes the rectangle to the sprite's pixels in canvas units.

@@ -1,0 +1,202 @@
+// Text through FreeType: the fallback chain for accents and Japanese, advances, wrapping, alignment, scaling,
+// and the label's quads on the glyph atlas.
+#include <algorithm>
+#include <string>
+
+#include "UiFixture.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextLayout.h"
+#include "engine/ui/Utf8.h"
+
+namespace engine {
+namespace {
+
+int VisibleCount(const TextLayout& layout) {
+    return static_cast<int>(std::count_if(layout.glyphs.begin(), layout.glyphs.end(),
+                                          [](const LaidOutGlyph& g) { return g.IsVisible(); }));
+}
+
+// The characters of each line, to check where lines broke.
+std::vector<std::u32string> Lines(const TextLayout& layout) {
+    std::vector<std::u32string> lines;
+    for (const TextLine& line : layout.lines) {
+        std::u32string text;
+        for (int i = line.firstGlyph; i < line.firstGlyph + line.glyphCount; ++i) text += layout.glyphs[static_cast<size_t>(i)].glyph->codepoint;
+        lines.push_back(text);
+    }
+    return lines;
+}
+
+class TextTest : public UiFixture {
+protected:
+    void SetUp() override {
+        UiFixture::SetUp();
+        font = Font::Default();
+        ASSERT_TRUE(font) << "the system fonts of scripts/setup.sh are missing";
+    }
+    TextLayout Layout(const std::string& utf8, float width, TextAnchor alignment = TextAnchor::UpperLeft, int size = 20,
+                      float scale = 1.0f, bool wrap = true) {
+        TextLayoutSettings settings;
+        settings.fontSize = size;
+        settings.pixelScale = scale;
+        settings.size = {width, 100.0f};
+        settings.alignment = alignment;
+        settings.wrap = wrap;
+        return TextLayout::Build(*font, DecodeUtf8(utf8), settings);
+    }
+    std::shared_ptr<Font> font;
+};
+
+TEST_F(TextTest, AsciiAccentedAndJapaneseStringsAllFindTheirGlyphs) {
+    struct Case {
+        const char* text;
+        int characters;
+        int visible;
+    };
+    const Case cases[] = {
+        {"Level 12", 8, 7},
+        {"Crème brûlée à côté, ñ ß ø", 26, 20},
+        {"こんにちは、世界", 8, 8},
+        {"レベル 12 完了！", 10, 8},
+    };
+    for (const Case& c : cases) {
+        const TextLayout layout = Layout(c.text, 2000.0f);
+        EXPECT_EQ(layout.missingGlyphs, 0) << c.text;
+        EXPECT_EQ(static_cast<int>(layout.glyphs.size()), c.characters) << c.text;
+        EXPECT_EQ(VisibleCount(layout), c.visible) << c.text;
+        ASSERT_EQ(layout.lines.size(), 1u) << c.text;
+        for (const LaidOutGlyph& g : layout.glyphs) EXPECT_GT(g.glyph->advance, 0.0f) << c.text;
+        EXPECT_GT(layout.lines[0].width, 0.0f);
+    }
+    // Japanese comes from the second face of the chain, Latin from the first.
+    EXPECT_EQ(font->GetGlyph(U'L', 20).face, 0);
+    EXPECT_EQ(font->GetGlyph(U'世', 20).face, 1);
+}
+
+TEST_F(TextTest, WithoutTheFallbackFaceJapaneseIsMissing) {
+    std::string error;
+    std::shared_ptr<Font> latinOnly = Font::Load({Font::SystemFaceFiles().front()}, error);
+    ASSERT_TRUE(latinOnly) << error;
+    TextLayoutSettings settings;
+    settings.size = {1000, 100};
+    const TextLayout layout = TextLayout::Build(*latinOnly, DecodeUtf8("世界 ok"), settings);
+    EXPECT_EQ(layout.missingGlyphs, 2);
+    EXPECT_TRUE(layout.glyphs[0].glyph->missing);
+    EXPECT_FALSE(latinOnly->HasCharacter(U'世'));
+    EXPECT_FALSE(Font::Load({"/nonexistent.ttf"}, error));
+    EXPECT_NE(error.find("/nonexistent.ttf"), std::string::npos);
+}
+
+TEST_F(TextTest, LinesBreakAtSpacesBetweenJapaneseCharactersAndAtNewlines) {
+    const float width = Layout("Parking", 2000.0f).lines[0].width * 1.2f;  // room for one such word a line
+    EXPECT_EQ(Lines(Layout("Parking garage level", width)),
+              (std::vector<std::u32string>{U"Parking ", U"garage ", U"level"}));
+    EXPECT_EQ(Lines(Layout("one\ntwo", 2000.0f)), (std::vector<std::u32string>{U"one", U"two"}));
+    // A word longer than the line is cut inside.
+    const TextLayout cut = Layout("Supercalifragilistic", width);
+    EXPECT_GE(cut.lines.size(), 2u);
+    // Without wrapping everything stays on one line, past the width.
+    EXPECT_EQ(Layout("Parking garage level", width, TextAnchor::UpperLeft, 20, 1.0f, false).lines.size(), 1u);
+
+    // Japanese breaks between characters; no line starts with a closing mark.
+    const float kana = font->GetGlyph(U'こ', 20).advance;
+    const TextLayout japanese = Layout("こんにちは。世界です。", kana * 5.5f);
+    ASSERT_GE(japanese.lines.size(), 2u);
+    for (const std::u32string& line : Lines(japanese)) {
+        EXPECT_NE(line.front(), U'。');
+    }
+    for (const TextLine& line : japanese.lines) EXPECT_LE(line.width, kana * 5.5f + 0.01f);
+    EXPECT_EQ(Lines(japanese)[0], U"こんにち");  // "は" carries "。" with it to the next line
+}
+
+TEST_F(TextTest, AlignmentPlacesLinesInTheRectangle) {
+    const TextLayout left = Layout("Go", 300.0f, TextAnchor::UpperLeft);
+    const TextLayout centre = Layout("Go", 300.0f, TextAnchor::MiddleCenter);
+    const TextLayout right = Layout("Go", 300.0f, TextAnchor::LowerRight);
+    const float width = left.lines[0].width;
+    const float leftStart = left.glyphs[0].min.x;
+    EXPECT_NEAR(centre.glyphs[0].min.x - leftStart, (300.0f - width) / 2.0f, 1.0f);
+    EXPECT_NEAR(right.glyphs[0].min.x - leftStart, 300.0f - width, 1.0f);
+    // Upper sits below the top edge, lower above the bottom, middle between them.
+    EXPECT_LT(left.glyphs[0].max.y, 100.0f);
+    EXPECT_GT(left.lines[0].baseline, centre.lines[0].baseline);
+    EXPECT_GT(centre.lines[0].baseline, right.lines[0].baseline);
+    EXPECT_GT(right.glyphs[0].min.y, -0.01f);
+    const float middle = (centre.glyphs[0].min.y + centre.glyphs[0].max.y) / 2.0f;
+    EXPECT_NEAR(middle, 50.0f, 6.0f);
+}
+
+TEST_F(TextTest, ScaledCanvasesRenderAtScreenPixelsButLayOutInCanvasUnits) {
+    const TextLayout one = Layout("Garage", 1000.0f, TextAnchor::UpperLeft, 20, 1.0f);
+    const TextLayout two = Layout("Garage", 1000.0f, TextAnchor::UpperLeft, 20, 2.0f);
+    EXPECT_EQ(one.pixelSize, 20);
+    EXPECT_EQ(two.pixelSize, 40);
+    EXPECT_NEAR(two.lines[0].width, one.lines[0].width, one.lines[0].width * 0.08f);
+    EXPECT_GT(two.glyphs[0].glyph->size.y, one.glyphs[0].glyph->size.y);
+}
+
+TEST_F(TextTest, LabelQuadsCoverTheGlyphsInTheAtlas) {
+    GameObject* canvas = MakeCanvas("Canvas", {960, 540});
+    GameObject* label = MakeWidget("Label", canvas, {0.5f, 0.5f}, {400, 60});
+    Text* text = label->AddComponent<Text>();
+    text->text = "Ünïcode 世界";
+    text->fontSize = 24;
+    text->alignment = TextAnchor::MiddleCenter;
+    canvas->GetComponent<Canvas>()->UpdateLayout(960, 540, 96);
+    UiMesh mesh;
+    text->BuildMesh(mesh, 1.0f);
+    ASSERT_EQ(mesh.quads.size(), 9u);  // ten characters, one space
+    const GlyphAtlas& atlas = font->GetAtlas(24);
+    for (const UiQuad& q : mesh.quads) {
+        EXPECT_EQ(q.atlas, &atlas);
+        // Inside the label's rectangle on screen (centred at 480, 270, 400 × 60).
+        for (const UiVertex& v : q.vertices) {
+            EXPECT_GE(v.position.x, 280.0f);
+            EXPECT_LE(v.position.x, 680.0f);
+            EXPECT_GE(v.position.y, 240.0f);
+            EXPECT_LE(v.position.y, 300.0f);
+        }
+        // The quad's atlas area holds ink.
+        int ink = 0;
+        for (int y = static_cast<int>(q.vertices[1].uv.y); y < static_cast<int>(q.vertices[0].uv.y); ++y) {
+            for (int x = static_cast<int>(q.vertices[0].uv.x); x < static_cast<int>(q.vertices[3].uv.x); ++x) {
+                ink += atlas.GetPixels()[static_cast<size_t>(y * atlas.GetWidth() + x)] > 128 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(ink, 0);
+    }
+    // The layout is cached until something it depends on changes.
+    const TextLayout* before = &text->GetLayout();
+    const int lines = static_cast<int>(text->GetLayout().lines.size());
+    text->text = "Ünïcode\n世界";
+    EXPECT_EQ(&text->GetLayout(), before);
+    EXPECT_EQ(static_cast<int>(text->GetLayout().lines.size()), lines + 1);
+}
+
+TEST(Utf8Test, DecodesAndReplacesMalformedSequences) {
+    EXPECT_EQ(DecodeUtf8("aé世😀"), std::u32string(U"aé世😀"));
+    EXPECT_EQ(DecodeUtf8("\xC3"), std::u32string(U"\uFFFD"));            // cut short
+    EXPECT_EQ(DecodeUtf8("\xC0\xAF" "b"), std::u32string(U"\uFFFDb"));   // overlong '/'
+    EXPECT_EQ(DecodeUtf8("\xED\xA0\x80"), std::u32string(U"\uFFFD"));    // a surrogate
+    EXPECT_EQ(DecodeUtf8("\xFF" "c"), std::u32string(U"\uFFFDc"));
+    EXPECT_EQ(DecodeUtf8("\xE4\xB8" "x"), std::u32string(U"\uFFFDx"));   // broken, then resynchronised
+}
+
+TEST(GlyphAtlasTest, PacksInRowsAndGrowsDownwardsUpToItsLimit) {
+    GlyphAtlas atlas(64, 16);
+    const std::vector<std::uint8_t> glyph(10 * 10, 200);
+    glm::ivec2 first, second, third;
+    ASSERT_TRUE(atlas.Insert(10, 10, glyph.data(), 10, first));
+    ASSERT_TRUE(atlas.Insert(10, 10, glyph.data(), 10, second));
+    EXPECT_EQ(first, glm::ivec2(1, 1));
+    EXPECT_EQ(second, glm::ivec2(13, 1));  // one pixel of padding each side
+    for (int i = 0; i < 8; ++i) ASSERT_TRUE(atlas.Insert(10, 10, glyph.data(), 10, third));
+    EXPECT_GT(atlas.GetHeight(), 16);  // grew
+    EXPECT_EQ(atlas.GetPixels()[static_cast<size_t>(first.y * atlas.GetWidth() + first.x)], 200);
+    EXPECT_EQ(atlas.GetPixels()[0], 0);
+    EXPECT_FALSE(atlas.Insert(100, 10, glyph.data(), 10, third));  // wider than the atlas
+}
+
+}  // namespace
+}  // namespace engine
