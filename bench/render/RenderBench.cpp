@@ -145,6 +145,7 @@ void BM_DemoFrame(benchmark::State& state) {
     for (int i = 0; i < 10; ++i) frame();  // the first frames compile shaders and upload meshes
     for (auto _ : state) frame();
     const engine::RenderStats& stats = renderer->GetStats();
+    state.SetLabel("goal at 1280x720: >= 100 fps, >= 40 with LP_NUM_THREADS=2");
     state.counters["draw_calls"] = stats.drawCalls;
     state.counters["triangles"] = stats.triangles;
     state.counters["ui_quads"] = engine::UiOverlay::GetLastQuadCount();
