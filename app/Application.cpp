@@ -187,6 +187,14 @@ bool Application::Tick() {
         lastCounter = counter;
     }
     engine->Frame(frameSeconds);
+    if (window && options.fps) {
+        // A window at a fixed rate keeps to the wall clock, so that game time and real time agree.
+        const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+        const unsigned long long due = lastCounter + static_cast<unsigned long long>(frameSeconds * frequency);
+        const unsigned long long now = SDL_GetPerformanceCounter();
+        if (now < due) SDL_Delay(static_cast<Uint32>(static_cast<double>(due - now) * 1000.0 / frequency));
+        lastCounter = std::max(due, now);
+    }
     if (window) {
         if (renderedThisFrame) window->Present();
         if (window->IsCloseRequested()) running = false;
