@@ -376,8 +376,9 @@ void SceneRenderer::RenderCamera(Camera& camera, const RenderTarget& target) {
         glUniform3fv(glGetUniformLocation(skyProgram, "uSkyTop"), 1, glm::value_ptr(Rgb(environment.skyTopColor)));
         glUniform3fv(glGetUniformLocation(skyProgram, "uSkyHorizon"), 1, glm::value_ptr(Rgb(environment.skyHorizonColor)));
         glUniform3fv(glGetUniformLocation(skyProgram, "uSkyGround"), 1, glm::value_ptr(Rgb(environment.skyGroundColor)));
+        glUniform1f(glGetUniformLocation(skyProgram, "uRows"), static_cast<float>(shaders::kSkyRows));
         glBindVertexArray(emptyVertexArray);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 2 * (shaders::kSkyRows + 1));
         ++stats.drawCalls;
         glDepthMask(GL_TRUE);
     }
