@@ -34,8 +34,8 @@ struct RenderStats {
     int shadowDrawCalls = 0;
     int overlayDrawCalls = 0;
     int triangles = 0;         // drawn by the cameras (not the shadow pass)
-    int visibleRenderers = 0;  // summed over cameras
-    int culledRenderers = 0;   // summed over cameras
+    int visibleRenderers = 0;  // drawn renderer slots (one per material slot), summed over cameras
+    int culledRenderers = 0;   // slots outside a camera's view, summed over cameras
     int cameras = 0;
 };
 
