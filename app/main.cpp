@@ -4,6 +4,8 @@
 #include "app/AppOptions.h"
 #include "app/Application.h"
 #include "app/demo/EngineDemo.h"
+#include "game/core/GarageScene.h"
+#include "game/core/SplashScene.h"
 
 int main(int argc, char** argv) {
     app::AppOptions options;
@@ -18,7 +20,12 @@ int main(int argc, char** argv) {
         std::fputs(commandLine.HelpText("velmora").c_str(), stdout);
         return 0;
     }
-    app::Application application(options, [](engine::SceneManager& scenes) { app::EngineDemo::Register(scenes); });
+    // A run starts in SplashScene, the first scene the application finds registered.
+    app::Application application(options, [](engine::SceneManager& scenes) {
+        app::EngineDemo::Register(scenes);
+        game::SplashScene::Register(scenes);
+        game::GarageScene::Register(scenes);
+    });
     if (!application.Start(error)) {
         std::fprintf(stderr, "velmora: %s\n", error.c_str());
         return 1;

@@ -14,6 +14,9 @@
 namespace engine {
 namespace {
 
+// Transforms live on the main thread; one counter per thread keeps test engines on other threads apart.
+thread_local std::uint64_t anyWorldVersion = 0;
+
 float Wrap360(float degrees) {
     float wrapped = std::fmod(degrees, 360.0f);
     if (wrapped < 0.0f) wrapped += 360.0f;
@@ -235,7 +238,10 @@ Transform* Transform::Find(std::string_view path) const {
     return const_cast<Transform*>(at);
 }
 
+std::uint64_t Transform::GetAnyWorldVersion() { return anyWorldVersion; }
+
 void Transform::MarkWorldDirty() {
+    ++anyWorldVersion;
     ++worldVersion;
     worldDirty = true;
     for (Transform* child : children) child->MarkWorldDirty();

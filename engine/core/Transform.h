@@ -73,6 +73,9 @@ public:
     // Grows whenever the world placement may have changed (own or an ancestor's change);
     // the physics layer compares it to notice moves made by game code.
     [[nodiscard]] std::uint64_t GetWorldVersion() const { return worldVersion; }
+    // Grows whenever any transform of this thread may have moved; physics skips its per-collider scan while it
+    // has not changed since the last scan.
+    [[nodiscard]] static std::uint64_t GetAnyWorldVersion();
 
 private:
     friend class Scene;

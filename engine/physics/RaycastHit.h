@@ -1,0 +1,17 @@
+// One hit of a ray query.
+#pragma once
+
+#include <glm/vec3.hpp>
+
+namespace engine {
+
+class Collider;
+
+struct RaycastHit {
+    glm::vec3 point{0.0f};
+    glm::vec3 normal{0.0f};
+    float distance = 0.0f;
+    Collider* collider = nullptr;  // valid until the collider is destroyed; keep a Ref to hold on to it
+};
+
+}  // namespace engine

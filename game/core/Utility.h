@@ -1,0 +1,43 @@
+// Storing and loading the profile: Base64 of its [MS-NRBF] stream under the application identifier.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/nrbf/Result.h"
+#include "game/core/PlayerModel.h"
+
+namespace engine {
+class KeyValueStore;
+}
+
+namespace game {
+
+class Utility {
+public:
+    // Serializes the profile and stores its Base64 text under the application identifier, replacing the
+    // previous value. False (with a log line, the stored value as it was) when it cannot be written.
+    static bool SaveGameData(const PlayerModel& saveData);
+
+    // The stored profile; without one, a new profile that shares the bootstrap's remote configuration record
+    // (GameController's, when there is one), stored at once. A stored value that does not read back is kept
+    // under BackupKey first, with a log line, and a new profile is made as on a first run.
+    [[nodiscard]] static std::shared_ptr<PlayerModel> LoadGameData();
+
+    [[nodiscard]] static engine::nrbf::Result<std::vector<uint8_t>> ToByteArray(const PlayerModel& data);
+    // The profile the stream holds; on any failure logs "exception: " and the reason, and returns null.
+    [[nodiscard]] static std::shared_ptr<PlayerModel> FromByteArray(std::span<const uint8_t> array);
+    // The same with the reason, for tools.
+    [[nodiscard]] static engine::nrbf::Result<std::shared_ptr<PlayerModel>> ReadProfile(std::span<const uint8_t> array);
+
+    // A key of `store` not in use, to keep a stored value under before it is replaced:
+    // "<identifier>.<reason>-<UTC time as yyyymmddThhmmssZ>", with "-2", "-3", ... when that is taken. The game
+    // uses the reason "unreadable" for a value it could not read.
+    [[nodiscard]] static std::string BackupKey(const engine::KeyValueStore& store, const std::string& identifier,
+                                               const std::string& reason = "unreadable");
+};
+
+}  // namespace game

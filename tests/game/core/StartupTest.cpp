@@ -1,0 +1,257 @@
+// Start-up and scene flow: the bootstrap's profile work, the level merge, the loading popup's label and move to
+// the garage, the start-game ad, and an unreadable save on the way.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/KeyValueStore.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/nrbf/Base64.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiRegistration.h"
+#include "game/core/AdsLink.h"
+#include "game/core/CoreLinks.h"
+#include "game/core/GameController.h"
+#include "game/core/GarageScene.h"
+#include "game/core/GarageStart.h"
+#include "game/core/LevelHelper.h"
+#include "game/core/SplashScene.h"
+#include "game/core/Utility.h"
+#include "game/core/pupLoading.h"
+#include "tests/game/core/CoreFixture.h"
+
+namespace game {
+namespace {
+
+// Records what the start-up asks of the ad controller.
+class FakeAds : public engine::Component, public AdsLink {
+public:
+    bool ready = true;
+    int inits = 0;
+    int startGameAds = 0;
+    int bannersShown = 0;
+    int bannersHidden = 0;
+    void InitGoogleAds() override { ++inits; }
+    bool OpenAdsReady() override { return ready; }
+    void ShowStartGameAds() override { ++startGameAds; }
+    void ShowAdmodBanner() override { ++bannersShown; }
+    void HideAdmodBanner() override { ++bannersHidden; }
+};
+
+constexpr float Frame = 0.25f;  // exact in binary, so the timing thresholds are hit exactly
+
+class Startup : public test::CoreFixture {
+protected:
+    void SetUp() override {
+        CoreFixture::SetUp();
+        engine::RegisterUiComponents();
+        SplashScene::Register(engine.GetSceneManager());
+        GarageScene::Register(engine.GetSceneManager());
+    }
+    void TearDown() override {
+        CoreLinks::SetAds(nullptr);
+        CoreLinks::SetRegularEvent({});
+        CoreFixture::TearDown();
+    }
+    FakeAds& AddAds() {
+        engine::GameObject* object = engine.GetSceneManager().GetPersistentScene().CreateGameObject("AdsController");
+        FakeAds* ads = object->AddComponent<FakeAds>();
+        CoreLinks::SetAds(ads);
+        return *ads;
+    }
+    void StartSplash() { ASSERT_TRUE(engine.GetSceneManager().LoadSceneNow("SplashScene")); }
+    [[nodiscard]] std::string ActiveScene() { return engine.GetSceneManager().GetActiveScene()->GetName(); }
+    [[nodiscard]] std::string Label() {
+        auto* popup = engine.GetSceneManager().GetActiveScene()->FindObjectOfType<pupLoading>();
+        engine::Text* label = popup ? popup->txtLoading.Get() : nullptr;
+        return label ? label->text : "<no label>";
+    }
+    // Stores a profile whose level list has `count` entries, each marked with totalScore 1000 + index.
+    void StoreProfileWithLevels(int count) {
+        PlayerModel player;
+        for (int i = 0; i < count; ++i) {
+            auto level = std::make_shared<LevelModel>(i + 1, "stored");
+            level->totalScore = 1000 + i;
+            player.levelData.Add(level);
+        }
+        player.remoteConfig->ShowInter = false;
+        player.remoteConfig->ShowBanner = false;
+        ASSERT_TRUE(Utility::SaveGameData(player));
+    }
+    engine::Engine engine;
+};
+
+TEST_F(Startup, AFirstRunStoresANewProfileWithTheFullCatalogue) {
+    StartSplash();
+    engine.Frame(Frame);
+    GameController* bootstrap = GameController::Instance();
+    ASSERT_NE(bootstrap, nullptr);
+    ASSERT_TRUE(bootstrap->_player);
+    EXPECT_EQ(bootstrap->_player->levelData.Count(), 49);
+    const auto stored = StoredProfile();
+    ASSERT_TRUE(stored);
+    test::ExpectSameProfile(*bootstrap->_player, *stored);
+    EXPECT_EQ(stored->levelData.Count(), 49);
+    EXPECT_TRUE(stored->levelData[0]->unlock);
+    // In this first run the profile and the bootstrap share one remote configuration record.
+    EXPECT_EQ(bootstrap->_player->remoteConfig.get(), bootstrap->remoteConfig.get());
+}
+
+TEST_F(Startup, ALaterRunHasItsOwnRecordWithShowInterAndShowBannerForcedOn) {
+    StoreProfileWithLevels(49);
+    const std::string before = StoredText();
+    StartSplash();
+    engine.Frame(Frame);
+    GameController* bootstrap = GameController::Instance();
+    ASSERT_TRUE(bootstrap && bootstrap->_player);
+    EXPECT_NE(bootstrap->_player->remoteConfig.get(), bootstrap->remoteConfig.get());
+    EXPECT_TRUE(bootstrap->_player->remoteConfig->ShowInter);
+    EXPECT_TRUE(bootstrap->_player->remoteConfig->ShowBanner);
+    EXPECT_EQ(StoredText(), before) << "49 stored entries: nothing is saved at start-up";
+    EXPECT_EQ(bootstrap->_player->levelData[48]->totalScore, 1048) << "the stored list stays as it was";
+}
+
+TEST_F(Startup, MergeKeepsStoredEntriesByPositionAndSaves) {
+    struct Case {
+        int stored;
+        int kept;
+    };
+    for (const Case c : {Case{30, 30}, Case{60, 49}}) {
+        SCOPED_TRACE(c.stored);
+        StoreProfileWithLevels(c.stored);
+        auto player = Utility::LoadGameData();
+        ASSERT_TRUE(GameController::MergeLevels(*player));
+        ASSERT_EQ(player->levelData.Count(), 49);
+        for (int i = 0; i < 49; ++i) {
+            const LevelModel& level = *player->levelData[size_t(i)];
+            if (i < c.kept) {
+                EXPECT_EQ(level.totalScore, 1000 + i) << i;
+                EXPECT_EQ(level.baseGold, 0) << "the stored entry replaces the catalogue's whole";
+            } else {
+                EXPECT_EQ(level.totalScore, 0) << i;
+                EXPECT_EQ(level.baseGold, 500) << i;
+                EXPECT_EQ(level.levelId, i + 1);
+            }
+        }
+        const auto stored = StoredProfile();
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->levelData.Count(), 49);
+        EXPECT_FALSE(GameController::MergeLevels(*player)) << "equal counts: nothing to do";
+    }
+}
+
+TEST_F(Startup, TheLabelCyclesItsDotsEveryHalfSecond) {
+    StartSplash();
+    // After 0.5, 1.0, 1.5 and 2.0 s: one, two, three dots, then none; then round again.
+    const std::vector<std::string> expected = {"Loading",   "Loading",   "Loading.",   "Loading.",
+                                               "Loading..", "Loading..", "Loading...", "Loading...",
+                                               "Loading",   "Loading",   "Loading."};
+    for (size_t frame = 1; frame < expected.size(); ++frame) {
+        engine.Frame(Frame);
+        EXPECT_EQ(Label(), expected[frame]) << "after " << frame * Frame << " s";
+    }
+}
+
+TEST_F(Startup, TheSplashMovesToTheGarageOnceAndNotBeforeThreeSeconds) {
+    FakeAds& ads = AddAds();
+    StartSplash();
+    EXPECT_EQ(ads.bannersShown, 1) << "the popup shows the banner while it is up";
+    for (int frame = 1; frame <= 13; ++frame) {
+        engine.Frame(Frame);
+        EXPECT_EQ(ActiveScene(), "SplashScene") << "frame " << frame;
+        EXPECT_EQ(engine.GetSceneManager().HasPendingLoad(), frame == 13)
+            << "the load is asked for in the first frame that sees 3 s counted";
+    }
+    engine.Frame(Frame);
+    EXPECT_EQ(ActiveScene(), "GarageScene");
+    EXPECT_FALSE(engine.GetSceneManager().HasPendingLoad()) << "asked for exactly once";
+    EXPECT_EQ(ads.bannersHidden, 1);
+    engine.RunFrames(20, Frame);
+    EXPECT_EQ(ActiveScene(), "GarageScene");
+    ASSERT_NE(GameController::Instance(), nullptr) << "the bootstrap survives the scene change";
+    EXPECT_NE(engine.GetSceneManager().GetActiveScene()->FindObjectOfType<GarageStart>(), nullptr);
+}
+
+TEST_F(Startup, AdsStartAFrameLaterAndTheStartGameAdShowsAtMostOnce) {
+    FakeAds& ads = AddAds();
+    StartSplash();
+    engine.Frame(Frame);
+    EXPECT_EQ(ads.inits, 0);
+    EXPECT_EQ(ads.startGameAds, 1);
+    EXPECT_FALSE(GameController::Instance()->firstLogin);
+    engine.Frame(Frame);
+    EXPECT_EQ(ads.inits, 1);
+    engine.RunFrames(20, Frame);
+    EXPECT_EQ(ads.inits, 1);
+    EXPECT_EQ(ads.startGameAds, 1);
+}
+
+TEST_F(Startup, WithoutAnAdControllerEverythingElseProceeds) {
+    StartSplash();
+    engine.RunFrames(14, Frame);
+    EXPECT_EQ(ActiveScene(), "GarageScene");
+    EXPECT_TRUE(GameController::Instance()->firstLogin) << "no ad was ready to use the opportunity";
+}
+
+TEST_F(Startup, AnUnreadableSaveIsKeptAndTheGameReachesTheGarage) {
+    StoreText("definitely not base64!");
+    engine::LogCapture log;
+    StartSplash();
+    engine.RunFrames(14, Frame);
+    EXPECT_EQ(ActiveScene(), "GarageScene");
+    EXPECT_TRUE(log.Contains("exception: invalid Base64")) << log.Text();
+    EXPECT_TRUE(log.Contains("kept it under '" + key + ".unreadable-")) << log.Text();
+    const auto stored = StoredProfile();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->levelData.Count(), 49) << "a new profile, merged and stored";
+}
+
+TEST_F(Startup, TheGaragePlaceholdersButtonPlaysTheCurrentLevel) {
+    int mainSceneBuilds = 0;
+    engine.GetSceneManager().Register("MainScene", 2, [&](engine::Scene&) { ++mainSceneBuilds; });
+    StartSplash();
+    engine.RunFrames(14, Frame);
+    ASSERT_EQ(ActiveScene(), "GarageScene");
+    GameController::Instance()->_player->currentLevel = 7;
+    engine::GameObject* button = engine.GetSceneManager().GetActiveScene()->Find("GarageCanvas/PlayButton");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(engine.GetSceneManager().GetActiveScene()->FindObjectOfType<GarageStart>()->LevelToPlay(), 7);
+    engine::LogCapture log;
+    button->GetComponent<engine::Button>()->Press();
+    engine.Frame(Frame);
+    EXPECT_EQ(ActiveScene(), "MainScene");
+    EXPECT_EQ(mainSceneBuilds, 1);
+    EXPECT_TRUE(log.Contains("garage: playing level 7")) << log.Text();
+}
+
+TEST_F(Startup, ASecondBootstrapDestroysItself) {
+    StartSplash();
+    engine.Frame(Frame);
+    GameController* first = GameController::Instance();
+    ASSERT_NE(first, nullptr);
+    const auto profile = first->_player;
+    engine.GetSceneManager().LoadSceneAsync("SplashScene");
+    engine.RunFrames(2, Frame);
+    EXPECT_EQ(GameController::Instance(), first);
+    EXPECT_EQ(first->_player, profile) << "the profile is loaded once per run";
+    EXPECT_EQ(engine.GetSceneManager().GetActiveScene()->FindObjectsOfType<GameController>(true).size(), 0u);
+}
+
+TEST_F(Startup, StepLoadingSendsOnlyNonEmptyEvents) {
+    std::vector<std::string> sent;
+    CoreLinks::SetRegularEvent([&](const std::string& name) { sent.push_back(name); });
+    StartSplash();
+    engine.Frame(Frame);
+    GameController::Instance()->StepLoading(3, "init_irs_success");
+    GameController::Instance()->StepLoading(4, "");
+    EXPECT_EQ(sent, std::vector<std::string>{"init_irs_success"});
+}
+
+}  // namespace
+}  // namespace game

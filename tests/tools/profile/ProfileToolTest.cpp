@@ -1,0 +1,167 @@
+// velmora-profile: show, export, import and decode, their refusals, and one-line errors.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Device.h"
+#include "engine/core/KeyValueStore.h"
+#include "engine/core/UserData.h"
+#include "engine/nrbf/Base64.h"
+#include "game/core/LevelHelper.h"
+#include "game/core/Utility.h"
+#include "tests/support/TempDirectory.h"
+#include "tools/profile/ProfileTool.h"
+
+namespace tools {
+namespace {
+
+class ProfileToolTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = temp.Path();
+        ASSERT_FALSE(folder.empty());
+        std::filesystem::create_directories(folder / "data");
+        key = engine::Device::ApplicationIdentifier();
+    }
+    void TearDown() override { engine::KeyValueStore::ResetDefault(); }
+    // Runs the tool on the test's data folder.
+    int Run(std::vector<std::string> arguments) {
+        out.str("");
+        err.str("");
+        arguments.insert(arguments.begin(), {"--data-dir", (folder / "data").string()});
+        return ProfileTool::Run(arguments, out, err);
+    }
+    // Stores a profile with 49 levels and 777 coins through the game's own save.
+    game::PlayerModel StoreProfile() {
+        engine::UserData::SetDirectory(folder / "data");
+        engine::KeyValueStore::ResetDefault();
+        game::PlayerModel player;
+        player.levelData = game::LevelHelper::GetListLevel();
+        player.currentGold = 777;
+        EXPECT_TRUE(game::Utility::SaveGameData(player));
+        return player;
+    }
+    std::string Write(const std::string& name, const std::string& content) {
+        const std::filesystem::path file = folder / name;
+        std::ofstream(file, std::ios::binary) << content;
+        return file.string();
+    }
+    std::string Stored() { return engine::KeyValueStore::Default().GetString(key); }
+    void ExpectOneLineError(const std::string& fragment) {
+        const std::string text = err.str();
+        EXPECT_EQ(text.rfind("velmora-profile: ", 0), 0u) << text;
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+        EXPECT_NE(text.find(fragment), std::string::npos) << text;
+    }
+
+    testsupport::TempDirectory temp{"velmora-profile-tool"};
+    std::filesystem::path folder;
+    std::string key;
+    std::ostringstream out;
+    std::ostringstream err;
+};
+
+TEST_F(ProfileToolTest, ShowPrintsTheStoredProfileAsJson) {
+    EXPECT_EQ(Run({"show"}), 1);
+    ExpectOneLineError("no key/value store at");
+    StoreProfile();
+    ASSERT_EQ(Run({"show"}), 0) << err.str();
+    const auto json = nlohmann::json::parse(out.str());
+    EXPECT_EQ(json["currentGold"], 777);
+    EXPECT_EQ(json["levelData"].size(), 49u);
+    EXPECT_EQ(json["levelData"][14]["baseGold"], 500);
+    EXPECT_EQ(json["lastLogin"]["kind"], "Utc");
+    EXPECT_EQ(json["driveType"], "Steer");
+    EXPECT_EQ(json["listCar"][0]["carSource"], "Car1");
+    EXPECT_EQ(json["music"].dump(), "0.5");
+}
+
+TEST_F(ProfileToolTest, ExportWritesTheBase64Text) {
+    StoreProfile();
+    ASSERT_EQ(Run({"export"}), 0);
+    EXPECT_EQ(out.str(), Stored() + "\n");
+    const std::string file = (folder / "saved.txt").string();
+    ASSERT_EQ(Run({"export", file}), 0);
+    std::ifstream saved(file);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(saved), {}), Stored() + "\n");
+}
+
+TEST_F(ProfileToolTest, ImportStoresWhatReadsBackAndKeepsThePrevious) {
+    StoreProfile();
+    const std::string previous = Stored();
+    game::PlayerModel other;
+    other.currentGold = 5;
+    const std::string text = engine::nrbf::Base64::Encode(game::Utility::ToByteArray(other).Get());
+    ASSERT_EQ(Run({"import", Write("other.txt", text + "\n")}), 0) << err.str();
+    EXPECT_EQ(Stored(), text);
+    const std::string marker = "kept the previous profile under '";
+    const size_t at = out.str().find(marker);
+    ASSERT_NE(at, std::string::npos) << out.str();
+    const std::string backup =
+        out.str().substr(at + marker.size(), out.str().find('\'', at + marker.size()) - at - marker.size());
+    EXPECT_EQ(engine::KeyValueStore::Default().GetString(backup), previous);
+}
+
+TEST_F(ProfileToolTest, ImportRefusesWhatIsNotAProfile) {
+    StoreProfile();
+    const std::string before = Stored();
+    std::ifstream list(std::string(VELMORA_SHARED_TESTDATA_DIR) + "/nrbf/touki_list_int32.bin", std::ios::binary);
+    const std::vector<uint8_t> listBytes((std::istreambuf_iterator<char>(list)), std::istreambuf_iterator<char>());
+    struct Case {
+        std::string content;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"not base64 at all", "invalid Base64"},
+        {engine::nrbf::Base64::Encode(listBytes),
+         "does not read as a profile: the stream's root is a System.Collections"},
+        {"AAEAAAD/////AQAAAAAAAAA=", "does not read as a profile: at byte 17: stream ends before its MessageEnd"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        EXPECT_EQ(Run({"import", Write("bad.txt", c.content)}), 1);
+        ExpectOneLineError(c.reason);
+        EXPECT_EQ(Stored(), before) << "nothing is stored";
+    }
+    EXPECT_EQ(Run({"import", (folder / "missing.txt").string()}), 1);
+    ExpectOneLineError("cannot read");
+}
+
+TEST_F(ProfileToolTest, DecodePrintsAnyStreamRawOrBase64) {
+    const std::string path = std::string(VELMORA_SHARED_TESTDATA_DIR) + "/nrbf/touki_shared_reference.bin";
+    ASSERT_EQ(Run({"decode", path}), 0) << err.str();
+    const auto raw = nlohmann::json::parse(out.str());
+    EXPECT_EQ(raw["root"]["First"]["Name"], "shared");
+    EXPECT_EQ(raw["root"]["Second"]["$ref"], 3);
+
+    std::ifstream file(path, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(Run({"decode", Write("stream.b64", engine::nrbf::Base64::Encode(bytes) + "\n")}), 0) << err.str();
+    EXPECT_EQ(nlohmann::json::parse(out.str()), raw);
+
+    EXPECT_EQ(Run({"decode", Write("junk.bin", std::string("\0\1\2", 3))}), 1);
+    ExpectOneLineError("at byte 1: stream ends inside the stream header");
+    EXPECT_EQ(Run({"decode", Write("junk.txt", "hello")}), 1);
+    ExpectOneLineError("neither an NRBF stream nor Base64 of one");
+}
+
+TEST_F(ProfileToolTest, WrongUsage) {
+    EXPECT_EQ(ProfileTool::Run({}, out, err), 2);
+    EXPECT_EQ(Run({"frobnicate"}), 2);
+    ExpectOneLineError("unknown command 'frobnicate'");
+    EXPECT_EQ(Run({"import"}), 2);
+    ExpectOneLineError("import takes one FILE");
+    err.str("");
+    EXPECT_EQ(ProfileTool::Run({"show", "--data-dir"}, out, err), 2);
+    ExpectOneLineError("--data-dir needs a folder");
+}
+
+}  // namespace
+}  // namespace tools
