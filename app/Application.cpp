@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <unistd.h>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Device.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -24,6 +25,7 @@
 #include "engine/render/RenderModule.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/UiOverlay.h"
 #include "engine/ui/UiRegistration.h"
 
 #ifndef VELMORA_DATA_DIR
@@ -54,7 +56,8 @@ Application::Application(AppOptions runOptions, SceneRegistration registration)
     : options(std::move(runOptions)), registerScenes(std::move(registration)) {}
 
 Application::~Application() {
-    // Scenes first (their components may still draw or play), then the renderer, then its context.
+    // Scenes first (their components may still draw or play), then the sound, the renderer and its context.
+    audio.reset();
     engine.reset();
     renderer.reset();
     context.reset();
@@ -99,9 +102,14 @@ bool Application::Start(std::string& error) {
     engine::Device::SetScreen(context->GetWidth(), context->GetHeight(), 96.0f);
 
     engine = std::make_unique<engine::Engine>();
+    // Headless runs mix into a silent output in step with the frames; a window tries the real outputs first.
+    engine::AudioDeviceOptions sound;
+    sound.systemOutput = sound.sdlOutput = !options.headless;
+    audio = std::make_unique<engine::AudioSystem>(*engine, sound);
     renderer = std::make_unique<engine::SceneRenderer>();
     engine::RenderModule::Register();
     engine::RegisterUiComponents();
+    engine::UiOverlay::Install();
     if (registerScenes) registerScenes(engine->GetSceneManager());
 
     engine::SceneManager& scenes = engine->GetSceneManager();
@@ -179,6 +187,14 @@ bool Application::Tick() {
         lastCounter = counter;
     }
     engine->Frame(frameSeconds);
+    if (window && options.fps) {
+        // A window at a fixed rate keeps to the wall clock, so that game time and real time agree.
+        const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+        const unsigned long long due = lastCounter + static_cast<unsigned long long>(frameSeconds * frequency);
+        const unsigned long long now = SDL_GetPerformanceCounter();
+        if (now < due) SDL_Delay(static_cast<Uint32>(static_cast<double>(due - now) * 1000.0 / frequency));
+        lastCounter = std::max(due, now);
+    }
     if (window) {
         if (renderedThisFrame) window->Present();
         if (window->IsCloseRequested()) running = false;

@@ -11,6 +11,7 @@
 #include "engine/render/Image.h"
 
 namespace engine {
+class AudioSystem;
 class Engine;
 class GraphicsContext;
 class SceneManager;
@@ -53,6 +54,7 @@ private:
     std::unique_ptr<engine::GraphicsContext> context;
     engine::Window* window = nullptr;  // the context, when it is a window
     std::unique_ptr<engine::Engine> engine;
+    std::unique_ptr<engine::AudioSystem> audio;
     std::unique_ptr<engine::SceneRenderer> renderer;
     struct ScriptState;
     std::unique_ptr<ScriptState> script;

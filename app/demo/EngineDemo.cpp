@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "app/demo/EngineDemoController.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
@@ -18,6 +21,14 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
 
 namespace app {
 namespace {
@@ -35,32 +46,6 @@ std::shared_ptr<Material> Flat(const Color& color, const char* name) {
     return material;
 }
 
-// Asphalt: grey with soft large blotches and fine grain, tiled across the ground.
-std::shared_ptr<engine::Texture> AsphaltTexture() {
-    constexpr int size = 128;
-    std::vector<std::uint8_t> pixels(size * size * 4);
-    unsigned seed = 7u;
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            seed = seed * 1664525u + 1013904223u;
-            const float grain = static_cast<float>((seed >> 24) & 0xFF) / 255.0f - 0.5f;
-            const float fx = static_cast<float>(x) / size * 6.2831853f, fy = static_cast<float>(y) / size * 6.2831853f;
-            const float blotch = 0.5f * std::sin(fx * 2.0f + std::sin(fy * 3.0f)) * std::cos(fy * 2.0f);
-            const float value = 0.46f + 0.03f * blotch + 0.05f * grain;
-            auto* p = &pixels[static_cast<size_t>((y * size + x) * 4)];
-            p[0] = static_cast<std::uint8_t>(value * 255.0f);
-            p[1] = static_cast<std::uint8_t>(value * 255.0f);
-            p[2] = static_cast<std::uint8_t>(value * 1.04f * 255.0f);
-            p[3] = 255;
-        }
-    }
-    auto texture = std::make_shared<engine::Texture>(size, size, std::move(pixels));
-    texture->wrap = engine::Texture::Wrap::Repeat;
-    texture->mipmaps = true;
-    texture->name = "Asphalt";
-    return texture;
-}
-
 GameObject* AddMesh(engine::Scene& scene, const char* name, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material,
                     const glm::vec3& position, engine::Transform* parent = nullptr) {
     GameObject* object = scene.CreateGameObject(name, parent);
@@ -69,6 +54,102 @@ GameObject* AddMesh(engine::Scene& scene, const char* name, std::shared_ptr<Mesh
     renderer->mesh = std::move(mesh);
     renderer->SetSharedMaterial(std::move(material));
     return object;
+}
+
+// An interface element under `parent`: anchored at `anchor` (fractions of the parent), placed by its pivot.
+engine::RectTransform* AddRect(engine::Scene& scene, const char* name, engine::Transform& parent, const glm::vec2& anchor,
+                               const glm::vec2& pivot, const glm::vec2& position, const glm::vec2& size) {
+    GameObject* object = scene.CreateGameObject(name, &parent);
+    auto* rect = object->AddComponent<engine::RectTransform>();
+    rect->anchorMin = rect->anchorMax = anchor;
+    rect->pivot = pivot;
+    rect->sizeDelta = size;
+    rect->SetAnchoredPosition(position);
+    return rect;
+}
+
+// Fills its parent's rectangle.
+engine::RectTransform* Stretch(engine::Scene& scene, const char* name, engine::Transform& parent) {
+    engine::RectTransform* rect = AddRect(scene, name, parent, {0, 0}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    rect->anchorMax = {1, 1};
+    return rect;
+}
+
+engine::UiImage* AddImage(GameObject& object, std::shared_ptr<engine::Sprite> sprite, const Color& color, bool sliced) {
+    auto* image = object.AddComponent<engine::UiImage>();
+    image->sprite = std::move(sprite);
+    image->color = color;
+    image->type = sliced ? engine::UiImage::Type::Sliced : engine::UiImage::Type::Simple;
+    return image;
+}
+
+engine::Text* AddLabel(engine::Scene& scene, engine::Transform& parent, const char* text, int size, engine::TextAnchor alignment) {
+    engine::RectTransform* rect = Stretch(scene, "Label", parent);
+    auto* label = rect->GetGameObject().AddComponent<engine::Text>();
+    label->text = text;
+    label->fontSize = size;
+    label->alignment = alignment;
+    label->color = Color::White();
+    return label;
+}
+
+// The demo's interface: a title, a button that steps the shared paint, a slider for the turntable's speed.
+void BuildInterface(engine::Scene& scene, EngineDemoController& controller) {
+    GameObject* canvasObject = scene.CreateGameObject("DemoCanvas");
+    canvasObject->AddComponent<engine::RectTransform>();
+    canvasObject->AddComponent<engine::Canvas>();
+    auto* scaler = canvasObject->AddComponent<engine::CanvasScaler>();
+    scaler->uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scaler->referenceResolution = {1280, 720};
+    scaler->matchWidthOrHeight = 0.5f;
+    engine::Transform& canvas = canvasObject->GetTransform();
+
+    auto panel = engine::Resources::Load<engine::Texture>("UI/Sprites/RoundedRect");
+    std::shared_ptr<engine::Sprite> rounded = panel ? engine::Sprite::Whole(panel, panel->GetWidth(), panel->GetHeight()) : nullptr;
+    if (rounded) rounded->border = {20, 20, 20, 20};
+    auto circleTexture = engine::Resources::Load<engine::Texture>("UI/Sprites/Circle");
+    std::shared_ptr<engine::Sprite> circle =
+        circleTexture ? engine::Sprite::Whole(circleTexture, circleTexture->GetWidth(), circleTexture->GetHeight()) : nullptr;
+
+    engine::RectTransform* title = AddRect(scene, "Title", canvas, {0, 1}, {0, 1}, {24, -18}, {600, 48});
+    AddLabel(scene, title->GetTransform(), "Velmora engine demo", 30, engine::TextAnchor::MiddleLeft)->color =
+        Color{0.10f, 0.14f, 0.22f, 1};
+
+    engine::RectTransform* buttonRect = AddRect(scene, "PaintButton", canvas, {0, 0}, {0, 0}, {32, 32}, {220, 76});
+    AddImage(buttonRect->GetGameObject(), rounded, Color{0.13f, 0.42f, 0.86f, 1}, true);
+    auto* button = buttonRect->GetGameObject().AddComponent<engine::Button>();
+    AddLabel(scene, buttonRect->GetTransform(), "Paint", 34, engine::TextAnchor::MiddleCenter);
+    engine::Ref<EngineDemoController> target(&controller);
+    button->onClick.AddListener([target] {
+        if (EngineDemoController* demo = target.Get()) demo->NextPaint();
+    });
+
+    // Slider: a track, a fill area with its fill, and a handle area with a round handle.
+    engine::RectTransform* sliderRect = AddRect(scene, "SpeedSlider", canvas, {0, 0}, {0, 0}, {290, 44}, {360, 52});
+    engine::RectTransform* track = AddRect(scene, "Background", sliderRect->GetTransform(), {0, 0.5f}, {0, 0.5f}, {0, 0}, {0, 16});
+    track->anchorMax = {1, 0.5f};
+    AddImage(track->GetGameObject(), rounded, Color{0.08f, 0.10f, 0.14f, 0.55f}, true);
+    engine::RectTransform* fillArea = AddRect(scene, "Fill Area", sliderRect->GetTransform(), {0, 0.5f}, {0.5f, 0.5f}, {0, 0}, {-26, 16});
+    fillArea->anchorMax = {1, 0.5f};
+    engine::RectTransform* fill = Stretch(scene, "Fill", fillArea->GetTransform());
+    AddImage(fill->GetGameObject(), rounded, Color{1.0f, 0.74f, 0.16f, 1}, true);
+    engine::RectTransform* handleArea = Stretch(scene, "Handle Slide Area", sliderRect->GetTransform());
+    handleArea->sizeDelta = {-40, 0};
+    // The slider stretches the handle over its area's height: -8 leaves it 44 high.
+    engine::RectTransform* handle = AddRect(scene, "Handle", handleArea->GetTransform(), {0, 0.5f}, {0.5f, 0.5f}, {0, 0}, {44, -8});
+    AddImage(handle->GetGameObject(), circle, Color::White(), false);
+    auto* slider = sliderRect->GetGameObject().AddComponent<engine::Slider>();
+    slider->fillRect = fill;
+    slider->handleRect = handle;
+    slider->minValue = 0.0f;
+    slider->maxValue = 90.0f;
+    slider->SetValueWithoutNotify(controller.turntableDegreesPerSecond);
+    slider->onValueChanged.AddListener([target](float degreesPerSecond) {
+        if (EngineDemoController* demo = target.Get()) demo->turntableDegreesPerSecond = degreesPerSecond;
+    });
+    engine::RectTransform* caption = AddRect(scene, "Caption", canvas, {0, 0}, {0, 0}, {290, 96}, {360, 30});
+    AddLabel(scene, caption->GetTransform(), "Turntable speed", 22, engine::TextAnchor::MiddleLeft)->color =
+        Color{0.10f, 0.14f, 0.22f, 1};
 }
 
 }  // namespace
@@ -84,8 +165,8 @@ GameObject* EngineDemo::AddBox(engine::Scene& scene, const char* name, const glm
 
 GameObject* EngineDemo::BuildCar(engine::Scene& scene, const char* name, std::shared_ptr<Material> paint,
                                  engine::Transform* parent) {
-    static const std::shared_ptr<Mesh> body = Mesh::RoundedBox({1.8f, 0.62f, 4.2f}, 0.22f, 3);
-    static const std::shared_ptr<Mesh> cabin = Mesh::RoundedBox({1.5f, 0.58f, 2.1f}, 0.2f, 3);
+    static const std::shared_ptr<Mesh> body = Mesh::RoundedBox({1.8f, 0.62f, 4.2f}, 0.22f, 2);
+    static const std::shared_ptr<Mesh> cabin = Mesh::RoundedBox({1.5f, 0.58f, 2.1f}, 0.2f, 2);
     static const std::shared_ptr<Mesh> wheel = Mesh::Cylinder(0.36f, 0.28f, 18, true);
     static const std::shared_ptr<Mesh> light = Mesh::Box({0.42f, 0.12f, 0.05f});
     static const std::shared_ptr<Material> glass = Flat({0.16f, 0.20f, 0.26f, 1}, "Glass");
@@ -132,6 +213,7 @@ void EngineDemo::Build(engine::Scene& scene) {
     cameraObject->GetTransform().SetLocalPosition({0.0f, 7.5f, -11.5f});
     cameraObject->GetTransform().LookAt({0.0f, 0.6f, 3.5f});
     cameraObject->AddComponent<engine::Camera>()->fieldOfView = 55.0f;
+    cameraObject->AddComponent<engine::AudioListener>();
 
     // A second camera draws a view from behind the slots into the top-right corner (as a rear view does).
     GameObject* rearObject = scene.CreateGameObject("Rear Camera");
@@ -142,11 +224,9 @@ void EngineDemo::Build(engine::Scene& scene) {
     rear->rect = {0.74f, 0.71f, 0.24f, 0.26f};
     rear->fieldOfView = 50.0f;
 
-    auto ground = std::make_shared<Material>();
-    ground->name = "Asphalt";
-    ground->SetMainTexture(AsphaltTexture());
-    ground->mainTextureScale = {30.0f, 30.0f};
-    AddMesh(scene, "Ground", Mesh::Plane(120.0f, 120.0f), ground, {0, 0, 0})->GetComponent<MeshRenderer>()->castShadows = false;
+    // Plain asphalt: an untextured ground costs a texture read less per pixel, which software GL feels most.
+    auto ground = Flat({0.47f, 0.47f, 0.49f, 1}, "Asphalt");
+    AddMesh(scene, "Ground", Mesh::Plane(120.0f, 120.0f, 1.0f, 16), ground, {0, 0, 0})->GetComponent<MeshRenderer>()->castShadows = false;
 
     // Walls around the lot.
     AddBox(scene, "Wall Back", {0, 0.6f, 13.0f}, {26.0f, 1.2f, 0.5f}, concrete);
@@ -197,9 +277,17 @@ void EngineDemo::Build(engine::Scene& scene) {
     }
     controller->tinted = redBox->GetComponent<MeshRenderer>();
     controller->turntable = turntable;
-    // TODO(ui): a button "Paint" that calls controller->NextPaint() and a slider for the turntable speed,
-    // once the interface widgets land (merge of the ui branch).
-    // TODO(audio): a looping positional sound on the turntable, once the audio module lands.
+    BuildInterface(scene, *controller);
+
+    // The car's engine idles on the turntable: a looping, fully positional sound.
+    auto* idle = car->AddComponent<engine::AudioSource>();
+    idle->SetClip(engine::Resources::Load<engine::AudioClip>("Sounds/EngineIdle"));
+    idle->SetLoop(true);
+    idle->SetSpatialBlend(1.0f);
+    idle->SetMinDistance(3.0f);
+    idle->SetMaxDistance(40.0f);
+    idle->SetVolume(0.8f);
+    idle->Play();
 }
 
 }  // namespace app

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/demo/EngineDemo.h"
+#include "engine/core/Device.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
@@ -16,39 +17,88 @@
 #include "engine/core/SceneManager.h"
 #include "engine/platform/OffscreenContext.h"
 #include "engine/render/Material.h"
-#include "engine/render/Overlay.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/SceneRenderer.h"
-#include "engine/render/SpriteBatch.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiOverlay.h"
+#include "engine/ui/UiRegistration.h"
 
 namespace {
 
-// The driving interface as the level shows it: pedals, wheel, gear, handbrake, pause, a top bar with labels.
-void DrawInterface(engine::SpriteBatch& batch, int width, int height) {
+engine::GameObject* AddWidget(engine::Scene& scene, const char* name, engine::Transform& parent, const glm::vec2& anchor,
+                              const glm::vec2& position, const glm::vec2& size) {
+    engine::GameObject* object = scene.CreateGameObject(name, &parent);
+    auto* rect = object->AddComponent<engine::RectTransform>();
+    rect->anchorMin = rect->anchorMax = rect->pivot = anchor;
+    rect->sizeDelta = size;
+    rect->SetAnchoredPosition(position);
+    return object;
+}
+
+void AddIcon(engine::GameObject& object, const char* texturePath, const engine::Color& color) {
+    auto texture = engine::Resources::Load<engine::Texture>(texturePath);
+    auto* image = object.AddComponent<engine::UiImage>();
+    image->color = color;
+    if (texture) image->sprite = engine::Sprite::Whole(texture, texture->GetWidth(), texture->GetHeight());
+}
+
+engine::Text* AddText(engine::Scene& scene, engine::GameObject& parent, const char* text, int size) {
+    engine::GameObject* object = AddWidget(scene, "Label", parent.GetTransform(), {0.5f, 0.5f}, {0, 0}, {0, 0});
+    auto* rect = object->GetComponent<engine::RectTransform>();
+    rect->anchorMin = {0, 0};
+    rect->anchorMax = {1, 1};
+    auto* label = object->AddComponent<engine::Text>();
+    label->text = text;
+    label->fontSize = size;
+    label->alignment = engine::TextAnchor::MiddleCenter;
+    return label;
+}
+
+// The driving interface as a level shows it, from the interface widgets: pedals, wheel, gear, handbrake,
+// pause, and a top bar with the level, the timer and the hits left.
+void BuildDrivingInterface(engine::Scene& scene) {
     using engine::Color;
-    static auto load = [](const char* path) { return engine::Resources::Load<engine::Texture>(path); };
-    static const auto gas = load("UI/Icons/Gas"), brake = load("UI/Icons/Brake"), wheel = load("UI/Icons/Wheel"),
-                      gear = load("UI/Icons/GearDrive"), handbrake = load("UI/Icons/Handbrake"),
-                      pause = load("UI/Icons/Pause"), panel = load("UI/Sprites/RoundedRect"), star = load("UI/Icons/Star");
-    const float s = static_cast<float>(height) / 720.0f;
-    const float w = static_cast<float>(width);
-    batch.AddRect({0, 660 * s, w, 60 * s}, Color{0, 0, 0, 0.35f}, nullptr, 0);
-    batch.AddRect({20 * s, 670 * s, 40 * s, 40 * s}, Color::White(), pause, 1);
-    for (int i = 0; i < 3; ++i) batch.AddRect({w / 2 - 60 * s + i * 42 * s, 672 * s, 36 * s, 36 * s}, Color{1, 0.85f, 0.2f, 1}, star, 1);
-    // A label's worth of glyph quads (the text of the timer and the level name).
-    for (int i = 0; i < 24; ++i) batch.AddRect({w - 360 * s + i * 14 * s, 676 * s, 12 * s, 28 * s}, Color::White(), panel, 2);
-    batch.AddRect({40 * s, 40 * s, 260 * s, 260 * s}, Color{1, 1, 1, 0.9f}, wheel, 1);
-    batch.AddRect({w - 170 * s, 40 * s, 110 * s, 180 * s}, Color{1, 1, 1, 0.9f}, gas, 1);
-    batch.AddRect({w - 360 * s, 40 * s, 160 * s, 128 * s}, Color{1, 1, 1, 0.9f}, brake, 1);
-    batch.AddRect({w - 150 * s, 260 * s, 90 * s, 90 * s}, Color::White(), gear, 1);
-    batch.AddRect({w - 270 * s, 260 * s, 90 * s, 90 * s}, Color::White(), handbrake, 1);
-    for (int i = 0; i < 4; ++i) batch.AddRect({w - 380 * s + i * 96 * s, 250 * s, 90 * s, 110 * s}, Color{0, 0, 0, 0.25f}, panel, 0);
+    engine::GameObject* canvas = scene.CreateGameObject("IngameCanvas");
+    canvas->AddComponent<engine::RectTransform>();
+    canvas->AddComponent<engine::Canvas>()->sortingOrder = 1;
+    auto* scaler = canvas->AddComponent<engine::CanvasScaler>();
+    scaler->uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scaler->referenceResolution = {1280, 720};
+    scaler->matchWidthOrHeight = 1.0f;
+    engine::Transform& root = canvas->GetTransform();
+    engine::GameObject* bar = AddWidget(scene, "TopBar", root, {0.5f, 1}, {0, 0}, {1280, 64});
+    AddIcon(*bar, "UI/Sprites/RoundedRect", Color{0, 0, 0, 0.35f});
+    AddIcon(*AddWidget(scene, "Pause", bar->GetTransform(), {0, 0.5f}, {16, 0}, {48, 48}), "UI/Icons/Pause", Color::White());
+    AddText(scene, *AddWidget(scene, "Level", bar->GetTransform(), {0, 0.5f}, {90, 0}, {260, 48}), "LEVEL 12", 30);
+    AddText(scene, *AddWidget(scene, "Timer", bar->GetTransform(), {1, 0.5f}, {-24, 0}, {220, 48}), "00:42.7", 30);
+    for (int i = 0; i < 5; ++i) {
+        AddIcon(*AddWidget(scene, "Hit", bar->GetTransform(), {0.5f, 0.5f}, {-96.0f + 48.0f * static_cast<float>(i), 0}, {40, 40}),
+                "UI/Icons/Star", Color{1, 0.85f, 0.2f, 1});
+    }
+    engine::GameObject* controls = AddWidget(scene, "Controls", root, {0.5f, 0.5f}, {0, 0}, {1280, 720});
+    engine::Transform& c = controls->GetTransform();
+    AddIcon(*AddWidget(scene, "Wheel", c, {0, 0}, {40, 40}, {260, 260}), "UI/Icons/Wheel", Color{1, 1, 1, 0.9f});
+    AddIcon(*AddWidget(scene, "Gas", c, {1, 0}, {-50, 40}, {110, 180}), "UI/Icons/Gas", Color{1, 1, 1, 0.9f});
+    AddIcon(*AddWidget(scene, "Brake", c, {1, 0}, {-190, 40}, {160, 128}), "UI/Icons/Brake", Color{1, 1, 1, 0.9f});
+    AddIcon(*AddWidget(scene, "Gear", c, {1, 0}, {-60, 250}, {90, 90}), "UI/Icons/GearDrive", Color::White());
+    AddIcon(*AddWidget(scene, "Handbrake", c, {1, 0}, {-180, 250}, {90, 90}), "UI/Icons/Handbrake", Color::White());
+    for (engine::GameObject* button : {scene.Find("IngameCanvas/Controls/Gas"), scene.Find("IngameCanvas/Controls/Brake"),
+                                       scene.Find("IngameCanvas/Controls/Gear"), scene.Find("IngameCanvas/Controls/Handbrake")}) {
+        button->AddComponent<engine::Button>();
+    }
 }
 
 // The demo scene topped up to 60 boxes in three materials.
 void BuildBenchScene(engine::Scene& scene) {
     app::EngineDemo::Build(scene);
+    BuildDrivingInterface(scene);
     int boxes = 0;
     for (engine::GameObject* object : scene.GetRootGameObjects()) {
         if (object->name.rfind("Crate", 0) == 0 || object->name == "RedBox" || object->name.rfind("PaintBox", 0) == 0) ++boxes;
@@ -78,12 +128,14 @@ void BM_DemoFrame(benchmark::State& state) {
     auto engine = std::make_unique<engine::Engine>();
     auto renderer = std::make_unique<engine::SceneRenderer>();
     engine::RenderModule::Register();
+    engine::RegisterUiComponents();
+    engine::UiOverlay::Install();
     engine->GetSceneManager().Register("Bench", 0, &BuildBenchScene);
     if (!engine->GetSceneManager().LoadSceneNow("Bench")) {
         state.SkipWithError("the bench scene did not load");
         return;
     }
-    const int overlay = engine::Overlay::Add(&DrawInterface);
+    engine::Device::SetScreen(width, height, 96.0f);
     const engine::RenderTarget target{context->GetFramebuffer(), width, height};
     auto frame = [&] {
         engine->Frame(1.0f / 60.0f);
@@ -93,10 +145,11 @@ void BM_DemoFrame(benchmark::State& state) {
     for (int i = 0; i < 10; ++i) frame();  // the first frames compile shaders and upload meshes
     for (auto _ : state) frame();
     const engine::RenderStats& stats = renderer->GetStats();
+    state.SetLabel("goal at 1280x720: >= 100 fps, >= 40 with LP_NUM_THREADS=2");
     state.counters["draw_calls"] = stats.drawCalls;
     state.counters["triangles"] = stats.triangles;
+    state.counters["ui_quads"] = engine::UiOverlay::GetLastQuadCount();
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    engine::Overlay::Remove(overlay);
     engine.reset();
     renderer.reset();
 }

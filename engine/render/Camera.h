@@ -35,7 +35,8 @@ public:
     bool orthographic = false;
     float orthographicSize = 5.0f;  // half the view height in units
 
-    // The first enabled camera tagged "MainCamera" in the loaded scenes; null when there is none.
+    // The first enabled camera tagged "MainCamera" in the active scene, else in the persistent one; null when
+    // there is none.
     [[nodiscard]] static Camera* Main();
     // Every enabled camera of the loaded scenes, in drawing order (depth, then creation order).
     [[nodiscard]] static std::vector<Camera*> AllCameras();

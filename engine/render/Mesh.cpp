@@ -134,10 +134,25 @@ std::shared_ptr<Mesh> Mesh::Wedge(const glm::vec3& size) {
     return builder.Build("Wedge");
 }
 
-std::shared_ptr<Mesh> Mesh::Plane(float width, float depth, float tiles) {
+std::shared_ptr<Mesh> Mesh::Plane(float width, float depth, float tiles, int cells) {
     MeshBuilder builder;
-    const float x = width * 0.5f, z = depth * 0.5f;
-    builder.Quad({-x, 0, z}, {x, 0, z}, {x, 0, -z}, {-x, 0, -z}, {0, 1, 0}, {tiles, tiles * depth / std::max(width, 1e-6f)});
+    cells = std::max(1, cells);
+    const glm::vec2 uvScale(tiles, tiles * depth / std::max(width, 1e-6f));
+    const glm::vec3 up(0, 1, 0);
+    for (int j = 0; j <= cells; ++j) {
+        for (int i = 0; i <= cells; ++i) {
+            const float u = static_cast<float>(i) / static_cast<float>(cells), v = static_cast<float>(j) / static_cast<float>(cells);
+            builder.Vertex({(u - 0.5f) * width, 0.0f, (0.5f - v) * depth}, up, {u * uvScale.x, v * uvScale.y});
+        }
+    }
+    const std::uint32_t row = static_cast<std::uint32_t>(cells + 1);
+    for (std::uint32_t j = 0; j < static_cast<std::uint32_t>(cells); ++j) {
+        for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(cells); ++i) {
+            const std::uint32_t a = j * row + i;
+            builder.Triangle(a, a + 1, a + row + 1, up);
+            builder.Triangle(a, a + row + 1, a + row, up);
+        }
+    }
     return builder.Build("Plane");
 }
 

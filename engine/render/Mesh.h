@@ -41,8 +41,10 @@ public:
                                                         bool smooth = true);
     // A ramp on a size.x × size.z footprint: 0 high at -Z rising to size.y at +Z, centred.
     [[nodiscard]] static std::shared_ptr<Mesh> Wedge(const glm::vec3& size = {1, 1, 1});
-    // A flat square in XZ facing +Y; the texture repeats `tiles` times across it.
-    [[nodiscard]] static std::shared_ptr<Mesh> Plane(float width = 10.0f, float depth = 10.0f, float tiles = 1.0f);
+    // A flat rectangle in XZ facing +Y, split into `cells` × `cells` squares (lighting and fog are worked out at
+    // vertices, so a large ground wants a grid); the texture repeats `tiles` times across its width.
+    [[nodiscard]] static std::shared_ptr<Mesh> Plane(float width = 10.0f, float depth = 10.0f, float tiles = 1.0f,
+                                                     int cells = 1);
     // A box with rounded edges and corners of `radius` (clamped to half the smallest side).
     [[nodiscard]] static std::shared_ptr<Mesh> RoundedBox(const glm::vec3& size = {1, 1, 1}, float radius = 0.1f,
                                                           int cornerSegments = 3);

@@ -45,6 +45,7 @@ struct SceneRenderer::Item {
     int subMesh = 0;
     Material* material = nullptr;
     Shader* shader = nullptr;
+    bool textured = false;  // the material has a main texture: the shader's textured variant
     glm::mat4 matrix{1.0f};
     Color tint;
     Bounds bounds;
@@ -59,9 +60,11 @@ struct SceneRenderer::Batch {
     int subMesh;
     Material* material;
     Shader* shader;
+    bool textured;
     bool transparent;
     size_t firstInstance;
     int instanceCount;
+    float largest = 0.0f;  // the widest extent among its instances
 };
 
 SceneRenderer::SceneRenderer() : white(Texture::Solid(255, 255, 255)) {
@@ -121,6 +124,7 @@ void SceneRenderer::Gather(const std::vector<Scene*>& scenes) {
                 item.subMesh = static_cast<int>(slot);
                 item.material = material.get();
                 item.shader = shader;
+                item.textured = material->GetMainTexture() != nullptr;
                 item.matrix = matrix;
                 item.tint = renderer->GetEffectiveTint(static_cast<int>(slot));
                 item.bounds = bounds;
@@ -174,8 +178,8 @@ void SceneRenderer::RenderShadowMap(const Camera& viewer) {
         glBindTexture(GL_TEXTURE_2D, shadowTexture);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowTextureSize, shadowTextureSize, 0, GL_DEPTH_COMPONENT,
                      GL_UNSIGNED_INT, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
@@ -221,7 +225,7 @@ void SceneRenderer::RenderShadowMap(const Camera& viewer) {
     for (unsigned index : visible) {
         const Item& item = items[index];
         if (batches.empty() || batches.back().mesh != item.mesh || batches.back().subMesh != item.subMesh) {
-            batches.push_back({item.mesh, item.subMesh, nullptr, nullptr, false, instanceData.size() / kFloatsPerInstance, 0});
+            batches.push_back({item.mesh, item.subMesh, nullptr, nullptr, false, false, instanceData.size() / kFloatsPerInstance, 0});
         }
         ++batches.back().instanceCount;
         instanceData.insert(instanceData.end(), glm::value_ptr(item.matrix), glm::value_ptr(item.matrix) + 16);
@@ -245,7 +249,8 @@ void SceneRenderer::RenderShadowMap(const Camera& viewer) {
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-void SceneRenderer::SetFrameUniforms(unsigned program, const Camera& camera, const RenderTarget& target) {
+void SceneRenderer::SetFrameUniforms(Shader& shader, bool textured, const Camera& camera, const RenderTarget& target) {
+    const unsigned program = shader.GetProgram(textured);
     auto location = [&](const char* name) { return glGetUniformLocation(program, name); };
     glUniformMatrix4fv(location("uViewProjection"), 1, GL_FALSE,
                        glm::value_ptr(camera.GetViewProjection(target.width, target.height)));
@@ -265,6 +270,7 @@ void SceneRenderer::SetFrameUniforms(unsigned program, const Camera& camera, con
     const float span = std::max(1e-3f, environment.fogEndDistance - environment.fogStartDistance);
     if (environment.fog) glUniform2f(location("uFogRange"), environment.fogStartDistance, 1.0f / span);
     else glUniform2f(location("uFogRange"), 1e30f, 0.0f);
+    glUniform1f(location("uLit"), shader.GetKind() == Shader::Kind::Lit ? 1.0f : 0.0f);
     glUniform1i(location("uMainTex"), 0);
     glUniform1i(location("uShadowMap"), 1);
 }
@@ -304,6 +310,8 @@ void SceneRenderer::RenderCamera(Camera& camera, const RenderTarget& target) {
     }
     stats.visibleRenderers += static_cast<int>(visible.size());
     // Opaque first, grouped by shader, material and mesh; then transparent surfaces by sorting order, far to near.
+    // Among opaque groups the small go before the large, so that the ground, drawn late, is skipped by the depth
+    // test wherever something already stands on it.
     std::vector<float> distance(items.size(), 0.0f);
     for (unsigned index : visible) {
         if (items[index].transparent) distance[index] = glm::length(items[index].bounds.Center() - eye);
@@ -316,6 +324,7 @@ void SceneRenderer::RenderCamera(Camera& camera, const RenderTarget& target) {
             if (distance[a] != distance[b]) return distance[a] > distance[b];
         }
         if (x.shader != y.shader) return x.shader < y.shader;
+        if (x.textured != y.textured) return x.textured < y.textured;
         if (x.material != y.material) return x.material < y.material;
         if (x.mesh != y.mesh) return x.mesh < y.mesh;
         return x.subMesh < y.subMesh;
@@ -326,15 +335,20 @@ void SceneRenderer::RenderCamera(Camera& camera, const RenderTarget& target) {
         const Item& item = items[index];
         if (batches.empty() || batches.back().mesh != item.mesh || batches.back().subMesh != item.subMesh ||
             batches.back().material != item.material || batches.back().transparent != item.transparent) {
-            batches.push_back({item.mesh, item.subMesh, item.material, item.shader, item.transparent,
+            batches.push_back({item.mesh, item.subMesh, item.material, item.shader, item.textured, item.transparent,
                                instanceData.size() / kFloatsPerInstance, 0});
         }
         ++batches.back().instanceCount;
+        const glm::vec3 extents = item.bounds.Extents();
+        batches.back().largest = std::max({batches.back().largest, extents.x, extents.y, extents.z});
         instanceData.insert(instanceData.end(), glm::value_ptr(item.matrix), glm::value_ptr(item.matrix) + 16);
         instanceData.insert(instanceData.end(), {item.tint.r, item.tint.g, item.tint.b, item.tint.a});
         const SubMesh& sub = item.mesh->GetSubMeshes()[static_cast<size_t>(item.subMesh)];
         stats.triangles += static_cast<int>(sub.indexCount / 3);
     }
+
+    const auto firstTransparent = std::find_if(batches.begin(), batches.end(), [](const Batch& b) { return b.transparent; });
+    std::stable_sort(batches.begin(), firstTransparent, [](const Batch& a, const Batch& b) { return a.largest < b.largest; });
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -342,14 +356,13 @@ void SceneRenderer::RenderCamera(Camera& camera, const RenderTarget& target) {
     glBindTexture(GL_TEXTURE_2D, shadowTexture);
     glActiveTexture(GL_TEXTURE0);
     // Uniforms that are the same for the whole camera go once into each program used.
-    std::vector<Shader*> prepared;
+    std::vector<unsigned> prepared;
     for (const Batch& batch : batches) {
-        if (std::find(prepared.begin(), prepared.end(), batch.shader) != prepared.end()) continue;
-        const unsigned program = batch.shader->GetProgram();
-        if (!program) continue;
+        const unsigned program = batch.shader->GetProgram(batch.textured);
+        if (!program || std::find(prepared.begin(), prepared.end(), program) != prepared.end()) continue;
         glUseProgram(program);
-        SetFrameUniforms(program, camera, target);
-        prepared.push_back(batch.shader);
+        SetFrameUniforms(*batch.shader, batch.textured, camera, target);
+        prepared.push_back(program);
     }
     DrawBatches(batches, false);
 
@@ -363,8 +376,9 @@ void SceneRenderer::RenderCamera(Camera& camera, const RenderTarget& target) {
         glUniform3fv(glGetUniformLocation(skyProgram, "uSkyTop"), 1, glm::value_ptr(Rgb(environment.skyTopColor)));
         glUniform3fv(glGetUniformLocation(skyProgram, "uSkyHorizon"), 1, glm::value_ptr(Rgb(environment.skyHorizonColor)));
         glUniform3fv(glGetUniformLocation(skyProgram, "uSkyGround"), 1, glm::value_ptr(Rgb(environment.skyGroundColor)));
+        glUniform1f(glGetUniformLocation(skyProgram, "uRows"), static_cast<float>(shaders::kSkyRows));
         glBindVertexArray(emptyVertexArray);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 2 * (shaders::kSkyRows + 1));
         ++stats.drawCalls;
         glDepthMask(GL_TRUE);
     }
@@ -383,23 +397,23 @@ void SceneRenderer::DrawBatches(const std::vector<Batch>& drawList, bool shadowP
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instanceData.data());
 
-    Shader* currentShader = nullptr;
+    unsigned currentProgram = 0;
     Material* currentMaterial = nullptr;
     int blendState = -1;
     for (const Batch& batch : drawList) {
         if (!shadowPass) {
-            if (batch.shader != currentShader) {
-                const unsigned program = batch.shader->GetProgram();
-                if (!program) continue;
+            const unsigned program = batch.shader->GetProgram(batch.textured);
+            if (!program) continue;
+            if (program != currentProgram) {
                 glUseProgram(program);
-                currentShader = batch.shader;
+                currentProgram = program;
                 currentMaterial = nullptr;
             }
             if (batch.material != currentMaterial) {
                 currentMaterial = batch.material;
                 const std::shared_ptr<Texture>& texture = batch.material->GetMainTexture();
                 glBindTexture(GL_TEXTURE_2D, (texture ? *texture : *white).GetGLHandle());
-                glUniform4f(batch.shader->Uniform("uUvTransform"), batch.material->mainTextureScale.x,
+                glUniform4f(batch.shader->Uniform("uUvTransform", batch.textured), batch.material->mainTextureScale.x,
                             batch.material->mainTextureScale.y, batch.material->mainTextureOffset.x,
                             batch.material->mainTextureOffset.y);
             }

@@ -20,6 +20,7 @@ class Mesh;
 class Renderer;
 class RenderSettings;
 class Scene;
+class Shader;
 
 struct RenderTarget {
     unsigned framebuffer = 0;  // 0: the window
@@ -33,8 +34,8 @@ struct RenderStats {
     int shadowDrawCalls = 0;
     int overlayDrawCalls = 0;
     int triangles = 0;         // drawn by the cameras (not the shadow pass)
-    int visibleRenderers = 0;  // summed over cameras
-    int culledRenderers = 0;   // summed over cameras
+    int visibleRenderers = 0;  // drawn renderer slots (one per material slot), summed over cameras
+    int culledRenderers = 0;   // slots outside a camera's view, summed over cameras
     int cameras = 0;
 };
 
@@ -61,7 +62,7 @@ private:
     void RenderShadowMap(const Camera& viewer);
     void RenderCamera(Camera& camera, const RenderTarget& target);
     void DrawBatches(const std::vector<Batch>& batches, bool shadowPass);
-    void SetFrameUniforms(unsigned program, const Camera& camera, const RenderTarget& target);
+    void SetFrameUniforms(Shader& shader, bool textured, const Camera& camera, const RenderTarget& target);
 
     RenderStats stats;
     SpriteBatch overlayBatch;

@@ -37,7 +37,10 @@ Shader::Shader(std::string shaderName, std::string vertex, std::string fragment,
     : name(std::move(shaderName)), vertexSource(std::move(vertex)), fragmentSource(std::move(fragment)), kind(shaderKind) {}
 
 Shader::~Shader() {
-    if (program && generation == GpuGeneration::Current()) glDeleteProgram(program);
+    if (generation != GpuGeneration::Current()) return;
+    for (const Variant& variant : variants) {
+        if (variant.program) glDeleteProgram(variant.program);
+    }
 }
 
 std::shared_ptr<Shader> Shader::Find(std::string_view shaderName) {
@@ -80,24 +83,30 @@ unsigned Shader::Build(const std::string& vertex, const std::string& fragment, c
     return linked;
 }
 
-unsigned Shader::GetProgram() {
+unsigned Shader::GetProgram(bool textured) {
     if (generation != GpuGeneration::Current()) {
-        program = 0;
-        failed = false;
-        uniforms.clear();
+        for (Variant& variant : variants) variant = Variant{};
         generation = GpuGeneration::Current();
     }
-    if (program || failed) return program;
-    program = Build(vertexSource, fragmentSource, name);
-    failed = program == 0;
-    return program;
+    Variant& variant = variants[textured ? 1 : 0];
+    if (variant.program || variant.failed) return variant.program;
+    // The variant's switch goes right after the #version line, which must stay first.
+    auto withDefine = [&](const std::string& source) {
+        if (!textured) return source;
+        const size_t lineEnd = source.find('\n');
+        return source.substr(0, lineEnd + 1) + "#define TEXTURED 1\n" + source.substr(lineEnd + 1);
+    };
+    variant.program = Build(withDefine(vertexSource), withDefine(fragmentSource), name + (textured ? "" : " (untextured)"));
+    variant.failed = variant.program == 0;
+    return variant.program;
 }
 
-int Shader::Uniform(const char* uniformName) {
-    auto it = uniforms.find(uniformName);
-    if (it != uniforms.end()) return it->second;
-    const int location = program ? glGetUniformLocation(program, uniformName) : -1;
-    uniforms.emplace(uniformName, location);
+int Shader::Uniform(const char* uniformName, bool textured) {
+    Variant& variant = variants[textured ? 1 : 0];
+    auto it = variant.uniforms.find(uniformName);
+    if (it != variant.uniforms.end()) return it->second;
+    const int location = variant.program ? glGetUniformLocation(variant.program, uniformName) : -1;
+    variant.uniforms.emplace(uniformName, location);
     return location;
 }
 

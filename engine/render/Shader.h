@@ -26,10 +26,11 @@ public:
     [[nodiscard]] Kind GetKind() const { return kind; }
 
     // The linked program, compiling it first if needed; 0 (with a log line naming the shader) on a compile or
-    // link error. Needs a current GL context.
-    [[nodiscard]] unsigned GetProgram();
-    // A uniform's location in the program (cached), -1 when absent.
-    [[nodiscard]] int Uniform(const char* uniformName);
+    // link error. The untextured variant (for materials without a main texture) is built with TEXTURED
+    // undefined and reads no texture. Needs a current GL context.
+    [[nodiscard]] unsigned GetProgram(bool textured = true);
+    // A uniform's location in that program (cached), -1 when absent.
+    [[nodiscard]] int Uniform(const char* uniformName, bool textured = true);
 
     // Compiles and links source directly: used for the renderer's internal programs.
     [[nodiscard]] static unsigned Build(const std::string& vertexSource, const std::string& fragmentSource,
@@ -40,10 +41,13 @@ private:
     std::string vertexSource;
     std::string fragmentSource;
     Kind kind;
-    unsigned program = 0;
+    struct Variant {
+        unsigned program = 0;
+        bool failed = false;
+        std::unordered_map<std::string, int> uniforms;
+    };
+    Variant variants[2];  // untextured, textured
     unsigned long long generation = 0;
-    bool failed = false;
-    std::unordered_map<std::string, int> uniforms;
 };
 
 }  // namespace engine

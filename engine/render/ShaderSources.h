@@ -3,7 +3,9 @@
 
 namespace engine::shaders {
 
-// Meshes are drawn instanced: per instance a model matrix (locations 3-6) and a tint (location 7).
+// Meshes are drawn instanced: per instance a model matrix (locations 3-6) and a tint (location 7). Lighting
+// and fog are worked out per vertex (the low-poly look has flat faces; the ground is a grid), so the
+// per-pixel work that software GL pays for stays at one texture read, one shadow test and a few multiplies.
 inline constexpr const char* kMeshVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -17,77 +19,76 @@ uniform mat4 uViewProjection;
 uniform mat4 uShadowMatrix;
 uniform vec3 uCameraPosition;
 uniform vec4 uUvTransform;
-out vec3 vNormal;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform vec2 uFogRange;
+uniform float uLit;
+out vec4 vAmbient;  // tint × ambient light, and the tint's alpha
+out vec4 vDirect;   // tint × sunlight on this surface, and the fog amount
 out vec2 vUv;
-out vec4 vTint;
 out vec3 vShadowCoord;
-out vec3 vWorld;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     mat3 m = mat3(model);
     // The cofactor matrix is the inverse transpose up to scale: right for non-uniformly scaled boxes.
     mat3 cofactor = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
-    vNormal = cofactor * aNormal;
+    vec3 n = normalize(cofactor * aNormal);
+    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    float ndl = max(dot(n, uLightDirection), 0.0);
+    // Unlit surfaces keep their colour: ambient 1, no sunlight.
+    vAmbient = vec4(aTint.rgb * mix(vec3(1.0), ambient, uLit), aTint.a);
+    float fog = clamp((distance(world.xyz, uCameraPosition) - uFogRange.x) * uFogRange.y, 0.0, 1.0);
+    vDirect = vec4(aTint.rgb * uLightColor * (ndl * uLit), fog);
     vUv = aUv * uUvTransform.xy + uUvTransform.zw;
-    vTint = aTint;
     vShadowCoord = (uShadowMatrix * world).xyz;
-    vWorld = world.xyz - uCameraPosition;
     gl_Position = uViewProjection * world;
 }
 )";
 
 inline constexpr const char* kLitFragment = R"(#version 300 es
-precision highp float;
+precision mediump float;
 precision highp sampler2DShadow;
-in vec3 vNormal;
+in vec4 vAmbient;
+in vec4 vDirect;
 in vec2 vUv;
-in vec4 vTint;
-in vec3 vShadowCoord;
-in vec3 vWorld;
+in highp vec3 vShadowCoord;
 uniform sampler2D uMainTex;
 uniform sampler2DShadow uShadowMap;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uAmbientSky;
-uniform vec3 uAmbientGround;
 uniform float uShadowStrength;
 uniform vec3 uFogColor;
-uniform vec2 uFogRange;
 out vec4 fragColor;
 void main() {
-    vec4 albedo = texture(uMainTex, vUv) * vTint;
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    float ndl = max(dot(n, uLightDirection), 0.0);
-    float lit = 1.0;
-    if (ndl > 0.0 && all(greaterThan(vShadowCoord, vec3(0.0))) && all(lessThan(vShadowCoord, vec3(1.0)))) {
-        // One tap of the hardware 2x2 comparison filter: soft enough at this resolution, and cheap.
-        lit = texture(uShadowMap, vShadowCoord);
-    }
-    lit = mix(1.0, lit, uShadowStrength);
-    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-    vec3 color = albedo.rgb * (ambient + uLightColor * (ndl * lit));
-    float fog = clamp((length(vWorld) - uFogRange.x) * uFogRange.y, 0.0, 1.0);
-    fragColor = vec4(mix(color, uFogColor, fog), albedo.a);
+#ifdef TEXTURED
+    vec4 albedo = texture(uMainTex, vUv);
+#else
+    vec4 albedo = vec4(1.0);  // untextured materials skip the texture read, the costliest step on software GL
+#endif
+    // Branch-free: software GL runs both sides of a branch anyway. Outside the shadow map nothing is shadowed.
+    vec3 inside = step(vec3(0.0), vShadowCoord) * step(vShadowCoord, vec3(1.0));
+    float lit = mix(1.0, texture(uShadowMap, vShadowCoord), uShadowStrength * inside.x * inside.y * inside.z);
+    vec3 color = albedo.rgb * (vAmbient.rgb + vDirect.rgb * lit);
+    fragColor = vec4(mix(color, uFogColor, vDirect.a), albedo.a * vAmbient.a);
 }
 )";
 
 inline constexpr const char* kUnlitFragment = R"(#version 300 es
 precision mediump float;
-in vec3 vNormal;
+in vec4 vAmbient;
+in vec4 vDirect;
 in vec2 vUv;
-in vec4 vTint;
-in vec3 vShadowCoord;
-in vec3 vWorld;
 uniform sampler2D uMainTex;
 uniform vec3 uFogColor;
-uniform vec2 uFogRange;
 out vec4 fragColor;
 void main() {
-    vec4 albedo = texture(uMainTex, vUv) * vTint;
-    float fog = clamp((length(vWorld) - uFogRange.x) * uFogRange.y, 0.0, 1.0);
-    fragColor = vec4(mix(albedo.rgb, uFogColor, fog), albedo.a);
+#ifdef TEXTURED
+    vec4 albedo = texture(uMainTex, vUv);
+#else
+    vec4 albedo = vec4(1.0);
+#endif
+    fragColor = vec4(mix(albedo.rgb * vAmbient.rgb, uFogColor, vDirect.a), albedo.a * vAmbient.a);
 }
 )";
 
@@ -108,30 +109,32 @@ precision mediump float;
 void main() {}
 )";
 
-// The sky: a full-screen triangle at the far plane, drawn after opaque geometry so only uncovered pixels pay.
+// The sky: a strip of kSkyRows bands across the viewport at the far plane, drawn after opaque geometry so only
+// uncovered pixels pay. The gradient is worked out per vertex, leaving the pixels one interpolated colour.
+inline constexpr int kSkyRows = 24;
 inline constexpr const char* kSkyVertex = R"(#version 300 es
 uniform mat4 uInverseViewProjection;
-out vec3 vDirection;
+uniform vec3 uSkyTop;
+uniform vec3 uSkyHorizon;
+uniform vec3 uSkyGround;
+uniform float uRows;
+out vec3 vColor;
 void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vec2 p = vec2(float(gl_VertexID & 1) * 2.0 - 1.0, float(gl_VertexID >> 1) / uRows * 2.0 - 1.0);
     vec4 far = uInverseViewProjection * vec4(p, 1.0, 1.0);
     vec4 near = uInverseViewProjection * vec4(p, -1.0, 1.0);
-    vDirection = far.xyz / far.w - near.xyz / near.w;
+    float y = normalize(far.xyz / far.w - near.xyz / near.w).y;
+    vColor = y > 0.0 ? mix(uSkyHorizon, uSkyTop, sqrt(y)) : mix(uSkyHorizon, uSkyGround, sqrt(-y));
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 inline constexpr const char* kSkyFragment = R"(#version 300 es
 precision mediump float;
-in vec3 vDirection;
-uniform vec3 uSkyTop;
-uniform vec3 uSkyHorizon;
-uniform vec3 uSkyGround;
+in vec3 vColor;
 out vec4 fragColor;
 void main() {
-    float y = normalize(vDirection).y;
-    vec3 color = y > 0.0 ? mix(uSkyHorizon, uSkyTop, sqrt(y)) : mix(uSkyHorizon, uSkyGround, sqrt(-y));
-    fragColor = vec4(color, 1.0);
+    fragColor = vec4(vColor, 1.0);
 }
 )";
 

@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include <glm/geometric.hpp>
 
 #include "app/Application.h"
 #include "app/demo/EngineDemo.h"
+#include "app/demo/EngineDemoController.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -15,6 +17,9 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/SceneRenderer.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 
 namespace app {
 namespace {
@@ -23,9 +28,17 @@ float Luminance(const engine::Color& c) { return 0.2126f * c.r + 0.7152f * c.g +
 
 class EngineDemoTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { Start(""); }
+    // Starts the demo headless, with an input script when `script` has lines.
+    void Start(const std::string& script) {
+        application.reset();
         folder = std::filesystem::temp_directory_path() / ("velmora_demo_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
         AppOptions options;
+        if (!script.empty()) {
+            options.script = folder / "script.txt";
+            std::ofstream(options.script) << script;
+        }
         options.headless = true;
         options.scene = EngineDemo::kSceneName;
         options.dataDir = folder;
@@ -104,6 +117,45 @@ TEST_F(EngineDemoTest, TheSharedPaintChangesEveryRendererThatUsesIt) {
     const engine::Color crate = Seen(image, Position("CrateA") + glm::vec3(0, 0.6f, 0));
     EXPECT_GT(crate.g, 0.6f);
     EXPECT_GT(crate.b, 0.5f);
+}
+
+TEST_F(EngineDemoTest, TheButtonsLabelIsDrawnOverItsColour) {
+    RunSeconds(0.25);
+    engine::RectTransform* button = GetScene().Find("DemoCanvas/PaintButton")->GetComponent<engine::RectTransform>();
+    const auto corners = button->GetWorldCorners();  // screen pixels from the bottom left
+    // Pixels inside the button, inset from its rounded edge: the blue face, and white where the label is.
+    auto countWhite = [&](const engine::Image& image) {
+        int white = 0, blue = 0;
+        for (int y = static_cast<int>(corners[0].y) + 12; y < static_cast<int>(corners[1].y) - 12; ++y) {
+            for (int x = static_cast<int>(corners[0].x) + 12; x < static_cast<int>(corners[3].x) - 12; ++x) {
+                const engine::Color c = image.At(x, image.height - 1 - y);
+                if (c.r > 0.9f && c.g > 0.9f && c.b > 0.9f) ++white;
+                if (c.b > 0.7f && c.r < 0.3f) ++blue;
+            }
+        }
+        return std::make_pair(white, blue);
+    };
+    const auto [labelled, face] = countWhite(application->Capture());
+    EXPECT_GT(labelled, 150);  // the strokes of "Paint"
+    EXPECT_GT(face, labelled);
+    GetScene().Find("DemoCanvas/PaintButton/Label")->GetComponent<engine::Text>()->text.clear();
+    EXPECT_EQ(countWhite(application->Capture()).first, 0);
+}
+
+TEST_F(EngineDemoTest, ScriptedTapsOnTheButtonAndSliderReachTheDemo) {
+    Start("# tap the paint button, then drag the slider's handle to the right end\n"
+          "0.30 touch down 1 DemoCanvas/PaintButton\n"
+          "0.35 touch up 1\n"
+          "0.50 touch down 2 DemoCanvas/SpeedSlider/Handle Slide Area/Handle\n"
+          "0.55 touch move 2 900 650\n"
+          "0.60 touch up 2\n");
+    auto* controller = GetScene().FindObjectOfType<EngineDemoController>();
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(controller->GetPaintIndex(), 1);
+    RunSeconds(0.7);
+    EXPECT_EQ(controller->GetPaintIndex(), 2);  // one step by the tap, before the 2-second timer
+    EXPECT_FLOAT_EQ(controller->turntableDegreesPerSecond, 90.0f);
+    EXPECT_FLOAT_EQ(GetScene().Find("DemoCanvas/SpeedSlider")->GetComponent<engine::Slider>()->GetValue(), 90.0f);
 }
 
 }  // namespace
