@@ -598,7 +598,7 @@ def template(c):
     return {
         "name": name, "tag": "Player",
         "components": [
-            {"type": "Rigidbody", "mass": c["mass"], "drag": 0.012, "angularDrag": 0.3},
+            {"type": "Rigidbody", "mass": c["mass"], "drag": 0.012, "angularDrag": 0.3, "continuousCollision": True},
             controller,
             {"type": "LightCarController", "headLight": ref("Lights/HeadLight"), "brakeLight": ref("Lights/BrakeLight"),
              "reverseLight": ref("Lights/ReverseLight"), "turnLeftLight": ref("Lights/TurnLeftLight"),
