@@ -4,7 +4,6 @@
 #include "app/AppOptions.h"
 #include "app/Application.h"
 #include "app/demo/EngineDemo.h"
-#include "engine/audio/AudioSystem.h"
 #include "game/core/GarageScene.h"
 #include "game/core/SplashScene.h"
 #include "game/vehicle/DriveTestScene.h"
@@ -33,8 +32,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "velmora: %s\n", error.c_str());
         return 1;
     }
-    // Sound follows the frames; without a sound device the game runs on silently.
-    engine::AudioSystem audio(application.GetEngine());
     while (application.Tick()) {
     }
     return application.ExitCode();

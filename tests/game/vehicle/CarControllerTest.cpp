@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
 #include <filesystem>
 
 #include <glm/geometric.hpp>
@@ -19,6 +22,7 @@
 #include "engine/physics/WheelCollider.h"
 #include "game/core/PlayerModel.h"
 #include "game/vehicle/Valtro_CarControllerV3.h"
+#include "game/vehicle/Valtro_CreateAudioSource.h"
 #include "game/vehicle/Valtro_Settings.h"
 #include "game/vehicle/Valtro_WheelCollider.h"
 #include "game/vehicle/VehicleGameLinks.h"
@@ -223,6 +227,31 @@ TEST_F(CarControllerTest, TheReversingBeeperFollowsTheSpeedOnlyInReverse) {
     ASSERT_EQ(car->direction, 1);
     EXPECT_FALSE(beeper.IsPlaying());
     EXPECT_EQ(beeper.GetVolume(), 0.0f);
+}
+
+TEST_F(CarControllerTest, OneShotSourcesGoAfterTheirClipAndSourcesWithoutDistancesAreFlat) {
+    engine::GameObject* owner = engine.GetSceneManager().GetActiveScene()->CreateGameObject("Owner");
+    owner->GetTransform().SetPosition({3, 0, 0});
+    auto clip = std::make_shared<engine::AudioClip>(
+        engine::AudioClip::FromSamples("Blip", 1, 8000, std::vector<std::int16_t>(4000, 1000)));  // 0.5 s
+    engine::AudioSource* shot =
+        Valtro_CreateAudioSource::NewAudioSource(0, 0, 0.7f, *owner, "Shot", clip, false, true, true);
+    engine::AudioSource* silent =
+        Valtro_CreateAudioSource::NewAudioSource(1, 10, 1, *owner, "Nothing", nullptr, false, false, true);
+    engine::Transform* holder = owner->GetTransform().Find("All Audio Sources");
+    ASSERT_NE(holder, nullptr);
+    EXPECT_EQ(holder->GetChildCount(), 2) << "both under the one holder";
+    EXPECT_EQ(shot->GetTransform().GetPosition(), glm::vec3(3, 0, 0)) << "at the owner";
+    EXPECT_EQ(shot->GetSpatialBlend(), 0.0f) << "no distances: flat";
+    EXPECT_EQ(silent->GetSpatialBlend(), 1.0f);
+    EXPECT_FLOAT_EQ(shot->GetDopplerLevel(), 0.5f);
+    EXPECT_TRUE(shot->IsPlaying());
+    Drive(1.0 / 60.0);
+    EXPECT_EQ(holder->GetChildCount(), 1) << "no clip: gone at once";
+    Drive(0.45);
+    EXPECT_EQ(holder->GetChildCount(), 1);
+    Drive(0.1);
+    EXPECT_EQ(holder->GetChildCount(), 0) << "gone after the clip's length";
 }
 
 TEST_F(CarControllerTest, AWheelWithoutItsModelSaysSoAndStops) {
