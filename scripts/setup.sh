@@ -15,6 +15,7 @@ packages=(
   xvfb xauth
   mono-runtime mono-mcs
   valgrind
+  python3
 )
 
 missing=()
