@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cstdio>
 
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -14,12 +15,14 @@ ComponentRegistry& ComponentRegistry::Get() {
 }
 
 void ComponentRegistry::Insert(std::unique_ptr<ComponentType> type) {
-    for (auto& existing : types) {
-        if (existing->name == type->name) {
-            // Registering twice (e.g. several test fixtures) keeps the latest description.
-            existing = std::move(type);
-            return;
+    for (const auto& existing : types) {
+        if (existing->name != type->name) continue;
+        // Parsed prefabs point at the first description, so it is never replaced: registering the same type
+        // again (set-up code run twice) is harmless, another type under a taken name is a mistake.
+        if (existing->type != type->type) {
+            Log::Error("component name '" + type->name + "' is already registered for another type; ignored");
         }
+        return;
     }
     types.push_back(std::move(type));
 }

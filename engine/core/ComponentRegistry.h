@@ -62,6 +62,7 @@ public:
     static ComponentRegistry& Get();
 
     // The one registration line of a component type; the class's DescribeFields, if any, lists its fields.
+    // Registering a name again keeps the first registration (prefabs already parsed point at it).
     template <typename T>
     void Add(std::string name) {
         auto type = std::make_unique<ComponentType>(ComponentType{std::move(name), std::type_index(typeid(T)),

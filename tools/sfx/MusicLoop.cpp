@@ -12,8 +12,6 @@ namespace sfx {
 
 namespace {
 
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
-
 // Equal-power gains of a pan position from -1 (left) to 1 (right).
 struct Pan {
     float left;

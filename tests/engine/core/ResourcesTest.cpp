@@ -198,6 +198,20 @@ TEST_F(ResourcesTest, WrongFieldValuesAreLoggedAndTheRestApplies) {
     EXPECT_FLOAT_EQ(odd->GetComponent<Car>()->mass, 1000.0f);
 }
 
+TEST_F(ResourcesTest, RegisteringANameAgainKeepsWhatParsedPrefabsPointAt) {
+    Write("Car/Car1", kCar);
+    auto prefab = Resources::LoadPrefab("Car/Car1");
+    const ComponentType* first = ComponentRegistry::Get().Find("TestCar");
+    ComponentRegistry::Get().Add<Car>("TestCar");
+    LogCapture log;
+    ComponentRegistry::Get().Add<Wheel>("TestCar");
+    EXPECT_TRUE(log.Contains("'TestCar' is already registered for another type"));
+    EXPECT_EQ(ComponentRegistry::Get().Find("TestCar"), first);
+    GameObject* car = Resources::Instantiate(*prefab, *engine.GetSceneManager().GetActiveScene());
+    ASSERT_NE(car, nullptr);
+    EXPECT_NE(car->GetComponent<Car>(), nullptr);
+}
+
 TEST_F(ResourcesTest, PathsStayInsideTheDataFolder) {
     LogCapture log;
     EXPECT_FALSE(Resources::Locate("../etc/passwd", {""}));
