@@ -1,12 +1,15 @@
-// The velmora executable as tools run it: exit codes and messages, and a headless screenshot on disk.
+// The velmora executable as tools run it: exit codes and messages, screenshots on disk, the window under Xvfb.
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <sys/wait.h>
+
+#include <stb/stb_image.h>
 
 namespace {
 
@@ -77,6 +80,27 @@ TEST_F(ExecutableTest, HeadlessRunWritesTimedScreenshotsAndStops) {
     const RunResult help = Velmora("--help");
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.output.find("--screenshot T=FILE"), std::string::npos);
+}
+
+TEST_F(ExecutableTest, TheWindowOpensUnderAVirtualDisplayAndShowsTheScene) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    const RunResult run = Velmora("--scene EngineDemo --fps 30 --seconds 0.5 --data-dir " + folder.string() +
+                                  " --screenshot 0.3=window.png",
+                                  "xvfb-run -a -s '-screen 0 1280x720x24'");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    int width = 0, height = 0, channels = 0;
+    unsigned char* pixels = stbi_load((folder / "window.png").string().c_str(), &width, &height, &channels, 3);
+    ASSERT_NE(pixels, nullptr) << run.output;
+    EXPECT_EQ(width, 1280);
+    EXPECT_EQ(height, 720);
+    // The sky above and the lot below: the window shows the scene, not a cleared or black frame.
+    const unsigned char* sky = pixels + (static_cast<size_t>(100) * 1280 + 640) * 3;
+    const unsigned char* ground = pixels + (static_cast<size_t>(600) * 1280 + 640) * 3;
+    EXPECT_GT(sky[2], sky[0]);  // blue-ish
+    int difference = 0;
+    for (int channel = 0; channel < 3; ++channel) difference += std::abs(static_cast<int>(sky[channel]) - static_cast<int>(ground[channel]));
+    EXPECT_GT(difference, 30);
+    stbi_image_free(pixels);
 }
 
 }  // namespace
