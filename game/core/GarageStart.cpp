@@ -12,6 +12,7 @@ namespace game {
 
 GarageStart::GarageStart() {
     RegisterInvokable("Play", [this] { Play(); });
+    RegisterInvokable("TestDrive", [this] { TestDrive(); });
 }
 
 int32_t GarageStart::LevelToPlay() const {
@@ -23,5 +24,7 @@ void GarageStart::Play() {
     engine::Log::Info("garage: playing level " + std::to_string(LevelToPlay()));
     engine::SceneManager::Get().LoadSceneAsync(LocalConfig::sceneName[2]);
 }
+
+void GarageStart::TestDrive() { engine::SceneManager::Get().LoadSceneAsync("DriveTest"); }
 
 }  // namespace game

@@ -230,6 +230,18 @@ TEST_F(Startup, TheGaragePlaceholdersButtonPlaysTheCurrentLevel) {
     EXPECT_TRUE(log.Contains("garage: playing level 7")) << log.Text();
 }
 
+TEST_F(Startup, TheGaragePlaceholdersTestDriveButtonOpensTheLot) {
+    engine.GetSceneManager().Register("DriveTest", 10, [](engine::Scene&) {});
+    StartSplash();
+    engine.RunFrames(14, Frame);
+    ASSERT_EQ(ActiveScene(), "GarageScene");
+    engine::GameObject* button = engine.GetSceneManager().GetActiveScene()->Find("GarageCanvas/TestDriveButton");
+    ASSERT_NE(button, nullptr);
+    button->GetComponent<engine::Button>()->Press();
+    engine.Frame(Frame);
+    EXPECT_EQ(ActiveScene(), "DriveTest");
+}
+
 TEST_F(Startup, ASecondBootstrapDestroysItself) {
     StartSplash();
     engine.Frame(Frame);
