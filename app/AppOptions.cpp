@@ -56,21 +56,21 @@ void AppOptions::AddFlags(CommandLine& commandLine, AppOptions& options) {
         return true;
     });
     commandLine.Add("--seconds", "S", "stop after S seconds of game time", [&options](const std::string& value, std::string& error) {
-        double seconds = 0.0;
-        if (!ParseNumber(value, seconds) || seconds < 0.0) {
+        double limit = 0.0;
+        if (!ParseNumber(value, limit) || limit < 0.0) {
             error = "'" + value + "' is not a number of seconds (0 or more)";
             return false;
         }
-        options.seconds = seconds;
+        options.seconds = limit;
         return true;
     });
     commandLine.Add("--fps", "N", "fixed frame rate (default 60 headless)", [&options](const std::string& value, std::string& error) {
-        int fps = 0;
-        if (!ParseInteger(value, fps) || fps < 1 || fps > 1000) {
+        int rate = 0;
+        if (!ParseInteger(value, rate) || rate < 1 || rate > 1000) {
             error = "'" + value + "' is not a frame rate (1 to 1000)";
             return false;
         }
-        options.fps = fps;
+        options.fps = rate;
         return true;
     });
     commandLine.Add("--screenshot", "T=FILE", "save a PNG of the frame at game time T (repeatable)",
