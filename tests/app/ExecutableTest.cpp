@@ -86,7 +86,9 @@ TEST_F(ExecutableTest, TheWindowOpensUnderAVirtualDisplayAndShowsTheScene) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
     const RunResult run = Velmora("--scene EngineDemo --fps 30 --seconds 0.5 --data-dir " + folder.string() +
                                   " --screenshot 0.3=window.png",
-                                  "xvfb-run -a -s '-screen 0 1280x720x24'");
+                                  // SDL 2.26's X11 video keeps D-Bus and driver allocations past SDL_Quit (a bare
+                                  // SDL_Init and SDL_Quit leaks under LeakSanitizer), so leaks are not checked here.
+                                  "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 xvfb-run -a -s '-screen 0 1280x720x24'");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     int width = 0, height = 0, channels = 0;
     unsigned char* pixels = stbi_load((folder / "window.png").string().c_str(), &width, &height, &channels, 3);
