@@ -547,7 +547,20 @@ struct PhysicsWorld::Impl {
 
 PhysicsWorld::PhysicsWorld() : impl(std::make_unique<Impl>()) {}
 
-PhysicsWorld::~PhysicsWorld() = default;
+PhysicsWorld::~PhysicsWorld() {
+    // A scene's own components leave before its world; any still here were moved to another scene (the
+    // persistent one) and must not keep pointing at this world once it is gone.
+    for (auto& record : impl->bodies) {
+        if (record->rigidbody) record->rigidbody->world = nullptr;
+    }
+    for (auto& record : impl->colliders) {
+        if (record->collider) record->collider->world = nullptr;
+    }
+    for (WheelCollider* wheel : impl->wheels) {
+        wheel->world = nullptr;
+        wheel->body = nullptr;
+    }
+}
 
 PhysicsWorld& PhysicsWorld::Of(Scene& scene) { return scene.GetOrAddSystem<PhysicsWorld>(); }
 

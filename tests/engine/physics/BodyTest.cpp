@@ -173,3 +173,42 @@ TEST_F(BodyTest, BodiesAtRestFallAsleepAndWakeOnDemand) {
 
 }  // namespace
 }  // namespace engine::testing
+
+namespace engine {
+namespace {
+
+// A body kept across scene changes outlives the world of the scene it was made in: it must not touch that dead
+// world, and it joins its new scene's world when it is enabled again.
+TEST(PersistentBodyTest, ABodyMovedToThePersistentSceneSurvivesItsFirstWorld) {
+    Engine engine;
+    engine.GetSceneManager().Register("First", 0, [](Scene& scene) {
+        GameObject* keeper = scene.CreateGameObject("Keeper");
+        keeper->AddComponent<BoxCollider>();
+        keeper->AddComponent<Rigidbody>()->mass = 5.0f;
+    });
+    engine.GetSceneManager().Register("Second", 1, [](Scene&) {});
+    engine.GetSceneManager().LoadSceneNow("First");
+    engine.RunFrames(3);
+    Rigidbody* body = engine.GetSceneManager().GetActiveScene()->FindObjectOfType<Rigidbody>();
+    ASSERT_NE(body, nullptr);
+    GameObject::DontDestroyOnLoad(&body->GetGameObject());  // after it joined the first scene's world
+    engine.GetSceneManager().LoadSceneAsync("Second");
+    engine.RunFrames(3);
+    ASSERT_EQ(engine.GetSceneManager().GetPersistentScene().FindObjectOfType<Rigidbody>(), body);
+
+    const float heightBefore = body->GetTransform().GetPosition().y;
+    body->AddForce({0, 10, 0});
+    body->SetVelocity({1, 0, 0});
+    engine.RunFrames(5);
+    EXPECT_FLOAT_EQ(body->GetTransform().GetPosition().y, heightBefore) << "nothing steps it in a dead world";
+
+    body->SetEnabled(false);
+    body->SetEnabled(true);
+    engine.RunFrames(10);
+    EXPECT_LT(body->GetTransform().GetPosition().y, heightBefore) << "re-enabled, it falls in its new scene's world";
+    GameObject::Destroy(&body->GetGameObject());
+    engine.RunFrames(1);
+}
+
+}  // namespace
+}  // namespace engine
