@@ -48,7 +48,7 @@ endfunction()
 
 # Adds every folder below FOLDER that has a CMakeLists.txt (searching deeper where one has none), in name order.
 macro(velmora_add_modules folder)
-  file(GLOB_RECURSE _velmora_lists RELATIVE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/${folder}/*CMakeLists.txt)
+  file(GLOB_RECURSE _velmora_lists RELATIVE ${PROJECT_SOURCE_DIR} CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*CMakeLists.txt)
   list(SORT _velmora_lists)
   set(_velmora_added "")
   foreach(_list ${_velmora_lists})
