@@ -83,6 +83,7 @@ void Scene::AddToLists(Component& component) {
 }
 
 void Scene::RemoveFromLists(const Component& component) {
+    hasEmptySlots = true;
     for (auto* list : {&components, &updateList, &lateUpdateList, &fixedUpdateList}) {
         std::replace(list->begin(), list->end(), const_cast<Component*>(&component), static_cast<Component*>(nullptr));
     }
@@ -130,6 +131,8 @@ void Scene::FlushDestroyed() {
             if (GameObject* object = entry.Get()) DestroyObjectNow(*object);
         }
     }
+    if (!hasEmptySlots) return;
+    hasEmptySlots = false;
     for (auto* list : {&components, &updateList, &lateUpdateList, &fixedUpdateList}) {
         list->erase(std::remove(list->begin(), list->end(), nullptr), list->end());
     }
@@ -163,6 +166,7 @@ void Scene::DestroyObjectNow(GameObject& root) {
     // OnDestroy may have re-parented things; detach the root last.
     root.GetTransform().DetachFromParent();
     std::unordered_set<const GameObject*> doomed(subtree.begin(), subtree.end());
+    hasEmptySlots = true;
     for (auto* list : {&components, &updateList, &lateUpdateList, &fixedUpdateList}) {
         for (Component*& slot : *list) {
             if (slot && doomed.count(&slot->GetGameObject())) slot = nullptr;

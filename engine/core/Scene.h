@@ -133,6 +133,7 @@ private:
     std::vector<Ref<GameObject>> destroyedObjects;
     std::vector<Ref<Component>> destroyedComponents;
     std::vector<SystemSlot> systems;
+    bool hasEmptySlots = false;  // a component left a null slot in the lists; compacted at the end of the frame
     int batchDepth = 0;
     std::vector<Ref<Component>> batchPending;
     bool closing = false;
