@@ -91,16 +91,16 @@ std::optional<Decoded> DecodeOgg(std::span<const std::uint8_t> bytes, std::strin
 
 std::optional<Decoded> DecodeWav(std::span<const std::uint8_t> bytes, std::string& reason) {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wavFormat{};
     Uint8* pcm = nullptr;
     Uint32 length = 0;
-    if (rw == nullptr || SDL_LoadWAV_RW(rw, 1, &spec, &pcm, &length) == nullptr) {
+    if (rw == nullptr || SDL_LoadWAV_RW(rw, 1, &wavFormat, &pcm, &length) == nullptr) {
         reason = SDL_GetError();
         return std::nullopt;
     }
     Decoded out;
-    out.channels = spec.channels;
-    out.sampleRate = spec.freq;
+    out.channels = wavFormat.channels;
+    out.sampleRate = wavFormat.freq;
     if (out.channels < 1 || out.channels > 2) {
         SDL_FreeWAV(pcm);
         reason = std::to_string(out.channels) + " channels (only mono and stereo are played)";
@@ -113,7 +113,7 @@ std::optional<Decoded> DecodeWav(std::span<const std::uint8_t> bytes, std::strin
     }
     SDL_AudioCVT cvt;
     const int needed =
-        SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, spec.channels, spec.freq);
+        SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_S16SYS, wavFormat.channels, wavFormat.freq);
     if (needed < 0) {
         SDL_FreeWAV(pcm);
         reason = SDL_GetError();
