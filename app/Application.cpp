@@ -20,6 +20,7 @@
 #include "engine/input/InputScript.h"
 #include "engine/input/InputScriptPlayer.h"
 #include "engine/platform/OffscreenContext.h"
+#include "engine/platform/AppLifecycle.h"
 #include "engine/platform/PlatformEvents.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderModule.h"
@@ -60,6 +61,7 @@ Application::~Application() {
     audio.reset();
     engine.reset();
     renderer.reset();
+    engine::AppLifecycle::RemoveVibration();
     context.reset();
 }
 
@@ -98,6 +100,7 @@ bool Application::Start(std::string& error) {
         if (!created) return false;
         window = created.get();
         context = std::move(created);
+        engine::AppLifecycle::InstallVibration();
     }
     engine::Device::SetScreen(context->GetWidth(), context->GetHeight(), 96.0f);
 
@@ -125,7 +128,11 @@ bool Application::Start(std::string& error) {
             [this] {
                 engine::PlatformEvents::Clear();
                 if (window) window->PumpEvents();
-                for (const SDL_Event& event : engine::PlatformEvents::Current()) engine::Input::HandleEvent(event);
+                for (const SDL_Event& event : engine::PlatformEvents::Current()) {
+                    engine::Input::HandleEvent(event);
+                    bool paused = false;
+                    if (engine::AppLifecycle::ReadPauseChange(event, paused)) engine->SetApplicationPaused(paused);
+                }
                 if (script) script->player.InjectDue(engine->GetTime().unscaledTime);
             },
             engine->GetTime().unscaledDeltaTime);
