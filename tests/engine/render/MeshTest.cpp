@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "tests/engine/render/RenderFixture.h"
+#include "tests/support/TempDirectory.h"
 
 namespace engine {
 namespace {
@@ -47,7 +48,8 @@ TEST_F(MeshTest, EveryPrimitiveIsSeenFromEverySideAndItsNormalsPointOutwards) {
 }
 
 TEST(ObjTest, LoadsFacesPerMaterialMirroredIntoTheLeftHandedWorld) {
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "velmora_mesh_test.obj";
+    const testsupport::TempDirectory temp("velmora-mesh");
+    const std::filesystem::path file = temp / "velmora_mesh_test.obj";
     std::ofstream(file.parent_path() / "velmora_mesh_test.mtl") << "newmtl Paint\nKd 1 0 0\nnewmtl Glass\nKd 0 0 1\n";
     std::ofstream(file) << "# two quads with two materials\nmtllib velmora_mesh_test.mtl\n"
                            "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nv 0 0 1\nv 1 0 1\n"

@@ -12,6 +12,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "tests/support/TempDirectory.h"
 
 namespace engine {
 namespace {
@@ -66,17 +67,13 @@ protected:
     void SetUp() override {
         UiFixture::SetUp();
         ComponentRegistry::Get().Add<LevelStub>("LevelStub");
-        root = std::filesystem::temp_directory_path() /
-               ("velmora-ui-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(root);
+        root = temp.Path();
         std::filesystem::create_directories(root / "UI");
         Resources::SetDataRoot(root);
         std::ofstream(root / "UI" / "IngameCanvas.json") << kIngameCanvas;
     }
-    void TearDown() override {
-        std::filesystem::remove_all(root);
-        UiFixture::TearDown();
-    }
+    void TearDown() override { UiFixture::TearDown(); }
+    testsupport::TempDirectory temp{"velmora-ui"};
     std::filesystem::path root;
 };
 
