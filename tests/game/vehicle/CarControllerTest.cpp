@@ -28,6 +28,7 @@
 #include "game/vehicle/VehicleGameLinks.h"
 #include "game/world/ob.h"
 #include "tests/game/vehicle/CarWorld.h"
+#include "tests/game/vehicle/FakeLevel.h"
 
 namespace game::test {
 namespace {
@@ -287,17 +288,6 @@ TEST_F(CarControllerTest, TheCarAnnouncesItselfAndEachActivationStartsInFirstGea
     EXPECT_EQ(car->currentGear, 0);
     Valtro_CarControllerV3::OnValtroPlayerSpawned.Unsubscribe(token);
 }
-
-// The open level's clock, as the level controller would provide it.
-class FakeLevel : public engine::Component, public VehicleLevelLink {
-public:
-    bool countTime = false, started = false;
-    int switchHidden = 0;
-    void StartClockAtFirstThrottle() override {
-        if (!countTime && !started) countTime = started = true;
-    }
-    void HideDriveTypeSwitch() override { ++switchHidden; }
-};
 
 TEST_F(CarControllerTest, KeyboardDrivesInKeyboardModeAndOnlyTheThrottleStartsTheLevelClock) {
     Valtro_Settings::Instance()->controllerType = Valtro_Settings::ControllerType::Keyboard;

@@ -22,20 +22,10 @@
 #include "game/vehicle/Valtro_UISteeringWheelController.h"
 #include "game/vehicle/VehicleGameLinks.h"
 #include "tests/game/vehicle/CarWorld.h"
+#include "tests/game/vehicle/FakeLevel.h"
 
 namespace game::test {
 namespace {
-
-// The open level's clock and drive-type switch, as the level controller provides them.
-class FakeLevel : public engine::Component, public VehicleLevelLink {
-public:
-    bool countTime = false, started = false;
-    int switchHidden = 0;
-    void StartClockAtFirstThrottle() override {
-        if (!countTime && !started) countTime = started = true;
-    }
-    void HideDriveTypeSwitch() override { ++switchHidden; }
-};
 
 class DrivingControlsTest : public CarWorld {
 protected:
