@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/core/Device.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
@@ -189,7 +190,9 @@ TEST_F(ScriptPlaybackTest, WidgetPathsResolveThroughTheLocatorAndUnknownOnesAreE
     };
     InputScriptPlayer player(Parse("0.1 touch down 0 Canvas/Gas\n0.2 touch down 1 Canvas/Nothing\n0.3 touch up 0 Canvas/Gas\n"),
                              locator);
+    LogCapture log;
     const std::vector<Seen> seen = Run(player, 30);
+    EXPECT_TRUE(log.Contains("no widget 'Canvas/Nothing'"));
     EXPECT_EQ(seen[5].touches, 1);  // frame 6 = 0.1 s
     EXPECT_NEAR(seen[5].position.x, 700.0f, 1e-3f);
     EXPECT_NEAR(seen[5].position.y, 100.0f, 1e-3f);

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "engine/core/Log.h"
 #include "engine/core/Device.h"
 #include "engine/input/Input.h"
 #include "engine/input/VirtualAxis.h"
@@ -174,7 +175,11 @@ TEST_F(InputTest, KeysReportDownHeldAndUpByNameAndCode) {
     Frame({Key(SDL_KEYDOWN, SDLK_w)});
     EXPECT_TRUE(Input::GetKey("W"));
     EXPECT_TRUE(Input::GetKey("w"));
-    EXPECT_FALSE(Input::GetKey("NoSuchKey"));
+    {
+        LogCapture log;
+        EXPECT_FALSE(Input::GetKey("NoSuchKey"));
+        EXPECT_TRUE(log.Contains("unknown key name 'NoSuchKey'"));
+    }
 }
 
 TEST_F(InputTest, AxesRiseFallAndSnapLikeCommonEngines) {
@@ -203,7 +208,11 @@ TEST_F(InputTest, AxesRiseFallAndSnapLikeCommonEngines) {
     EXPECT_NEAR(Input::GetAxis("Vertical"), 0.25f, 1e-4f);
     frames(1, {Key(SDL_KEYUP, SDLK_w), Key(SDL_KEYDOWN, SDLK_DOWN)});
     EXPECT_NEAR(Input::GetAxis("Vertical"), -0.05f, 1e-4f);
-    EXPECT_FLOAT_EQ(Input::GetAxis("Nope"), 0.0f);
+    {
+        LogCapture log;
+        EXPECT_FLOAT_EQ(Input::GetAxis("Nope"), 0.0f);
+        EXPECT_TRUE(log.Contains("unknown axis 'Nope'"));
+    }
 }
 
 TEST_F(InputTest, VirtualAxisWithoutSnapAndWithADeadZone) {
