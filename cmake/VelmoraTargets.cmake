@@ -5,9 +5,14 @@ function(velmora_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Wpedantic -Werror)
 endfunction()
 
-# velmora_library(NAME SOURCES ... DEPS ...): a static library of one module.
+# velmora_library(NAME [ALL_SOURCES] SOURCES ... DEPS ...): a static library of one module. ALL_SOURCES takes
+# every .cpp of the folder, so a new component is its class files plus its registration line.
 function(velmora_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "ALL_SOURCES" "" "SOURCES;DEPS" ${ARGN})
+  if(ARG_ALL_SOURCES)
+    file(GLOB _folder_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    list(APPEND ARG_SOURCES ${_folder_sources})
+  endif()
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})

@@ -6,8 +6,9 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Link.h"
 #include "game/core/AdsLink.h"
-#include "game/core/CoreLinks.h"
+#include "game/core/AnalyticsLink.h"
 #include "game/core/LevelHelper.h"
 #include "game/core/Utility.h"
 
@@ -59,7 +60,7 @@ engine::Routine GameController::StartUp() {
     _player->remoteConfig->ShowBanner = true;
     MergeLevels(*_player);
     co_await engine::WaitForNextFrame();
-    if (AdsLink* ads = CoreLinks::Ads()) ads->InitGoogleAds();
+    if (AdsLink* ads = engine::Link<AdsLink>::Get()) ads->InitGoogleAds();
 }
 
 bool GameController::MergeLevels(PlayerModel& player) {
@@ -76,7 +77,8 @@ bool GameController::MergeLevels(PlayerModel& player) {
 }
 
 void GameController::StepLoading(int32_t /*step*/, std::string_view _event) {
-    if (!_event.empty()) CoreLinks::RegularEvent(std::string(_event));
+    if (_event.empty()) return;
+    if (AnalyticsLink* analytics = engine::Link<AnalyticsLink>::Get()) analytics->RegularEvent(std::string(_event));
 }
 
 }  // namespace game

@@ -2,12 +2,12 @@
 #include "game/core/pupLoading.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Link.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Text.h"
 #include "game/core/AdsLink.h"
-#include "game/core/CoreLinks.h"
 #include "game/core/GameController.h"
 #include "game/core/LocalConfig.h"
 
@@ -22,12 +22,12 @@ void pupLoading::DescribeFields(engine::FieldList<pupLoading>& fields) {
         .Field("targetLoad", &pupLoading::targetLoad);
 }
 
-void pupLoading::OnEnable() {
-    if (AdsLink* ads = CoreLinks::Ads()) ads->ShowAdmodBanner();
+void pupLoading::OnShown() {
+    if (AdsLink* ads = engine::Link<AdsLink>::Get()) ads->ShowAdmodBanner();
 }
 
-void pupLoading::OnDisable() {
-    if (AdsLink* ads = CoreLinks::Ads()) ads->HideAdmodBanner();
+void pupLoading::OnHidden() {
+    if (AdsLink* ads = engine::Link<AdsLink>::Get()) ads->HideAdmodBanner();
 }
 
 void pupLoading::Update() {
@@ -41,7 +41,7 @@ void pupLoading::Update() {
         } else {
             currentTime += frame;
             GameController* bootstrap = GameController::Instance();
-            AdsLink* ads = CoreLinks::Ads();
+            AdsLink* ads = engine::Link<AdsLink>::Get();
             if (bootstrap && bootstrap->firstLogin && ads && ads->OpenAdsReady()) {
                 ads->ShowStartGameAds();
                 bootstrap->firstLogin = false;

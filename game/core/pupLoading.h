@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/core/PopupBase.h"
 
 namespace engine {
 template <typename T>
@@ -16,7 +16,7 @@ class Text;
 
 namespace game {
 
-class pupLoading : public engine::Component {
+class pupLoading : public PopupBase {
 public:
     bool loaded = false;
     float timeLoad = 3.0f;
@@ -32,8 +32,8 @@ public:
     static void DescribeFields(engine::FieldList<pupLoading>& fields);
 
     // Shows the first network's banner while the popup is up, when the ad controller exists.
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnShown() override;
+    void OnHidden() override;
     // The timing (splash move, start-game ad), then the label.
     void Update() override;
 

@@ -22,7 +22,8 @@
 #include "game/vehicle/Valtro_CreateAudioSource.h"
 #include "game/vehicle/Valtro_Settings.h"
 #include "game/vehicle/Valtro_WheelCollider.h"
-#include "game/vehicle/VehicleGameLinks.h"
+#include "engine/core/Link.h"
+#include "game/vehicle/VehicleLevelLink.h"
 #include "game/vehicle/VehicleMath.h"
 #include "game/vehicle/WheelRules.h"
 #include "game/world/ob.h"
@@ -31,7 +32,7 @@ namespace game {
 
 using vmath::Clamp01;
 
-StaticEvent<Valtro_CarControllerV3&> Valtro_CarControllerV3::OnValtroPlayerSpawned;
+engine::Event<Valtro_CarControllerV3&> Valtro_CarControllerV3::OnValtroPlayerSpawned;
 
 namespace {
 
@@ -197,7 +198,7 @@ void Valtro_CarControllerV3::Inputs() {
         steerInput = engine::Input::GetAxis(settings.horizontalInput);
 
         if (gasInput > 0.0f) {
-            if (VehicleLevelLink* level = VehicleGameLinks::Level()) level->StartClockAtFirstThrottle();
+            if (VehicleLevelLink* level = engine::Link<VehicleLevelLink>::Get()) level->StartClockAtFirstThrottle();
         }
         if (engine::Input::GetKeyDown(settings.startEngineKB)) KillOrStartEngine();
         if (engine::Input::GetKeyDown(settings.NGear)) NGear = true;

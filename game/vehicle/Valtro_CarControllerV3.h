@@ -11,7 +11,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Ref.h"
 #include "game/vehicle/KeyframeCurve.h"
-#include "game/vehicle/StaticEvent.h"
+#include "engine/core/Event.h"
 
 namespace engine {
 class AudioSource;
@@ -31,7 +31,7 @@ public:
 
     // Raised with the car when it finishes starting up (before its first frame) and each time it becomes
     // active. Handlers run on the main thread and may subscribe or unsubscribe.
-    static StaticEvent<Valtro_CarControllerV3&> OnValtroPlayerSpawned;
+    static engine::Event<Valtro_CarControllerV3&> OnValtroPlayerSpawned;
 
     // --- Fields in declaration order ("template" values come from the car's prefab). ---
     std::shared_ptr<Valtro_Settings> ValtroSettingsInstance;

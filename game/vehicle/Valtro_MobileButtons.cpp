@@ -11,7 +11,8 @@
 #include "game/vehicle/Valtro_Settings.h"
 #include "game/vehicle/Valtro_UIController.h"
 #include "game/vehicle/Valtro_UISteeringWheelController.h"
-#include "game/vehicle/VehicleGameLinks.h"
+#include "engine/core/Link.h"
+#include "game/vehicle/VehicleLevelLink.h"
 
 namespace game {
 
@@ -89,7 +90,7 @@ void Valtro_MobileButtons::Update() {
     }
 
     if (gasInput > 0.0f) {
-        if (VehicleLevelLink* level = VehicleGameLinks::Level()) level->StartClockAtFirstThrottle();
+        if (VehicleLevelLink* level = engine::Link<VehicleLevelLink>::Get()) level->StartClockAtFirstThrottle();
     }
     if (gasInput > 0.0f || brakeInput > 0.0f) levelStarted = true;
     SetControllerByLevel();
@@ -108,7 +109,7 @@ void Valtro_MobileButtons::SetControllerByLevel() {
     if (layout.hideBrake) Show(brakeButton, false);
     if (layout.hideGas) Show(gasButton, false);
     if (layout.hideDriveTypeSwitch) {
-        if (VehicleLevelLink* level = VehicleGameLinks::Level()) level->HideDriveTypeSwitch();
+        if (VehicleLevelLink* level = engine::Link<VehicleLevelLink>::Get()) level->HideDriveTypeSwitch();
     }
     Show(Guide, layout.guideShown);
     if (game->_player->currentLevel == 1) Show(arrowAccel, layout.arrowAccelShown);

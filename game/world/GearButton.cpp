@@ -6,7 +6,6 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "game/vehicle/Valtro_CarControllerV3.h"
-#include "game/vehicle/VehicleGameLinks.h"
 #include "game/world/LightCarController.h"
 
 namespace game {
@@ -26,7 +25,6 @@ void GearButton::ShowChild(int index, bool shown) {
 
 void GearButton::ChangeGear() {
     if (!carController) carController = GetScene().FindObjectOfType<Valtro_CarControllerV3>();
-    VehicleGameLinks::PlayGearSound();
     Valtro_CarControllerV3* car = carController.Get();
     if (!car) {
         // A scene error: the level always has its car. Nothing to switch.

@@ -16,7 +16,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRegistration.h"
 #include "game/core/AdsLink.h"
-#include "game/core/CoreLinks.h"
+#include "engine/core/Link.h"
+#include "game/core/AnalyticsLink.h"
 #include "game/core/GameController.h"
 #include "game/core/GarageScene.h"
 #include "game/core/GarageStart.h"
@@ -28,6 +29,13 @@
 
 namespace game {
 namespace {
+
+// Collects the analytics events the start-up sends.
+class FakeAnalytics : public engine::Component, public AnalyticsLink {
+public:
+    std::vector<std::string> sent;
+    void RegularEvent(const std::string& name) override { sent.push_back(name); }
+};
 
 // Records what the start-up asks of the ad controller.
 class FakeAds : public engine::Component, public AdsLink {
@@ -55,14 +63,14 @@ protected:
         GarageScene::Register(engine.GetSceneManager());
     }
     void TearDown() override {
-        CoreLinks::SetAds(nullptr);
-        CoreLinks::SetRegularEvent({});
+        engine::Link<AdsLink>::Provide(nullptr, nullptr);
+        engine::Link<AnalyticsLink>::Provide(nullptr, nullptr);
         CoreFixture::TearDown();
     }
     FakeAds& AddAds() {
         engine::GameObject* object = engine.GetSceneManager().GetPersistentScene().CreateGameObject("AdsController");
         FakeAds* ads = object->AddComponent<FakeAds>();
-        CoreLinks::SetAds(ads);
+        engine::Link<AdsLink>::Provide(ads, ads);
         return *ads;
     }
     void StartSplash() { ASSERT_TRUE(engine.GetSceneManager().LoadSceneNow("SplashScene")); }
@@ -256,13 +264,13 @@ TEST_F(Startup, ASecondBootstrapDestroysItself) {
 }
 
 TEST_F(Startup, StepLoadingSendsOnlyNonEmptyEvents) {
-    std::vector<std::string> sent;
-    CoreLinks::SetRegularEvent([&](const std::string& name) { sent.push_back(name); });
+    auto* analytics = engine.GetSceneManager().GetPersistentScene().CreateGameObject("Analytics")->AddComponent<FakeAnalytics>();
+    engine::Link<AnalyticsLink>::Provide(analytics, analytics);
     StartSplash();
     engine.Frame(Frame);
     GameController::Instance()->StepLoading(3, "init_irs_success");
     GameController::Instance()->StepLoading(4, "");
-    EXPECT_EQ(sent, std::vector<std::string>{"init_irs_success"});
+    EXPECT_EQ(analytics->sent, std::vector<std::string>{"init_irs_success"});
 }
 
 }  // namespace

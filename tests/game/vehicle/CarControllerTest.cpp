@@ -25,7 +25,8 @@
 #include "game/vehicle/Valtro_CreateAudioSource.h"
 #include "game/vehicle/Valtro_Settings.h"
 #include "game/vehicle/Valtro_WheelCollider.h"
-#include "game/vehicle/VehicleGameLinks.h"
+#include "engine/core/Link.h"
+#include "game/vehicle/VehicleLevelLink.h"
 #include "game/world/ob.h"
 #include "tests/game/vehicle/CarWorld.h"
 #include "tests/game/vehicle/FakeLevel.h"
@@ -293,7 +294,7 @@ TEST_F(CarControllerTest, KeyboardDrivesInKeyboardModeAndOnlyTheThrottleStartsTh
     Valtro_Settings::Instance()->controllerType = Valtro_Settings::ControllerType::Keyboard;
     engine::GameObject* levelObject = engine.GetSceneManager().GetActiveScene()->CreateGameObject("Level");
     FakeLevel* level = levelObject->AddComponent<FakeLevel>();
-    VehicleGameLinks::SetLevel(level, level);
+    engine::Link<VehicleLevelLink>::Provide(level, level);
     Spawn("Car2");
     WaitForEngine();
 
@@ -321,7 +322,7 @@ TEST_F(CarControllerTest, KeyboardDrivesInKeyboardModeAndOnlyTheThrottleStartsTh
     Key(SDLK_i, true);
     Drive(1.2);
     EXPECT_TRUE(car->engineRunning) << "and on again, after the timed start";
-    VehicleGameLinks::SetLevel(nullptr, nullptr);
+    engine::Link<VehicleLevelLink>::Withdraw(level);
 }
 
 TEST_F(CarControllerTest, SettingsComeFromTheirResourceAndCarsSetThePhysicsStep) {

@@ -20,7 +20,8 @@
 #include "game/vehicle/Valtro_Settings.h"
 #include "game/vehicle/Valtro_UIController.h"
 #include "game/vehicle/Valtro_UISteeringWheelController.h"
-#include "game/vehicle/VehicleGameLinks.h"
+#include "engine/core/Link.h"
+#include "game/vehicle/VehicleLevelLink.h"
 #include "tests/game/vehicle/CarWorld.h"
 #include "tests/game/vehicle/FakeLevel.h"
 
@@ -32,10 +33,10 @@ protected:
     void SetUp() override {
         CarWorld::SetUp();
         level = engine.GetSceneManager().GetActiveScene()->CreateGameObject("Level")->AddComponent<FakeLevel>();
-        VehicleGameLinks::SetLevel(level, level);
+        engine::Link<VehicleLevelLink>::Provide(level, level);
     }
     void TearDown() override {
-        VehicleGameLinks::SetLevel(nullptr, nullptr);
+        engine::Link<VehicleLevelLink>::Withdraw(level);
         CarWorld::TearDown();
     }
     // The car and the controls, and one frame so the controls find the car.

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "game/vehicle/VehicleGameLinks.h"
+#include "game/vehicle/VehicleLevelLink.h"
 
 namespace game::test {
 
