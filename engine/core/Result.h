@@ -13,6 +13,10 @@ namespace engine {
 
 // Why an operation failed. `offset` is the byte (or character) position the failure was found at, if any.
 struct Error {
+    // Not an aggregate, so `Error{"why"}` leaves the offset empty without a missing-initialiser warning.
+    Error(std::string why, std::optional<size_t> at = std::nullopt)  // NOLINT(google-explicit-constructor)
+        : message(std::move(why)), offset(at) {}
+
     std::string message;
     std::optional<size_t> offset;
 
