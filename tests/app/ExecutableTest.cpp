@@ -84,18 +84,18 @@ TEST_F(ExecutableTest, RefusalsAreOneLineAndANonZeroExitBeforeAnythingRuns) {
         std::string arguments;
         std::string environment;
         std::string message;
-    } cases[] = {
+    } cases[] = {  // runs are bounded by --seconds, so one that wrongly plays on still ends
         {"--no-such-flag", "", "velmora: unknown flag '--no-such-flag'"},
         {"--headless --scene Nowhere", "", "unknown scene 'Nowhere' (scenes: SplashScene, "},
         {"--seconds 1", "env -u DISPLAY -u WAYLAND_DISPLAY", "--headless"},  // no display: how to run headless
-        {"--headless --script " + dir + "/absent.txt", "", "absent.txt: cannot be read"},
-        {"--headless --script " + dir, "", dir + ": is a folder, not a script file"},
-        {"--headless --script " + dir + "/lone-x.txt", "", "lone-x.txt:1: touch down at X 100 needs a Y"},
-        {"--headless --script " + dir + "/bad.txt", "", "bad.txt:3: expected 'down', 'move' or 'up' after 'touch', got 'sideways' (and 1 more)"},
-        {"--headless --script " + dir + "/nul.txt", "", "nul.txt:1: column 17 holds the control byte 0x00 (scripts are plain text)"},
+        {"--headless --seconds 1 --script " + dir + "/absent.txt", "", "absent.txt: cannot be read"},
+        {"--headless --seconds 1 --script " + dir, "", dir + ": is a folder, not a script file"},
+        {"--headless --seconds 1 --script " + dir + "/lone-x.txt", "", "lone-x.txt:1: touch down at X 100 needs a Y"},
+        {"--headless --seconds 1 --script " + dir + "/bad.txt", "", "bad.txt:3: expected 'down', 'move' or 'up' after 'touch', got 'sideways' (and 1 more)"},
+        {"--headless --seconds 1 --script " + dir + "/nul.txt", "", "nul.txt:1: column 17 holds the control byte 0x00 (scripts are plain text)"},
         {"--headless --seconds 1 --screenshot 2=late.png", "", "--screenshot at 2 s comes after the run ends (--seconds 1)"},
-        {"--headless --data-dir " + dir + "/a-file", "", "--data-dir: '" + dir + "/a-file' is a file, not a folder"},
-        {"--headless --screenshot 1=" + dir + "/made/not-made/shot.png", "", "folder '" + dir + "/made' does not exist"},
+        {"--headless --seconds 1 --data-dir " + dir + "/a-file", "", "--data-dir: '" + dir + "/a-file' is a file, not a folder"},
+        {"--headless --seconds 1 --screenshot 1=" + dir + "/made/not-made/shot.png", "", "folder '" + dir + "/made' does not exist"},
         {"--headless --seconds 1 --audio-out " + dir + "/made/not-made/run.wav", "", "--audio-out: folder '" + dir + "/made' does not exist"},
         {"--seconds 1 --audio-out run.wav", "", "--audio-out records headless runs only"},
     };
