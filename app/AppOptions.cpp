@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 namespace app {
 namespace {
@@ -18,6 +19,13 @@ bool ParseInteger(const std::string& text, int& out) {
     const char* end = text.data() + text.size();
     auto [at, failure] = std::from_chars(text.data(), end, out);
     return failure == std::errc() && at == end;
+}
+
+// Seconds as the person typed them: 1.5, not 1.500000.
+std::string FormatSeconds(double value) {
+    char text[32];
+    std::snprintf(text, sizeof(text), "%g", value);
+    return text;
 }
 
 }  // namespace
@@ -37,6 +45,20 @@ std::optional<double> AppOptions::EndTime() const {
     return std::nullopt;
 }
 
+engine::Status AppOptions::Check() const {
+    for (const ScreenshotRequest& shot : screenshots) {
+        if (seconds && shot.time > *seconds + 1e-9) {
+            return engine::Error{"--screenshot at " + FormatSeconds(shot.time) + " s comes after the run ends (--seconds " +
+                                     FormatSeconds(*seconds) + ")",
+                                 std::nullopt};
+        }
+    }
+    if (!audioOut.empty() && !headless) {
+        return engine::Error{"--audio-out records headless runs only (add --headless; a window plays the sound)", std::nullopt};
+    }
+    return engine::Success();
+}
+
 void AppOptions::AddFlags(CommandLine& commandLine, AppOptions& options) {
     commandLine.Add("--help", "", "print this help and exit", [&options](const std::string&, std::string&) {
         options.help = true;
@@ -47,7 +69,7 @@ void AppOptions::AddFlags(CommandLine& commandLine, AppOptions& options) {
                         options.headless = true;
                         return true;
                     });
-    commandLine.Add("--scene", "NAME", "start in this scene (e.g. EngineDemo)", [&options](const std::string& value, std::string& error) {
+    commandLine.Add("--scene", "NAME", "start in this scene (default SplashScene; the scenes are listed below)", [&options](const std::string& value, std::string& error) {
         if (value.empty()) {
             error = "needs a scene name";
             return false;
@@ -102,6 +124,26 @@ void AppOptions::AddFlags(CommandLine& commandLine, AppOptions& options) {
         options.dataDir = value;
         return true;
     });
+    commandLine.Add("--audio-out", "FILE.wav", "record what the player would hear to a WAV file (headless runs)",
+                    [&options](const std::string& value, std::string& error) {
+                        const std::filesystem::path file(value);
+                        if (file.extension() != ".wav" || file.stem().empty()) {
+                            error = "writes WAV files: expected FILE.wav, not '" + value + "'";
+                            return false;
+                        }
+                        options.audioOut = file;
+                        return true;
+                    });
+    commandLine.Add("--set", "KEY=VALUE", "override a setting (over data/Settings.json and VELMORA_<KEY>; repeatable)",
+                    [&options](const std::string& value, std::string& error) {
+                        const size_t equals = value.find('=');
+                        if (equals == std::string::npos || equals == 0) {
+                            error = "expected KEY=VALUE, e.g. remoteConfig.source=config.json, not '" + value + "'";
+                            return false;
+                        }
+                        options.settings.emplace_back(value.substr(0, equals), value.substr(equals + 1));
+                        return true;
+                    });
     commandLine.Add("--size", "WxH", "window or offscreen size in pixels (default 1280x720)",
                     [&options](const std::string& value, std::string& error) {
                         const size_t x = value.find('x');

@@ -1,13 +1,15 @@
 // What the executable was asked to do: window or headless, first scene, run length, frame rate, screenshots,
-// input script, user data folder. The engine's automation flags fill it.
+// sound recording, input script, user data folder, setting overrides. The engine's automation flags fill it.
 #pragma once
 
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "engine/core/Result.h"
 
 namespace app {
 
@@ -25,6 +27,8 @@ struct AppOptions {
     std::vector<ScreenshotRequest> screenshots;
     std::filesystem::path script;
     std::filesystem::path dataDir;     // user data folder override
+    std::filesystem::path audioOut;    // a WAV file of what the player would hear (headless runs)
+    std::vector<std::pair<std::string, std::string>> settings;  // --set KEY=VALUE, in command-line order
     int width = 1280;
     int height = 720;
 
@@ -32,6 +36,10 @@ struct AppOptions {
     [[nodiscard]] float FixedFrameSeconds() const;
     // The run ends once `seconds` have passed, or after the last screenshot of a headless run without them.
     [[nodiscard]] std::optional<double> EndTime() const;
+
+    // Whether the flags make sense together (a screenshot after the run's end, a recording with a window); the
+    // reason names the flags. Each flag's own value is checked as it is parsed.
+    [[nodiscard]] engine::Status Check() const;
 
     // Adds the engine's flags, writing into `options` (which must outlive the parse).
     static void AddFlags(CommandLine& commandLine, AppOptions& options);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <unistd.h>
 
+#include "app/HelpText.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Device.h"
 #include "engine/core/Engine.h"
@@ -47,6 +48,36 @@ std::filesystem::path FindDataRoot() {
     return "data";
 }
 
+// Relative output paths go into the user data folder, like everything else a run writes.
+std::filesystem::path InUserData(const std::filesystem::path& file) {
+    return file.is_relative() ? engine::UserData::Directory() / file : file;
+}
+
+// A run makes at most the last folder of an output path: a mistyped parent is refused rather than grown into a
+// tree of folders (at the filesystem root, say).
+engine::Status CheckOutputPath(const std::filesystem::path& file) {
+    std::error_code ignored;
+    if (std::filesystem::is_directory(file, ignored)) return engine::Error{"'" + file.string() + "' is a folder", std::nullopt};
+    const std::filesystem::path folder = file.parent_path();
+    if (folder.empty() || std::filesystem::is_directory(folder, ignored)) return engine::Success();
+    if (std::filesystem::exists(folder, ignored)) {
+        return engine::Error{"'" + folder.string() + "' is a file, not a folder", std::nullopt};
+    }
+    const std::filesystem::path above = folder.parent_path();
+    if (!above.empty() && !std::filesystem::is_directory(above, ignored)) {
+        return engine::Error{"folder '" + above.string() + "' does not exist (only the last folder of '" + file.string() +
+                                 "' is made)",
+                             std::nullopt};
+    }
+    return engine::Success();
+}
+
+// The last folder of a path CheckOutputPath accepted; writing the file reports any failure.
+void MakeOutputFolder(const std::filesystem::path& file) {
+    std::error_code ignored;
+    if (file.has_parent_path()) std::filesystem::create_directory(file.parent_path(), ignored);
+}
+
 }  // namespace
 
 struct Application::ScriptState {
@@ -65,23 +96,68 @@ Application::~Application() {
     context.reset();
 }
 
-bool Application::Start(std::string& error) {
-    if (!options.dataDir.empty()) engine::UserData::SetDirectory(options.dataDir);
-    if (!std::getenv("VELMORA_DATA_ROOT")) engine::Resources::SetDataRoot(FindDataRoot());
-    const std::filesystem::path settingsFile = engine::Resources::GetDataRoot() / "Settings.json";
-    std::error_code ignored;
-    if (std::filesystem::exists(settingsFile, ignored)) (void)engine::Settings::Load(settingsFile.string());
-
-    // A malformed script stops the run before anything opens.
+bool Application::CheckRequest(std::string& error) {
+    if (engine::Status consistent = options.Check(); !consistent) {
+        error = consistent.Failure().message;
+        return false;
+    }
     if (!options.script.empty()) {
         std::vector<std::string> errors;
         std::optional<engine::InputScript> parsed = engine::InputScript::Load(options.script, errors);
         if (!parsed) {
-            error = "the input script cannot be used:";
-            for (const std::string& line : errors) error += "\n  " + line;
+            error = "--script: " + errors.front();
+            if (errors.size() > 1) error += " (and " + std::to_string(errors.size() - 1) + " more)";
             return false;
         }
         script = std::make_unique<ScriptState>(ScriptState{engine::InputScriptPlayer(std::move(*parsed), &engine::EventSystem::LocateWidget)});
+    }
+    if (!options.dataDir.empty()) {
+        std::error_code failure;
+        if (std::filesystem::exists(options.dataDir, failure) && !std::filesystem::is_directory(options.dataDir, failure)) {
+            error = "--data-dir: '" + options.dataDir.string() + "' is a file, not a folder";
+            return false;
+        }
+        std::filesystem::create_directories(options.dataDir, failure);
+        if (failure) {
+            error = "--data-dir: cannot make folder '" + options.dataDir.string() + "': " + failure.message();
+            return false;
+        }
+        engine::UserData::SetDirectory(options.dataDir);
+    }
+    for (const ScreenshotRequest& shot : options.screenshots) {
+        if (engine::Status writable = CheckOutputPath(InUserData(shot.file)); !writable) {
+            error = "--screenshot: " + writable.Failure().message;
+            return false;
+        }
+    }
+    if (!options.audioOut.empty()) {
+        if (engine::Status writable = CheckOutputPath(InUserData(options.audioOut)); !writable) {
+            error = "--audio-out: " + writable.Failure().message;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Application::Start(std::string& error) {
+    if (!CheckRequest(error)) return false;
+    if (!std::getenv("VELMORA_DATA_ROOT")) engine::Resources::SetDataRoot(FindDataRoot());
+    const std::filesystem::path settingsFile = engine::Resources::GetDataRoot() / "Settings.json";
+    std::error_code ignored;
+    if (std::filesystem::exists(settingsFile, ignored)) (void)engine::Settings::Load(settingsFile.string());
+    // The settings file, overridden by VELMORA_<KEY> variables, overridden in turn by --set.
+    for (const auto& [key, value] : options.settings) engine::Settings::Override(key, value);
+
+    engine = std::make_unique<engine::Engine>();
+    engine::RenderModule::Register();
+    engine::RegisterUiComponents();
+    if (registerScenes) registerScenes(engine->GetSceneManager());
+    engine::SceneManager& scenes = engine->GetSceneManager();
+    std::string first = options.scene;
+    if (first.empty()) first = scenes.IsRegistered("SplashScene") ? "SplashScene" : "EngineDemo";
+    if (!scenes.IsRegistered(first)) {
+        error = "unknown scene '" + first + "' (scenes: " + SceneList(scenes.GetRegisteredNames()) + ")";
+        return false;
     }
 
     if (options.headless) {
@@ -104,24 +180,20 @@ bool Application::Start(std::string& error) {
     }
     engine::Device::SetScreen(context->GetWidth(), context->GetHeight(), 96.0f);
 
-    engine = std::make_unique<engine::Engine>();
     // Headless runs mix into a silent output in step with the frames; a window tries the real outputs first.
     engine::AudioDeviceOptions sound;
     sound.systemOutput = sound.sdlOutput = !options.headless;
     audio = std::make_unique<engine::AudioSystem>(*engine, sound);
-    renderer = std::make_unique<engine::SceneRenderer>();
-    engine::RenderModule::Register();
-    engine::RegisterUiComponents();
-    engine::UiOverlay::Install();
-    if (registerScenes) registerScenes(engine->GetSceneManager());
-
-    engine::SceneManager& scenes = engine->GetSceneManager();
-    std::string first = options.scene;
-    if (first.empty()) first = scenes.IsRegistered("SplashScene") ? "SplashScene" : "EngineDemo";
-    if (!scenes.IsRegistered(first)) {
-        error = "unknown scene '" + first + "'";
-        return false;
+    if (!options.audioOut.empty()) {
+        const std::filesystem::path file = InUserData(options.audioOut);
+        MakeOutputFolder(file);
+        if (engine::Status recording = audio->RecordTo(file); !recording) {
+            error = "--audio-out: " + recording.Failure().message;
+            return false;
+        }
     }
+    renderer = std::make_unique<engine::SceneRenderer>();
+    engine::UiOverlay::Install();
 
     engine->SetInputHook([this] {
         engine::EventSystem::RunInputStep(
@@ -173,8 +245,8 @@ void Application::TakeDueScreenshots() {
             image = engine::Image::ReadFramebuffer(context->GetFramebuffer(), context->GetWidth(), context->GetHeight());
             read = true;
         }
-        std::filesystem::path file = options.screenshots[i].file;
-        if (file.is_relative()) file = engine::UserData::Directory() / file;
+        const std::filesystem::path file = InUserData(options.screenshots[i].file);
+        MakeOutputFolder(file);
         if (!image.SavePng(file)) {
             exitCode = 3;
             continue;
@@ -182,6 +254,17 @@ void Application::TakeDueScreenshots() {
         std::printf("screenshot %.3f s: %s\n", now, file.string().c_str());
         std::fflush(stdout);
     }
+}
+
+void Application::FinishRecording() {
+    if (options.audioOut.empty() || !audio) return;
+    if (engine::Status written = audio->StopRecording(); !written) {
+        engine::Log::Error(written.Failure().message);
+        if (exitCode == 0) exitCode = 5;
+        return;
+    }
+    std::printf("sound %.3f s: %s\n", engine->GetTime().unscaledTime, InUserData(options.audioOut).string().c_str());
+    std::fflush(stdout);
 }
 
 bool Application::Tick() {
@@ -209,7 +292,14 @@ bool Application::Tick() {
     if (script && !script->player.GetErrors().empty()) exitCode = 4;  // a scripted touch found no widget
     if (exitCode != 0) running = false;
     if (auto end = options.EndTime(); end && engine->GetTime().unscaledTime >= *end - 1e-9) running = false;
+    if (!running) FinishRecording();
     return running;
+}
+
+std::vector<std::string> Application::SceneNames(const SceneRegistration& registerScenes) {
+    engine::SceneManager scenes;
+    if (registerScenes) registerScenes(scenes);
+    return scenes.GetRegisteredNames();
 }
 
 engine::Image Application::Capture() {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/AppOptions.h"
 #include "engine/render/Image.h"
@@ -34,8 +35,9 @@ public:
     // Opens the window (or the offscreen context), registers the engine modules and the scenes, and loads the
     // first scene. False with `error` set (a message for the person who ran it) when the run cannot start.
     [[nodiscard]] bool Start(std::string& error);
-    // One frame. False once the run is over: the window was closed, the run length was reached, or a
-    // screenshot could not be written (ExitCode says which).
+    // One frame. False once the run is over: the window was closed, the run length was reached, a screenshot
+    // could not be written (exit code 3) or a scripted touch found no widget (4). The sound recording is complete
+    // once it returns false (5 when it could not be written).
     [[nodiscard]] bool Tick();
     [[nodiscard]] int ExitCode() const { return exitCode; }
 
@@ -45,9 +47,17 @@ public:
     // Draws the current state now and reads it back (tests and tools).
     [[nodiscard]] engine::Image Capture();
 
+    // The names of the scenes `registerScenes` registers, in build-index order (for --help).
+    [[nodiscard]] static std::vector<std::string> SceneNames(const SceneRegistration& registerScenes);
+
 private:
+    // Refuses, with a one-line reason, what the command line got wrong (flags that contradict each other, a
+    // malformed input script, a user data folder that is a file, output paths that would need folders made)
+    // before a window or a sound device opens. Loads the script and makes the user data folder.
+    [[nodiscard]] bool CheckRequest(std::string& error);
     void RenderFrame();
     void TakeDueScreenshots();
+    void FinishRecording();
 
     AppOptions options;
     SceneRegistration registerScenes;

@@ -3,10 +3,24 @@
 
 #include "app/AppOptions.h"
 #include "app/Application.h"
+#include "app/HelpText.h"
 #include "app/demo/EngineDemo.h"
+#include "engine/core/SceneManager.h"
 #include "game/core/GarageScene.h"
 #include "game/core/SplashScene.h"
 #include "game/vehicle/DriveTestScene.h"
+
+namespace {
+
+// Every scene a run may start in or load later; a run starts in SplashScene.
+void RegisterScenes(engine::SceneManager& scenes) {
+    app::EngineDemo::Register(scenes);
+    game::SplashScene::Register(scenes);
+    game::GarageScene::Register(scenes);
+    game::DriveTestScene::Register(scenes);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     app::AppOptions options;
@@ -18,16 +32,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options.help) {
-        std::fputs(commandLine.HelpText("velmora").c_str(), stdout);
+        std::fputs(app::HelpText("velmora", commandLine, app::Application::SceneNames(RegisterScenes)).c_str(), stdout);
         return 0;
     }
-    // A run starts in SplashScene, the first scene the application finds registered.
-    app::Application application(options, [](engine::SceneManager& scenes) {
-        app::EngineDemo::Register(scenes);
-        game::SplashScene::Register(scenes);
-        game::GarageScene::Register(scenes);
-        game::DriveTestScene::Register(scenes);
-    });
+    app::Application application(options, RegisterScenes);
     if (!application.Start(error)) {
         std::fprintf(stderr, "velmora: %s\n", error.c_str());
         return 1;

@@ -8,13 +8,13 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cassert>
 #include <cmath>
 #include <unordered_set>
 
 #include "engine/audio/AlListener.h"
 #include "engine/audio/AlSource.h"
 #include "engine/audio/AudioClipData.h"
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -75,10 +75,7 @@ std::string OpenAlDeviceName(ALCdevice* device) {
 
 // OpenAL has one current context per process, so a second device would take the first one's sources.
 bool SecondDevice() {
-    assert(gCurrent == nullptr && "only one AudioDevice may be open at a time");
-    if (gCurrent == nullptr) return false;
-    Log::Error("a sound device is already open (" + gCurrent->Description() + "); close it before opening another");
-    return true;
+    return !VELMORA_ASSERT(gCurrent == nullptr, "a sound device is already open; close it before opening another");
 }
 
 }  // namespace
@@ -99,6 +96,7 @@ struct AudioDevice::Impl {
     std::atomic<std::uint64_t> renderedFrames{0};
     double pendingSilentFrames = 0.0;
     std::vector<float> scratch;
+    MixSink mixSink;
 
     std::unordered_set<unsigned> buffers;
 
@@ -322,14 +320,19 @@ void AudioDevice::Update(float unscaledDeltaSeconds) {
     while (frames > 0) {
         const std::size_t block = std::min(frames, kSilentBlockFrames);
         impl->RenderLoopback(impl->scratch.data(), block);
+        if (impl->mixSink) impl->mixSink(std::span<const float>(impl->scratch.data(), block * kStereo));
         frames -= block;
     }
 }
 
+void AudioDevice::SetMixSink(MixSink sink) {
+    if (!VELMORA_ASSERT(impl->output == AudioOutput::Silent || !sink, "only the silent output hands its mix on")) return;
+    impl->mixSink = std::move(sink);
+}
+
 void AudioDevice::Render(std::span<float> interleavedStereo) {
-    assert(impl->output == AudioOutput::Loopback && "Render() is for loopback devices");
-    assert(interleavedStereo.size() % kStereo == 0 && "Render() takes whole stereo frames");
-    if (impl->output != AudioOutput::Loopback) {
+    VELMORA_ASSERT(interleavedStereo.size() % kStereo == 0, "Render() takes whole stereo frames");
+    if (!VELMORA_ASSERT(impl->output == AudioOutput::Loopback, "Render() is for loopback devices")) {
         std::fill(interleavedStereo.begin(), interleavedStereo.end(), 0.0f);
         return;
     }

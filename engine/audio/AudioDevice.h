@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -64,6 +65,11 @@ public:
     // Once a frame, with unscaled time (sound goes on while the game's time scale is 0). The silent output mixes
     // this much sound and drops it; other outputs mix on their own.
     void Update(float unscaledDeltaSeconds);
+
+    // Silent output only: each block Update() mixes (interleaved stereo) is handed to `sink` on the main thread
+    // instead of being dropped, so a headless run can be recorded in step with its frames. Null stops it.
+    using MixSink = std::function<void(std::span<const float> interleavedStereo)>;
+    void SetMixSink(MixSink sink);
 
     // Frames mixed so far, by whichever thread mixes (SDL's audio thread for the SDL output).
     [[nodiscard]] std::uint64_t RenderedFrames() const;

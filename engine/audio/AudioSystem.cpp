@@ -2,7 +2,9 @@
 #include "engine/audio/AudioSystem.h"
 
 #include "engine/audio/AudioResources.h"
+#include "engine/audio/WavRecorder.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 
@@ -14,6 +16,29 @@ AudioSystem::AudioSystem(Engine& owner, const AudioDeviceOptions& options)
     });
 }
 
-AudioSystem::~AudioSystem() { engine.RemoveTicker(ticker); }
+AudioSystem::~AudioSystem() {
+    engine.RemoveTicker(ticker);
+    if (Status stopped = StopRecording(); !stopped) Log::Error(stopped.Failure().message);
+}
+
+Status AudioSystem::RecordTo(const std::filesystem::path& file) {
+    if (!device || device->Output() != AudioOutput::Silent) {
+        return Error{"sound can be recorded from the silent output only (a headless run)", std::nullopt};
+    }
+    if (Status stopped = StopRecording(); !stopped) return stopped;
+    Result<std::unique_ptr<WavRecorder>> created = WavRecorder::Create(file, 2, device->SampleRate());
+    if (!created) return created.Failure();
+    recorder = created.Take();
+    device->SetMixSink([this](std::span<const float> mixed) { recorder->Append(mixed); });
+    return Success();
+}
+
+Status AudioSystem::StopRecording() {
+    if (!recorder) return Success();
+    device->SetMixSink(nullptr);
+    const Status finished = recorder->Finish();
+    recorder.reset();
+    return finished;
+}
 
 }  // namespace engine

@@ -18,15 +18,12 @@ void PutTag(std::uint8_t* at, const char (&tag)[5]) {
     for (int i = 0; i < 4; ++i) at[i] = static_cast<std::uint8_t>(tag[i]);
 }
 
-constexpr std::size_t kHeaderBytes = 44;
-
 }  // namespace
 
-std::vector<std::uint8_t> EncodeWav(int channels, int sampleRate, std::span<const std::int16_t> samples) {
-    const auto dataBytes = static_cast<std::uint32_t>(samples.size() * sizeof(std::int16_t));
+std::array<std::uint8_t, kWavHeaderBytes> EncodeWavHeader(int channels, int sampleRate, std::uint32_t dataBytes) {
     const auto blockAlign = static_cast<std::uint32_t>(channels * 2);
-    std::vector<std::uint8_t> out(kHeaderBytes + dataBytes);
-    std::uint8_t* p = out.data();
+    std::array<std::uint8_t, kWavHeaderBytes> header{};
+    std::uint8_t* p = header.data();
     PutTag(p + 0, "RIFF");
     PutLittleEndian(p + 4, 36 + dataBytes, 4);
     PutTag(p + 8, "WAVE");
@@ -40,9 +37,22 @@ std::vector<std::uint8_t> EncodeWav(int channels, int sampleRate, std::span<cons
     PutLittleEndian(p + 34, 16, 2);  // bits per sample
     PutTag(p + 36, "data");
     PutLittleEndian(p + 40, dataBytes, 4);
+    return header;
+}
+
+void AppendWavSamples(std::span<const std::int16_t> samples, std::vector<std::uint8_t>& out) {
+    const std::size_t start = out.size();
+    out.resize(start + samples.size() * sizeof(std::int16_t));
     for (std::size_t i = 0; i < samples.size(); ++i) {
-        PutLittleEndian(p + kHeaderBytes + 2 * i, static_cast<std::uint16_t>(samples[i]), 2);
+        PutLittleEndian(out.data() + start + 2 * i, static_cast<std::uint16_t>(samples[i]), 2);
     }
+}
+
+std::vector<std::uint8_t> EncodeWav(int channels, int sampleRate, std::span<const std::int16_t> samples) {
+    const auto dataBytes = static_cast<std::uint32_t>(samples.size() * sizeof(std::int16_t));
+    const std::array<std::uint8_t, kWavHeaderBytes> header = EncodeWavHeader(channels, sampleRate, dataBytes);
+    std::vector<std::uint8_t> out(header.begin(), header.end());
+    AppendWavSamples(samples, out);
     return out;
 }
 

@@ -1,6 +1,7 @@
 // Scene registration and the load queue.
 #include "engine/core/SceneManager.h"
 
+#include <algorithm>
 #include <cassert>
 
 #include "engine/core/Engine.h"
@@ -38,6 +39,15 @@ bool SceneManager::IsRegistered(std::string_view name) const { return FindEntry(
 int SceneManager::GetBuildIndex(std::string_view name) const {
     const Entry* entry = FindEntry(name);
     return entry ? entry->buildIndex : -1;
+}
+
+std::vector<std::string> SceneManager::GetRegisteredNames() const {
+    std::vector<const Entry*> sorted;
+    for (const auto& entry : entries) sorted.push_back(entry.get());
+    std::stable_sort(sorted.begin(), sorted.end(), [](const Entry* a, const Entry* b) { return a->buildIndex < b->buildIndex; });
+    std::vector<std::string> names;
+    for (const Entry* entry : sorted) names.push_back(entry->name);
+    return names;
 }
 
 const SceneManager::Entry* SceneManager::FindEntry(std::string_view name) const {

@@ -34,6 +34,8 @@ public:
     void Register(std::string name, int buildIndex, Builder builder);
     [[nodiscard]] bool IsRegistered(std::string_view name) const;
     [[nodiscard]] int GetBuildIndex(std::string_view name) const;
+    // Every registered scene's name, in build-index order (--help lists them).
+    [[nodiscard]] std::vector<std::string> GetRegisteredNames() const;
 
     // The load completes at the start of a later frame: the old scene's objects are destroyed, the new one's created.
     // An unknown scene logs an error and returns null.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -34,7 +35,7 @@ std::vector<Token> Tokenize(std::string_view line) {
 
 std::string_view Trim(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.remove_suffix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
     return text;
 }
 
@@ -53,6 +54,20 @@ std::optional<int> ParseId(std::string_view token) {
     const std::optional<double> value = ParseNumber(token);
     if (!value || *value < 0 || *value != std::floor(*value) || *value > 1e6) return std::nullopt;
     return static_cast<int>(*value);
+}
+
+// A script is text: a NUL or other control byte (a binary file, a bad copy) is named by its column rather than
+// echoed, since a NUL would cut the message short wherever it is printed.
+std::optional<std::string> FindControlCharacter(std::string_view line) {
+    for (size_t i = 0; i < line.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(line[i]);
+        if ((byte < 0x20 && byte != '\t') || byte == 0x7F) {
+            char code[8];
+            std::snprintf(code, sizeof(code), "0x%02X", byte);
+            return "column " + std::to_string(i + 1) + " holds the control byte " + code + " (scripts are plain text)";
+        }
+    }
+    return std::nullopt;
 }
 
 // Parses one non-empty line; returns the reason when it is malformed.
@@ -96,13 +111,14 @@ std::optional<std::string> ParseLine(std::string_view line, ScriptAction& action
     if (!id) return "'" + std::string(tokens[3].text) + "' is not a touch id (a whole number from 0)";
     action.touchId = *id;
     const std::string_view target = Trim(line.substr(tokens[3].end));
-    if (tokens.size() == 6) {
-        const std::optional<double> x = ParseNumber(tokens[4].text), y = ParseNumber(tokens[5].text);
-        if (x && y) {
-            action.hasPosition = true;
-            action.windowPosition = {static_cast<float>(*x), static_cast<float>(*y)};
-            return std::nullopt;
-        }
+    // A target starting with a number is a position, never a widget: a missing Y is caught here, not mid-run.
+    if (const std::optional<double> x = tokens.size() > 4 ? ParseNumber(tokens[4].text) : std::nullopt) {
+        const std::optional<double> y = tokens.size() > 5 ? ParseNumber(tokens[5].text) : std::nullopt;
+        if (tokens.size() == 5) return "touch " + std::string(verb) + " at X " + std::string(tokens[4].text) + " needs a Y";
+        if (!y || tokens.size() > 6) return "expected X Y after the touch id, got '" + std::string(target) + "'";
+        action.hasPosition = true;
+        action.windowPosition = {static_cast<float>(*x), static_cast<float>(*y)};
+        return std::nullopt;
     }
     if (target.empty()) {
         if (action.kind == ScriptAction::Kind::TouchUp) return std::nullopt;
@@ -165,6 +181,11 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, const std::
         std::string_view line = text.substr(at, end - at);
         at = end + 1;
         ++lineNumber;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (std::optional<std::string> reason = FindControlCharacter(line)) {
+            errors.push_back(sourceName + ":" + std::to_string(lineNumber) + ": " + *reason);
+            continue;
+        }
         if (const size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
         line = Trim(line);
         if (line.empty()) continue;
@@ -184,6 +205,11 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, const std::
 }
 
 std::optional<InputScript> InputScript::Load(const std::filesystem::path& file, std::vector<std::string>& errors) {
+    std::error_code ignored;
+    if (std::filesystem::is_directory(file, ignored)) {
+        errors.push_back(file.string() + ": is a folder, not a script file");
+        return std::nullopt;
+    }
     std::ifstream stream(file, std::ios::binary);
     if (!stream) {
         errors.push_back(file.string() + ": cannot be read");

@@ -1,9 +1,4 @@
-// A timed input script, one action a line ('#' starts a comment):
-//   TIME key down|up KEY            SDL key names: Up, Left, Space, Left Shift ...
-//   TIME touch down|move|up ID X Y  at window pixels (origin top left, as in a screenshot)
-//   TIME touch down|move|up ID PATH at the centre of the widget whose object path is PATH (may hold spaces)
-//   TIME touch up ID                lifts the finger where it is
-// TIME is seconds since the start of the run. Actions are kept sorted by time (stable for equal times).
+// A timed input script: keys and touches at given times, parsed and checked before a run starts.
 #pragma once
 
 #include <SDL_keycode.h>
@@ -35,10 +30,21 @@ struct ScriptAction {
 
 class InputScript {
 public:
-    // Parses the text; every malformed line adds "source:line: reason" to `errors` and the result is empty.
+    // The script format as the people who write scripts read it (printed by --help).
+    static constexpr std::string_view kFormat =
+        "One action a line; '#' starts a comment. TIME is seconds since the start of the run.\n"
+        "  TIME key down|up KEY            SDL key names: Up, Left, Space, Left Shift ...\n"
+        "  TIME touch down|move|up ID X Y  at window pixels (origin top left, as in a screenshot)\n"
+        "  TIME touch down|move|up ID PATH at the centre of the widget whose object path is PATH (may hold spaces)\n"
+        "  TIME touch up ID                lifts the finger where it is\n"
+        "ID is a finger number from 0; a target that starts with a number is X Y, so both must be there.\n"
+        "Each finger and key goes down before it moves or goes up.\n";
+
+    // Parses the text (see kFormat); every malformed line adds "source:line: reason" to `errors` and the result
+    // is empty. Actions are kept sorted by time, stable for equal times.
     [[nodiscard]] static std::optional<InputScript> Parse(std::string_view text, const std::string& sourceName,
                                                           std::vector<std::string>& errors);
-    // Reads and parses a file; an unreadable file is one error "file: cannot be read".
+    // Reads and parses a file; a folder or an unreadable file is one error "file: reason".
     [[nodiscard]] static std::optional<InputScript> Load(const std::filesystem::path& file,
                                                          std::vector<std::string>& errors);
 

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "app/AppOptions.h"
+#include "app/HelpText.h"
+#include "engine/input/InputScript.h"
 
 namespace app {
 namespace {
@@ -23,7 +25,8 @@ Parsed ParseArguments(const std::vector<std::string>& arguments) {
 TEST(CommandLineTest, AutomationFlagsFillTheOptions) {
     Parsed parsed = ParseArguments({"--headless", "--scene", "EngineDemo", "--seconds", "2.5", "--fps=30", "--screenshot",
                                     "0.5=a.png", "--screenshot", "2=shots/b.png", "--script", "drive.txt", "--data-dir",
-                                    "/tmp/velmora", "--size", "640x360"});
+                                    "/tmp/velmora", "--size", "640x360", "--audio-out", "run.wav", "--set",
+                                    "remoteConfig.source=a=b.json", "--set", "links.privacy="});
     ASSERT_TRUE(parsed.ok) << parsed.error;
     const AppOptions& o = parsed.options;
     EXPECT_TRUE(o.headless);
@@ -35,6 +38,9 @@ TEST(CommandLineTest, AutomationFlagsFillTheOptions) {
     EXPECT_EQ(o.screenshots[1].file, "shots/b.png");
     EXPECT_EQ(o.script, "drive.txt");
     EXPECT_EQ(o.dataDir, "/tmp/velmora");
+    EXPECT_EQ(o.audioOut, "run.wav");
+    using Setting = std::pair<std::string, std::string>;
+    EXPECT_EQ(o.settings, (std::vector<Setting>{{"remoteConfig.source", "a=b.json"}, {"links.privacy", ""}}));
     EXPECT_EQ(o.width, 640);
     EXPECT_EQ(o.height, 360);
     EXPECT_FLOAT_EQ(o.FixedFrameSeconds(), 1.0f / 30.0f);
@@ -71,6 +77,10 @@ TEST(CommandLineTest, UnknownAndMalformedFlagsAreRefusedWithTheirName) {
         {{"--screenshot", "1="}, "--screenshot: expected TIME=FILE"},
         {{"--headless=yes"}, "--headless takes no value"},
         {{"--size", "1280"}, "--size: expected WIDTHxHEIGHT"},
+        {{"--audio-out", "run.mp3"}, "--audio-out: writes WAV files: expected FILE.wav"},
+        {{"--audio-out", ".wav"}, "--audio-out: writes WAV files"},
+        {{"--set", "links.privacy"}, "--set: expected KEY=VALUE"},
+        {{"--set", "=value"}, "--set: expected KEY=VALUE"},
     };
     for (const auto& entry : cases) {
         Parsed parsed = ParseArguments(entry.arguments);
@@ -79,15 +89,41 @@ TEST(CommandLineTest, UnknownAndMalformedFlagsAreRefusedWithTheirName) {
     }
 }
 
-TEST(CommandLineTest, HelpListsEveryFlag) {
+TEST(CommandLineTest, FlagsThatContradictEachOtherAreRefusedByName) {
+    const struct {
+        std::vector<std::string> arguments;
+        const char* refusal;  // null: accepted
+    } cases[] = {
+        {{"--headless", "--seconds", "1", "--screenshot", "1.5=late.png"}, "--screenshot at 1.5 s comes after the run ends (--seconds 1)"},
+        {{"--headless", "--seconds", "1", "--screenshot", "1=last.png"}, nullptr},  // the run's last frame
+        {{"--headless", "--screenshot", "30=any.png"}, nullptr},                  // the run lasts until it
+        {{"--audio-out", "run.wav"}, "--audio-out records headless runs only"},
+        {{"--headless", "--audio-out", "run.wav"}, nullptr},
+    };
+    for (const auto& entry : cases) {
+        Parsed parsed = ParseArguments(entry.arguments);
+        ASSERT_TRUE(parsed.ok) << parsed.error;
+        const engine::Status checked = parsed.options.Check();
+        if (!entry.refusal) {
+            EXPECT_TRUE(checked) << entry.arguments.back() << ": " << checked.Failure().message;
+            continue;
+        }
+        ASSERT_FALSE(checked) << entry.arguments.back();
+        EXPECT_NE(checked.Failure().message.find(entry.refusal), std::string::npos) << checked.Failure().message;
+    }
+}
+
+TEST(CommandLineTest, HelpListsEveryFlagTheScenesAndTheScriptFormat) {
     CommandLine commandLine;
     AppOptions options;
     AppOptions::AddFlags(commandLine, options);
-    const std::string help = commandLine.HelpText("velmora");
+    const std::string help = HelpText("velmora", commandLine, {"First", "Second Scene"});
     for (const char* flag : {"--headless", "--scene NAME", "--seconds S", "--fps N", "--screenshot T=FILE", "--script FILE",
-                             "--data-dir DIR", "--help"}) {
+                             "--data-dir DIR", "--audio-out FILE.wav", "--set KEY=VALUE", "--size WxH", "--help"}) {
         EXPECT_NE(help.find(flag), std::string::npos) << flag;
     }
+    EXPECT_NE(help.find("scenes for --scene: First, Second Scene\n"), std::string::npos) << help;
+    EXPECT_NE(help.find(engine::InputScript::kFormat), std::string::npos) << help;
 }
 
 }  // namespace

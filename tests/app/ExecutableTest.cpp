@@ -1,15 +1,25 @@
-// The velmora executable as tools run it: exit codes and messages, screenshots on disk, the window under Xvfb.
+// The velmora executable as tools run it: refusals and exit codes, help, screenshots and sound on disk, settings
+// layers, the window under Xvfb.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <span>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 
 #include <stb/stb_image.h>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/KeyValueStore.h"
+#include "engine/input/InputScript.h"
 
 namespace {
 
@@ -30,6 +40,30 @@ RunResult Velmora(const std::string& arguments, const std::string& environment =
     return run;
 }
 
+// The left channel's level and how often it rises through zero, a measure of pitch that holds for an engine's
+// harmonic-rich sound as well as for a pure tone.
+struct Loudness {
+    double rms = 0.0;
+    double crossingsPerSecond = 0.0;
+};
+
+Loudness MeasureLoudness(const engine::AudioClip& sound, double from, double to) {
+    const std::span<const std::int16_t> samples = sound.Samples();
+    const auto first = static_cast<std::size_t>(from * sound.SampleRate());
+    const auto last = std::min(sound.Frames(), static_cast<std::size_t>(to * sound.SampleRate()));
+    Loudness loudness;
+    if (last <= first + 1) return loudness;
+    int crossings = 0;
+    for (std::size_t frame = first; frame < last; ++frame) {
+        const double value = samples[2 * frame] / 32767.0;
+        loudness.rms += value * value;
+        if (frame > first && samples[2 * (frame - 1)] < 0 && samples[2 * frame] >= 0) ++crossings;
+    }
+    loudness.rms = std::sqrt(loudness.rms / static_cast<double>(last - first));
+    loudness.crossingsPerSecond = crossings / (to - from);
+    return loudness;
+}
+
 class ExecutableTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -40,29 +74,39 @@ protected:
     std::filesystem::path folder;
 };
 
-TEST_F(ExecutableTest, RefusalsExitNonZeroWithAClearMessage) {
+TEST_F(ExecutableTest, RefusalsAreOneLineAndANonZeroExitBeforeAnythingRuns) {
+    const std::string dir = folder.string();
+    std::ofstream(folder / "lone-x.txt") << "0.5 touch down 0 100\n1 touch up 0\n";
+    std::ofstream(folder / "bad.txt") << "# a comment\n0.5 key down Up\n1.0 touch sideways 1 2 3\n2 key press Up\n";
+    std::ofstream(folder / "nul.txt") << std::string("0.5 key down Upp\0trailing\n", 26);
+    std::ofstream(folder / "a-file") << "not a folder";
     const struct {
         std::string arguments;
         std::string environment;
-        const char* message;
-    } cases[] = {
-        {"--no-such-flag", "", "unknown flag '--no-such-flag'"},
-        {"--headless --scene Nowhere", "", "unknown scene 'Nowhere'"},
+        std::string message;
+    } cases[] = {  // runs are bounded by --seconds, so one that wrongly plays on still ends
+        {"--no-such-flag", "", "velmora: unknown flag '--no-such-flag'"},
+        {"--headless --scene Nowhere", "", "unknown scene 'Nowhere' (scenes: SplashScene, "},
         {"--seconds 1", "env -u DISPLAY -u WAYLAND_DISPLAY", "--headless"},  // no display: how to run headless
-        {"--headless --script " + (folder / "absent.txt").string(), "", "absent.txt"},
+        {"--headless --seconds 1 --script " + dir + "/absent.txt", "", "absent.txt: cannot be read"},
+        {"--headless --seconds 1 --script " + dir, "", dir + ": is a folder, not a script file"},
+        {"--headless --seconds 1 --script " + dir + "/lone-x.txt", "", "lone-x.txt:1: touch down at X 100 needs a Y"},
+        {"--headless --seconds 1 --script " + dir + "/bad.txt", "", "bad.txt:3: expected 'down', 'move' or 'up' after 'touch', got 'sideways' (and 1 more)"},
+        {"--headless --seconds 1 --script " + dir + "/nul.txt", "", "nul.txt:1: column 17 holds the control byte 0x00 (scripts are plain text)"},
+        {"--headless --seconds 1 --screenshot 2=late.png", "", "--screenshot at 2 s comes after the run ends (--seconds 1)"},
+        {"--headless --seconds 1 --data-dir " + dir + "/a-file", "", "--data-dir: '" + dir + "/a-file' is a file, not a folder"},
+        {"--headless --seconds 1 --screenshot 1=" + dir + "/made/not-made/shot.png", "", "folder '" + dir + "/made' does not exist"},
+        {"--headless --seconds 1 --audio-out " + dir + "/made/not-made/run.wav", "", "--audio-out: folder '" + dir + "/made' does not exist"},
+        {"--seconds 1 --audio-out run.wav", "", "--audio-out records headless runs only"},
     };
     for (const auto& entry : cases) {
         const RunResult run = Velmora(entry.arguments, entry.environment);
         EXPECT_NE(run.exitCode, 0) << entry.arguments;
         EXPECT_NE(run.output.find(entry.message), std::string::npos) << entry.arguments << ": " << run.output;
+        // One line and nothing else: no sound device was opened, no frame ran.
+        EXPECT_EQ(run.output.find('\n'), run.output.size() - 1) << entry.arguments << ": " << run.output;
     }
-}
-
-TEST_F(ExecutableTest, MalformedScriptLinesAreNamed) {
-    std::ofstream(folder / "bad.txt") << "# a comment\n0.5 key down Up\n1.0 touch sideways 1 2 3\n";
-    const RunResult run = Velmora("--headless --script " + (folder / "bad.txt").string());
-    EXPECT_NE(run.exitCode, 0);
-    EXPECT_NE(run.output.find("bad.txt:3"), std::string::npos) << run.output;
+    EXPECT_FALSE(std::filesystem::exists(folder / "made")) << "a refused path grew folders";
 }
 
 TEST_F(ExecutableTest, HeadlessRunWritesTimedScreenshotsAndStops) {
@@ -77,9 +121,82 @@ TEST_F(ExecutableTest, HeadlessRunWritesTimedScreenshotsAndStops) {
         EXPECT_EQ(std::string(signature + 1, 3), "PNG");
         EXPECT_GT(std::filesystem::file_size(folder / name), 10000u);  // a real picture, not a blank one
     }
+}
+
+TEST_F(ExecutableTest, AnOutputPathGetsItsLastFolderMadeAndNoMore) {
+    const RunResult run = Velmora("--headless --scene EngineDemo --data-dir " + folder.string() +
+                                  " --screenshot 0.1=shots/one.png --screenshot 0.2=" + (folder / "more" / "two.png").string() +
+                                  " --audio-out sound/run.wav");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(std::filesystem::exists(folder / "shots" / "one.png")) << run.output;
+    EXPECT_TRUE(std::filesystem::exists(folder / "more" / "two.png")) << run.output;
+    EXPECT_TRUE(std::filesystem::exists(folder / "sound" / "run.wav")) << run.output;
+}
+
+TEST_F(ExecutableTest, HelpListsTheRegisteredScenesAndTheScriptFormatAsTheReadmeDoes) {
     const RunResult help = Velmora("--help");
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.output.find("--screenshot T=FILE"), std::string::npos);
+    // The registry's names in build-index order, including the scenes registered next to another one.
+    EXPECT_NE(help.output.find("scenes for --scene: SplashScene, GarageScene, DriveTest, CarLineup, EngineDemo\n"),
+              std::string::npos)
+        << help.output;
+    EXPECT_NE(help.output.find(engine::InputScript::kFormat), std::string::npos) << help.output;
+
+    std::ifstream readmeFile(std::filesystem::path(VELMORA_TEST_DATA_DIR).parent_path() / "README.md");
+    const std::string readme{std::istreambuf_iterator<char>(readmeFile), std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(readme.empty());
+    std::istringstream lines(help.output);
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_NE(readme.find(line), std::string::npos) << "README.md lacks the help line: " << line;
+    }
+}
+
+TEST_F(ExecutableTest, SettingsComeFromTheFileThenTheEnvironmentThenTheCommandLine) {
+    // The profile is stored under the application identifier, so the store shows which layer won.
+    const struct {
+        std::string environment;
+        std::string set;
+        const char* identifier;
+    } cases[] = {
+        {"", "", "com.velmora.parking"},  // data/Settings.json
+        {"VELMORA_applicationIdentifier=com.velmora.environment", "", "com.velmora.environment"},
+        {"VELMORA_applicationIdentifier=com.velmora.environment", "--set applicationIdentifier=com.velmora.flag",
+         "com.velmora.flag"},
+    };
+    for (const auto& entry : cases) {
+        const std::filesystem::path data = folder / entry.identifier;
+        const RunResult run = Velmora("--headless --seconds 0.2 --data-dir " + data.string() + " " + entry.set,
+                                      entry.environment.empty() ? "" : "env " + entry.environment);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        engine::KeyValueStore store(data / "prefs.sqlite");
+        EXPECT_TRUE(store.HasKey(entry.identifier)) << entry.identifier;
+        for (const auto& other : cases) {
+            if (std::string(other.identifier) != entry.identifier) {
+                EXPECT_FALSE(store.HasKey(other.identifier)) << other.identifier;
+            }
+        }
+    }
+}
+
+// The engine sound of DriveTest as the player would hear it: louder and higher while the throttle is held.
+TEST_F(ExecutableTest, TheRecordedEngineSoundRisesWithTheThrottle) {
+    std::ofstream(folder / "throttle.txt") << "2 key down Up\n3.5 key up Up\n";
+    const RunResult run = Velmora("--headless --scene DriveTest --seconds 4 --data-dir " + folder.string() + " --script " +
+                                  (folder / "throttle.txt").string() + " --audio-out drive.wav");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("sound 4.000 s: " + (folder / "drive.wav").string()), std::string::npos) << run.output;
+    const engine::AudioClip sound = engine::AudioClip::LoadFile((folder / "drive.wav").string());
+    ASSERT_FALSE(sound.Empty());
+    ASSERT_EQ(sound.Channels(), 2);
+    EXPECT_NEAR(static_cast<double>(sound.Frames()), 4.0 * sound.SampleRate(), 2.0) << "in step with game time";
+
+    // The engine idles from about a second in; the throttle section leaves half a second for the revs to rise.
+    const Loudness idle = MeasureLoudness(sound, 1.2, 1.9);
+    const Loudness throttle = MeasureLoudness(sound, 2.5, 3.4);
+    EXPECT_GT(idle.rms, 0.01) << "the idling engine is heard";
+    EXPECT_GT(throttle.rms, idle.rms * 1.1);
+    EXPECT_GT(throttle.crossingsPerSecond, idle.crossingsPerSecond * 2.0);
 }
 
 TEST_F(ExecutableTest, TheWindowOpensUnderAVirtualDisplayAndShowsTheScene) {

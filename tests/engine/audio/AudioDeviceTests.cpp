@@ -6,6 +6,7 @@
 #include "LoopbackFixture.h"
 #include "engine/audio/AlListener.h"
 #include "engine/audio/AlSource.h"
+#include "engine/core/Assert.h"
 
 namespace engine::test {
 namespace {
@@ -101,6 +102,16 @@ TEST(AudioDeviceTest, LoopbackMixIsTheSameEveryRun) {
     const std::vector<float> second = run();
     EXPECT_GT(MeasureLevel(first).Mean(), 0.01);
     EXPECT_EQ(first, second);
+}
+
+TEST(AudioDeviceTest, ASecondDeviceIsAMisuseAndIsRefused) {
+    std::unique_ptr<AudioDevice> first = AudioDevice::OpenLoopback(kTestRate);
+    ASSERT_NE(first, nullptr);
+    AssertCapture capture;
+    EXPECT_EQ(AudioDevice::OpenLoopback(kTestRate), nullptr);
+    EXPECT_EQ(AudioDevice::Open(), nullptr);
+    EXPECT_EQ(capture.Count(), 2);
+    EXPECT_EQ(AudioDevice::Current(), first.get());
 }
 
 TEST(AudioDeviceTest, WithoutADeviceSourcesOnlyRecord) {

@@ -1,7 +1,9 @@
 // Input scripts: the grammar, clear errors for malformed lines, and playback at the right frame.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -15,6 +17,7 @@ namespace engine {
 namespace {
 
 using Kind = ScriptAction::Kind;
+using namespace std::string_view_literals;
 
 TEST(InputScriptTest, ParsesEveryActionFormAndKeepsTimeOrder) {
     const char* text =
@@ -56,7 +59,7 @@ TEST(InputScriptTest, ParsesEveryActionFormAndKeepsTimeOrder) {
 
 TEST(InputScriptTest, MalformedLinesNameTheFileLineAndReason) {
     struct Case {
-        const char* line;
+        std::string_view line;
         const char* reason;
     };
     const Case cases[] = {
@@ -74,14 +77,22 @@ TEST(InputScriptTest, MalformedLinesNameTheFileLineAndReason) {
         {"1 touch down -1 5 5", "is not a touch id"},
         {"1 touch down 1.5 5 5", "is not a touch id"},
         {"1 touch down 0", "touch down needs X Y or a widget path"},
+        // A lone X is a missing Y, not a widget called "100" that only fails once the run reaches it.
+        {"1 touch down 0 100", "touch down at X 100 needs a Y"},
+        {"1 touch move 0 5 five", "expected X Y after the touch id, got '5 five'"},
+        {"1 touch down 0 5 5 5", "expected X Y after the touch id, got '5 5 5'"},
+        // A NUL byte is named, not echoed: printed, it would end the message before the reason.
+        {"1 key down Upp\0x"sv, "column 15 holds the control byte 0x00 (scripts are plain text)"},
+        {"1 key down\x01 Up", "column 11 holds the control byte 0x01"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> errors;
-        const std::string text = std::string("# header\n") + c.line + "\n";
+        const std::string text = "# header\n" + std::string(c.line) + "\n";
         EXPECT_FALSE(InputScript::Parse(text, "bad.txt", errors)) << c.line;
         ASSERT_EQ(errors.size(), 1u) << c.line;
         EXPECT_EQ(errors[0].rfind("bad.txt:2: ", 0), 0u) << errors[0];
         EXPECT_NE(errors[0].find(c.reason), std::string::npos) << errors[0];
+        EXPECT_EQ(errors[0].find('\0'), std::string::npos) << c.line;
     }
 }
 
@@ -111,6 +122,20 @@ TEST(InputScriptTest, EveryBadLineIsReportedAndDownsAndUpsMustPair) {
     EXPECT_FALSE(InputScript::Load("/nonexistent/script.txt", errors));
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("cannot be read"), std::string::npos);
+
+    // A folder opens as an empty stream on Linux; read as a script it would be an empty run.
+    errors.clear();
+    const std::filesystem::path folder = std::filesystem::temp_directory_path();
+    EXPECT_FALSE(InputScript::Load(folder, errors));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], folder.string() + ": is a folder, not a script file");
+}
+
+TEST(InputScriptTest, WindowsLineEndsAndTabsAreText) {
+    std::vector<std::string> errors;
+    const std::optional<InputScript> script = InputScript::Parse("0.5\tkey down Up\r\n1 key up Up\r\n", "crlf.txt", errors);
+    ASSERT_TRUE(script) << errors.front();
+    EXPECT_EQ(script->GetActions().size(), 2u);
 }
 
 class ScriptPlaybackTest : public ::testing::Test {
