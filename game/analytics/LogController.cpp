@@ -1,7 +1,12 @@
 // The analytics front: debug lines, forwarding to the sender, attribution events and the revenue accumulator.
 #include "game/analytics/LogController.h"
 
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/core/KeyValueStore.h"
 #include "engine/core/Log.h"
+#include "sdk/analytics/AppsFlyer.h"
 
 namespace game {
 
@@ -15,6 +20,16 @@ void DebugLine(bool enabled, const std::string& line) {
 std::string LevelLine(const std::string& prefix, const char* event, int mode, int level, int car) {
     return prefix + event + ", Parameter (mode_id: " + std::to_string(mode) + ",level_id: " + std::to_string(level) +
            ", car_id: " + std::to_string(car);
+}
+
+// The shortest decimal text that reads back as the same double, as a double's default formatting gives.
+std::string DecimalText(double value) {
+    char text[32];
+    for (int precision = 1; precision <= 17; ++precision) {
+        std::snprintf(text, sizeof text, "%.*g", precision, value);
+        if (std::strtod(text, nullptr) == value) break;
+    }
+    return text;
 }
 
 }  // namespace
@@ -123,7 +138,7 @@ void LogController::DayRetention(int day, int level_id) { firebaseLog.DayRetenti
 void LogController::InappPurchase(const std::string& sku, const std::string& name) {
     DebugLine(logDebug, prefix + "InappPurchase, Parameter (sku: " + sku + ",name: " + name + ")");
     firebaseLog.InappPurchase(sku, name);
-    // To be filled with the attribution stand-in: "af_purchase".
+    sdk::AppsFlyer::SendEvent("af_purchase", {{"af_price", name}, {"af_revenue", name}, {"af_content_id", sku}});
 }
 
 void LogController::ClickButton(const std::string& name, int level_id) {
@@ -138,8 +153,26 @@ void LogController::RegularEvent(const std::string& name) {
 
 void LogController::OnImpressAds(const ImpressionData& impression) {
     if (!impression.revenue) return;
+    const double revenue = *impression.revenue;
     firebaseLog.OnImpressAds(impression);
-    // To be filled with the attribution stand-in and the revenue accumulator.
+    // The attribution side names the ad unit "ad_unit_name" and the instance "ad_format", the reverse of the
+    // analytics event; both back ends expect them so.
+    sdk::AppsFlyer::SendEvent("ad_impression", {{"ad_platform", firebaseLog.AD_PLATFORM},
+                                                {"ad_source", impression.adNetwork},
+                                                {"ad_unit_name", impression.adUnit},
+                                                {"ad_format", impression.instanceName},
+                                                {"currency", firebaseLog.CURRENCY},
+                                                {"value", DecimalText(revenue)}});
+    // The accumulator is single precision, as stored: a sum of exactly 0.01 is 0.00999999977648 and waits for
+    // the next impression.
+    engine::KeyValueStore& store = engine::KeyValueStore::Default();
+    float sum = store.GetFloat(troasName, 0.0f);
+    sum += static_cast<float>(revenue);
+    if (static_cast<double>(sum) >= 0.01) {
+        firebaseLog.TroasRevenue(sum);
+        sum = 0.0f;
+    }
+    if (!store.SetFloat(troasName, sum)) engine::Log::Warning("[LogController] ad revenue not stored");
 }
 
 }  // namespace game

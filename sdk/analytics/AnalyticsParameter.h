@@ -9,7 +9,8 @@ namespace sdk {
 
 struct AnalyticsParameter {
     std::string name;
-    std::variant<std::string, std::int64_t, double> value;
+    using Value = std::variant<std::string, std::int64_t, double>;
+    Value value;
 
     friend bool operator==(const AnalyticsParameter&, const AnalyticsParameter&) = default;
 };
