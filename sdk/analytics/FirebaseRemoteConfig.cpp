@@ -70,7 +70,7 @@ FirebaseRemoteConfig::~FirebaseRemoteConfig() = default;
 
 std::string FirebaseRemoteConfig::DefaultText(const DefaultValue& value) {
     struct Text {
-        std::string operator()(bool held) const { return held ? "true" : "false"; }
+        std::string operator()(bool held) const { return held ? "1" : "0"; }
         std::string operator()(std::int64_t held) const { return std::to_string(held); }
         std::string operator()(float held) const { return ShortestDecimal(held); }
         std::string operator()(double held) const { return ShortestDecimal(held); }

@@ -54,8 +54,9 @@ struct RemoteConfigOptions {
 
 class FirebaseRemoteConfig {
 public:
-    // A default as the game registers it; the service keeps it as text: integers in decimal, booleans as
-    // "true"/"false", floating values in their shortest decimal form at their own precision ("1", "2.5").
+    // A default as the game registers it; the service keeps it as text: integers in decimal, booleans as "1"/"0"
+    // (so a boolean default reads back both as a boolean and as an integer, as the game reads its ad switches),
+    // floating values in their shortest decimal form at their own precision ("1", "2.5").
     using DefaultValue = std::variant<bool, std::int64_t, float, double, std::string>;
     using Defaults = std::vector<std::pair<std::string, DefaultValue>>;
 

@@ -51,8 +51,8 @@ TEST(ConfigValueTest, AnUnknownKeyReadsAsTheStaticValue) {
 }
 
 TEST(ConfigValueTest, DefaultsAreKeptAsTheTextTheirTypePrints) {
-    EXPECT_EQ(FirebaseRemoteConfig::DefaultText(true), "true");
-    EXPECT_EQ(FirebaseRemoteConfig::DefaultText(false), "false");
+    EXPECT_EQ(FirebaseRemoteConfig::DefaultText(true), "1");
+    EXPECT_EQ(FirebaseRemoteConfig::DefaultText(false), "0");
     EXPECT_EQ(FirebaseRemoteConfig::DefaultText(std::int64_t{-12}), "-12");
     EXPECT_EQ(FirebaseRemoteConfig::DefaultText(1.0f), "1");
     EXPECT_EQ(FirebaseRemoteConfig::DefaultText(0.0f), "0");
