@@ -113,7 +113,9 @@ engine::Result<EventLog::Contents> EventLog::Read(const std::filesystem::path& p
     std::error_code error;
     if (!std::filesystem::exists(path, error)) return contents;
     std::ifstream stream(path, std::ios::binary);
-    if (!stream) return engine::Error{"cannot read " + path.string(), std::nullopt};
+    if (!stream || !std::filesystem::is_regular_file(path, error)) {
+        return engine::Error{"cannot read " + path.string(), std::nullopt};
+    }
     std::string line;
     while (std::getline(stream, line)) {
         if (line.empty()) continue;

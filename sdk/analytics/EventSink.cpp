@@ -3,8 +3,10 @@
 
 #include <mutex>
 
+#include "engine/core/Settings.h"
 #include "engine/core/UserData.h"
 #include "sdk/analytics/EventLog.h"
+#include "sdk/analytics/EventUploader.h"
 
 namespace sdk {
 
@@ -23,6 +25,17 @@ SinkSlot& Slot() {
     return slot;
 }
 
+// The log in `folder`, uploading to the collector when one is set.
+std::shared_ptr<EventLog> OpenDefaultLog(const std::filesystem::path& folder) {
+    const std::filesystem::path file = folder / EventLog::DefaultFileName;
+    EventUploader::Options options;
+    options.collectorUrl = engine::Settings::GetString("analytics.collectorUrl");
+    if (options.collectorUrl.empty()) return std::make_shared<EventLog>(file);
+    // The log's writer tells the uploader of each batch on disk; the uploader lives as long as the log.
+    auto uploader = std::make_shared<EventUploader>(file, options);
+    return std::make_shared<EventLog>(file, [uploader] { uploader->Notify(); });
+}
+
 }  // namespace
 
 std::shared_ptr<EventSink> CurrentEventSink() {
@@ -33,7 +46,7 @@ std::shared_ptr<EventSink> CurrentEventSink() {
     const std::filesystem::path& folder = engine::UserData::Directory();
     if (!slot.defaultLog || slot.defaultLog->File().parent_path() != folder) {
         replaced = std::move(slot.defaultLog);
-        slot.defaultLog = std::make_shared<EventLog>(folder / EventLog::DefaultFileName);
+        slot.defaultLog = OpenDefaultLog(folder);
     }
     return slot.defaultLog;
 }
