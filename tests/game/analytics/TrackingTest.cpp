@@ -204,6 +204,18 @@ TEST_F(TrackingTest, WithoutTheSettingsResourceNothingIsStartedOrReported) {
     EXPECT_TRUE(ads.appKeys.empty());
 }
 
+TEST_F(TrackingTest, AMalformedSettingsResourceIsOneErrorLineAndStartsNothing) {
+    UseIronSourceSettings(R"({"AndroidAppKey": 42})");
+    AddGameController();
+    FakeAdsStart& ads = AddAds();
+    AddTracking();
+    engine::LogCapture capture;
+    engine->RunFrames(1);
+    EXPECT_TRUE(capture.Contains("IronSourceMediationSettings.json: ")) << capture.Text();
+    EXPECT_TRUE(ads.appKeys.empty());
+    EXPECT_EQ(Count("init_irs_success"), 0);
+}
+
 TEST_F(TrackingTest, AnAlreadyInitialisedSocialSdkOnlyGetsTheActivationEvent) {
     int ownHides = 0;
     sdk::FacebookSdk::Init({}, [&ownHides](bool) { ++ownHides; });
