@@ -6,6 +6,7 @@
 #include "app/HelpText.h"
 #include "app/demo/EngineDemo.h"
 #include "engine/core/SceneManager.h"
+#include "game/analytics/AnalyticsComponents.h"
 #include "game/core/GarageScene.h"
 #include "game/core/SplashScene.h"
 #include "game/vehicle/DriveTestScene.h"
@@ -18,6 +19,7 @@ void RegisterScenes(engine::SceneManager& scenes) {
     game::SplashScene::Register(scenes);
     game::GarageScene::Register(scenes);
     game::DriveTestScene::Register(scenes);
+    game::AnalyticsComponents::Register();
 }
 
 }  // namespace
