@@ -4,9 +4,9 @@
 #include "app/AppOptions.h"
 #include "app/Application.h"
 #include "app/demo/EngineDemo.h"
-#include "game/core/GarageScene.h"
+#include "dev/DriveTestScene.h"
+#include "dev/GarageScene.h"
 #include "game/core/SplashScene.h"
-#include "game/vehicle/DriveTestScene.h"
 
 int main(int argc, char** argv) {
     app::AppOptions options;
@@ -25,8 +25,8 @@ int main(int argc, char** argv) {
     app::Application application(options, [](engine::SceneManager& scenes) {
         app::EngineDemo::Register(scenes);
         game::SplashScene::Register(scenes);
-        game::GarageScene::Register(scenes);
-        game::DriveTestScene::Register(scenes);
+        dev::GarageScene::Register(scenes);
+        dev::DriveTestScene::Register(scenes);
     });
     if (!application.Start(error)) {
         std::fprintf(stderr, "velmora: %s\n", error.c_str());

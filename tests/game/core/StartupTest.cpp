@@ -19,8 +19,8 @@
 #include "engine/core/Link.h"
 #include "game/core/AnalyticsLink.h"
 #include "game/core/GameController.h"
-#include "game/core/GarageScene.h"
-#include "game/core/GarageStart.h"
+#include "dev/GarageScene.h"
+#include "dev/GarageStart.h"
 #include "game/core/LevelHelper.h"
 #include "game/core/SplashScene.h"
 #include "game/core/Utility.h"
@@ -60,7 +60,7 @@ protected:
         CoreFixture::SetUp();
         engine::RegisterUiComponents();
         SplashScene::Register(engine.GetSceneManager());
-        GarageScene::Register(engine.GetSceneManager());
+        dev::GarageScene::Register(engine.GetSceneManager());
     }
     void TearDown() override {
         engine::Link<AdsLink>::Provide(nullptr, nullptr);
@@ -183,7 +183,7 @@ TEST_F(Startup, TheSplashMovesToTheGarageOnceAndNotBeforeThreeSeconds) {
     engine.RunFrames(20, Frame);
     EXPECT_EQ(ActiveScene(), "GarageScene");
     ASSERT_NE(GameController::Instance(), nullptr) << "the bootstrap survives the scene change";
-    EXPECT_NE(engine.GetSceneManager().GetActiveScene()->FindObjectOfType<GarageStart>(), nullptr);
+    EXPECT_NE(engine.GetSceneManager().GetActiveScene()->FindObjectOfType<dev::GarageStart>(), nullptr);
 }
 
 TEST_F(Startup, AdsStartAFrameLaterAndTheStartGameAdShowsAtMostOnce) {
@@ -229,7 +229,7 @@ TEST_F(Startup, TheGaragePlaceholdersButtonPlaysTheCurrentLevel) {
     GameController::Instance()->_player->currentLevel = 7;
     engine::GameObject* button = engine.GetSceneManager().GetActiveScene()->Find("GarageCanvas/PlayButton");
     ASSERT_NE(button, nullptr);
-    EXPECT_EQ(engine.GetSceneManager().GetActiveScene()->FindObjectOfType<GarageStart>()->LevelToPlay(), 7);
+    EXPECT_EQ(engine.GetSceneManager().GetActiveScene()->FindObjectOfType<dev::GarageStart>()->LevelToPlay(), 7);
     engine::LogCapture log;
     button->GetComponent<engine::Button>()->Press();
     engine.Frame(Frame);

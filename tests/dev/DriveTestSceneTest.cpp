@@ -1,4 +1,4 @@
-// The test-drive scene run as the executable runs it, headless, with a scripted drive through the on-screen
+// The driving lot run as the executable runs it, headless, with a scripted drive through the on-screen
 // controls and the keyboard: hold the gas 3 s, steer, brake to a stop, hold the brake to reverse.
 #include <gtest/gtest.h>
 
@@ -11,6 +11,8 @@
 #include <glm/geometric.hpp>
 
 #include "app/Application.h"
+#include "dev/DriveTestController.h"
+#include "dev/DriveTestScene.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -18,12 +20,12 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
-#include "game/vehicle/DriveTestController.h"
-#include "game/vehicle/DriveTestScene.h"
 #include "game/vehicle/Valtro_CarControllerV3.h"
 
-namespace game {
+namespace dev {
 namespace {
+
+using game::Valtro_CarControllerV3;
 
 class DriveTestSceneTest : public ::testing::Test {
 protected:
@@ -103,4 +105,4 @@ TEST_F(DriveTestSceneTest, TheScriptedDriveGoesForwardTurnsStopsAndReverses) {
 }
 
 }  // namespace
-}  // namespace game
+}  // namespace dev
