@@ -26,13 +26,14 @@
 #include "game/vehicle/VehicleLevelLink.h"
 #include "game/vehicle/VehicleMath.h"
 #include "game/vehicle/WheelRules.h"
-#include "game/world/ob.h"
 
 namespace game {
 
 using vmath::Clamp01;
 
 engine::Event<Valtro_CarControllerV3&> Valtro_CarControllerV3::OnValtroPlayerSpawned;
+engine::Event<Valtro_CarControllerV3&, int> Valtro_CarControllerV3::OnGearChangeStarted;
+engine::Event<Valtro_CarControllerV3&> Valtro_CarControllerV3::OnDirectionChanged;
 
 namespace {
 
@@ -161,11 +162,10 @@ engine::Routine Valtro_CarControllerV3::ChangingGearRoutine(int gear) {
     // is the gear the car ends in, and changingGear stays set until that one ends.
     const int generation = ++gearChangeGeneration;
     changingGear = true;
-    if (ob* camera = GetScene().FindObjectOfType<ob>()) {
-        camera->revert = gear == -1;
-    }
+    OnGearChangeStarted.Raise(*this, gear);
     co_await engine::WaitForSeconds(gearShiftingDelay);
     if (generation != gearChangeGeneration) co_return;
+    const int previousDirection = direction;
     if (gear == -1) {
         currentGear = 0;
         direction = -1;
@@ -174,6 +174,7 @@ engine::Routine Valtro_CarControllerV3::ChangingGearRoutine(int gear) {
         direction = 1;
     }
     changingGear = false;
+    if (direction != previousDirection) OnDirectionChanged.Raise(*this);
 }
 
 void Valtro_CarControllerV3::Update() {

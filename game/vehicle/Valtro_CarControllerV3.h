@@ -9,9 +9,9 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "game/vehicle/KeyframeCurve.h"
-#include "engine/core/Event.h"
 
 namespace engine {
 class AudioSource;
@@ -32,6 +32,12 @@ public:
     // Raised with the car when it finishes starting up (before its first frame) and each time it becomes
     // active. Handlers run on the main thread and may subscribe or unsubscribe.
     static engine::Event<Valtro_CarControllerV3&> OnValtroPlayerSpawned;
+    // Raised when a gear change starts, with the gear it goes to (-1 reverse, 0 the first forward gear). The
+    // level's orbit camera listens, to look at the front of a car that reverses.
+    static engine::Event<Valtro_CarControllerV3&, int> OnGearChangeStarted;
+    // Raised when a gear change ends with the car going the other way; `direction` already holds the new way.
+    // The gear button and the car's lights listen, so what they show is the way the car goes.
+    static engine::Event<Valtro_CarControllerV3&> OnDirectionChanged;
 
     // --- Fields in declaration order ("template" values come from the car's prefab). ---
     std::shared_ptr<Valtro_Settings> ValtroSettingsInstance;
