@@ -3,7 +3,9 @@
 // rolled-over car.
 #pragma once
 
+#include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -17,6 +19,7 @@ namespace engine {
 class AudioSource;
 class GameObject;
 class Rigidbody;
+class WheelCollider;
 }  // namespace engine
 
 namespace game {
@@ -126,6 +129,11 @@ public:
     void StopCarSound();
     // Called by each wheel when it applies motor torque: engine volume and pitch.
     void ApplyEngineSound();
+    // Whether every part the simulation needs is there: the body, COM, the four wheels, the extra rear wheels
+    // and every wheel's physics wheel. If one is missing it logs one line naming what is missing and disables
+    // the car. Checked at creation and at the start of each frame and step; a wheel that finds its own physics
+    // wheel gone calls it too.
+    [[nodiscard]] bool PartsPresent();
 
     // --- Moments ---
     // Creation: physics step, body, wheels and their models, gear tables, sounds, anti-roll minimums.
@@ -142,22 +150,34 @@ public:
     static void DescribeFields(engine::FieldList<Valtro_CarControllerV3>& fields);
 
 private:
+    // The parts a frame or a step works on, looked up once at its start.
+    struct Parts {
+        engine::Rigidbody* body = nullptr;
+        engine::GameObject* com = nullptr;
+        std::array<Valtro_WheelCollider*, 4> wheels{};  // FL, FR, RL, RR
+        std::array<engine::WheelCollider*, 4> physicsWheels{};
+    };
+    // Fills `parts`, or (as PartsPresent) logs what is missing, disables the car and returns false.
+    [[nodiscard]] bool ResolveParts(Parts& parts);
+    [[nodiscard]] std::string MissingParts();
+
     engine::Routine StartEngineRoutine();
     engine::Routine ChangingGearRoutine(int gear);
     void Inputs();
-    void Engine();
-    void Gearbox();
-    void Clutch();
-    void AntiRollBars();
-    void TractionHelper();
-    void EspCheck();
+    void Engine(const Parts& parts);
+    void Gearbox(const Parts& parts);
+    void Clutch(const Parts& parts);
+    void AntiRollBars(const Parts& parts);
+    void TractionHelper(const Parts& parts);
+    void EspCheck(const Parts& parts);
     void ReversingSound();
-    void BrakeSound();
-    void AutoReset();
-    [[nodiscard]] float LocalForwardVelocity() const;
-    [[nodiscard]] bool TemplateComplete() const;
+    void BrakeSound(const Parts& parts);
+    void AutoReset(const Parts& parts);
+    [[nodiscard]] float LocalForwardVelocity(const engine::Rigidbody& body) const;
 
     bool startEngineWhenEnabled = false;  // routines can only start once the component is enabled
+    // Wheels under the car that no field names; their physics wheels are parts too.
+    std::vector<engine::Ref<Valtro_WheelCollider>> otherWheels;
     int gearChangeGeneration = 0;         // the newest gear change; older ones are superseded
 };
 
