@@ -68,10 +68,25 @@ void Valtro_UISteeringWheelController::SetWheelShown(bool value) {
     steeringWheelCanvasGroup->interactable = value;
 }
 
+void Valtro_UISteeringWheelController::Release() {
+    steeringWheelPressed = false;
+    steeringWheelAngle = 0.0f;
+    input = 0.0f;
+    TurnPicture();
+}
+
+void Valtro_UISteeringWheelController::TurnPicture() {
+    if (engine::UiImage* picture = steeringWheelTexture.Get()) {
+        picture->GetTransform().SetLocalEulerAngles({0.0f, 0.0f, -steeringWheelAngle});
+    }
+}
+
 void Valtro_UISteeringWheelController::Update() {
     if (!ValtroSettings().useSteeringWheelForSteering) {
-        if (shown) SetWheelShown(false);
-        steeringWheelPressed = false;
+        if (shown) {
+            SetWheelShown(false);
+            Release();
+        }
         return;
     }
     if (!steeringWheelGameObject) HookWheel();
@@ -87,16 +102,11 @@ void Valtro_UISteeringWheelController::Update() {
     } else {
         steeringWheelAngle = Rules::ReturnWheel(steeringWheelAngle, steeringWheelResetPosSpeed);
     }
-    if (engine::UiImage* picture = steeringWheelTexture.Get()) {
-        picture->GetTransform().SetLocalEulerAngles({0.0f, 0.0f, -steeringWheelAngle});
-    }
+    TurnPicture();
     input = Rules::WheelInput(steeringWheelAngle, steeringWheelMaximumsteerAngle);
 }
 
-void Valtro_UISteeringWheelController::OnDisable() {
-    steeringWheelPressed = false;
-    input = 0.0f;
-}
+void Valtro_UISteeringWheelController::OnDisable() { Release(); }
 
 void Valtro_UISteeringWheelController::DescribeFields(engine::FieldList<Valtro_UISteeringWheelController>& f) {
     using W = Valtro_UISteeringWheelController;

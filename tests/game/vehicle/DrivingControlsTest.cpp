@@ -57,6 +57,19 @@ protected:
     glm::vec2 Centre(const char* path) const { return Part(path).GetComponent<engine::RectTransform>()->GetWorldCenter(); }
     void Press(int finger, const char* path) { Finger(SDL_FINGERDOWN, finger, Centre(path)); }
     void Release(int finger, const char* path) { Finger(SDL_FINGERUP, finger, Centre(path)); }
+    // A finger goes down above the wheel's centre and turns it a quarter to the right, staying down.
+    void TurnWheelQuarterRight(int finger) {
+        const glm::vec2 centre = Centre("Flip/Steering/SteeringWheel");
+        const float radius = 60.0f;
+        Finger(SDL_FINGERDOWN, finger, centre + glm::vec2(0, radius));
+        Drive(1.0 / 60.0);
+        for (int i = 1; i <= 12; ++i) {
+            const float a = 1.5707963f * static_cast<float>(i) / 12.0f;
+            Finger(SDL_FINGERMOTION, finger, centre + radius * glm::vec2(std::sin(a), std::cos(a)));
+            Drive(1.0 / 60.0);
+        }
+        Drive(1.0 / 60.0);
+    }
     void Tap(const char* path) {
         Press(9, path);
         Drive(1.0 / 60.0);
@@ -139,14 +152,7 @@ TEST_F(DrivingControlsTest, AQuarterTurnOfTheWheelSteersAThirdAndItSpringsBack) 
     Drive(1.0 / 60.0);
     const glm::vec2 centre = Centre("Flip/Steering/SteeringWheel");
     const float radius = 60.0f;
-    Finger(SDL_FINGERDOWN, 1, centre + glm::vec2(0, radius));
-    Drive(1.0 / 60.0);
-    for (int i = 1; i <= 12; ++i) {
-        const float a = 1.5707963f * static_cast<float>(i) / 12.0f;
-        Finger(SDL_FINGERMOTION, 1, centre + radius * glm::vec2(std::sin(a), std::cos(a)));
-        Drive(1.0 / 60.0);
-    }
-    Drive(1.0 / 60.0);
+    TurnWheelQuarterRight(1);
     auto* wheel = buttons->steeringWheel.Get();
     EXPECT_NEAR(wheel->steeringWheelAngle, 90.0f, 1.0f);
     EXPECT_FLOAT_EQ(wheel->input, 0.33f);
@@ -156,6 +162,23 @@ TEST_F(DrivingControlsTest, AQuarterTurnOfTheWheelSteersAThirdAndItSpringsBack) 
     EXPECT_FLOAT_EQ(wheel->steeringWheelAngle, 0.0f) << "back to centre at 20 degrees a frame";
     Drive(1.0 / 60.0);  // the controls hand on the wheel's previous frame
     EXPECT_FLOAT_EQ(car->steerInput, 0.0f);
+}
+
+TEST_F(DrivingControlsTest, SwitchingToTheButtonsWhileTheWheelIsTurnedReleasesTheSteering) {
+    Valtro_Settings::Instance()->useSteeringWheelForSteering = true;
+    Build();
+    Drive(1.0 / 60.0);
+    TurnWheelQuarterRight(1);
+    ASSERT_FLOAT_EQ(car->steerInput, 0.33f);
+    Valtro_Settings::Instance()->useSteeringWheelForSteering = false;
+    Drive(1.0 / 60.0);
+    Finger(SDL_FINGERUP, 1, Centre("Flip/Steering/SteeringWheel"));
+    Drive(2.0);
+    EXPECT_EQ(buttons->steeringWheel->input, 0.0f) << "a hidden wheel holds no steering";
+    EXPECT_EQ(car->steerInput, 0.0f);
+    Valtro_Settings::Instance()->useSteeringWheelForSteering = true;
+    Drive(2.0 / 60.0);
+    EXPECT_EQ(car->steerInput, 0.0f) << "shown again, it starts centred";
 }
 
 TEST_F(DrivingControlsTest, InButtonModeTheWheelIsHiddenAndTheButtonsSteer) {
