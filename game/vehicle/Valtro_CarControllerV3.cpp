@@ -462,25 +462,24 @@ void Valtro_CarControllerV3::ApplyEngineSound() {
     engine::AudioSource* idle = engineSoundIdle.Get();
     if (!on || !idle) return;
     const float x = CarSoundRules::PitchRate(engine::Time::FixedDeltaTime());
-    if (!engineRunning) {
-        // Only the glide down: pulling the pitch back toward the engine's would undo it at short steps.
-        SetPitch(*on, vmath::Lerp(on->GetPitch(), 0.0f, x));
-        SetPitch(*idle, vmath::Lerp(idle->GetPitch(), 0.0f, x));
-        if (on->GetPitch() <= 0.1f && idle->GetPitch() <= 0.1f) {
-            if (on->IsPlaying()) on->Stop();
-            if (idle->IsPlaying()) idle->Stop();
-        }
+    // The pitch glides down while the engine is off; pulling it back toward the engine's, as a running engine
+    // does, would undo the glide at short steps.
+    const float pitch =
+        engineRunning ? CarSoundRules::EnginePitch(minEngineSoundPitch, maxEngineSoundPitch, engineRPM) : 0.0f;
+    SetPitch(*on, vmath::Lerp(on->GetPitch(), pitch, x));
+    SetPitch(*idle, vmath::Lerp(idle->GetPitch(), pitch, x));
+    if (engineRunning) {
+        if (!on->IsPlaying()) on->Play();
+        if (!idle->IsPlaying()) idle->Play();
+    } else if (on->GetPitch() <= 0.1f && idle->GetPitch() <= 0.1f) {
+        if (on->IsPlaying()) on->Stop();
+        if (idle->IsPlaying()) idle->Stop();
         return;
     }
-    if (!on->IsPlaying()) on->Play();
-    if (!idle->IsPlaying()) idle->Play();
     // Without a profile there is no sound setting to scale by.
     const float level = _player ? _player->sound : 1.0f;
-    const float pitch = CarSoundRules::EnginePitch(minEngineSoundPitch, maxEngineSoundPitch, engineRPM);
     SetVolume(*on, CarSoundRules::EngineOnVolume(_gasInput(), minEngineSoundVolume, maxEngineSoundVolume, level));
-    SetPitch(*on, vmath::Lerp(on->GetPitch(), pitch, x));
     SetVolume(*idle, CarSoundRules::EngineIdleVolume(maxEngineSoundVolume, level, engineRPM, maxEngineRPM));
-    SetPitch(*idle, vmath::Lerp(idle->GetPitch(), pitch, x));
 }
 
 void Valtro_CarControllerV3::PauseCarSound() {

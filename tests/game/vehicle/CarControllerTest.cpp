@@ -221,6 +221,33 @@ TEST_F(CarControllerTest, EngineOffStopsTheEngineSoundsAndPauseResumeStopTouchOn
     EXPECT_TRUE(on.IsPlaying() && idle.IsPlaying());
 }
 
+TEST_F(CarControllerTest, WhileTheEnginePitchGlidesDownTheVolumesKeepFollowingTheirRules) {
+    PlayerModel& player = WithProfile();
+    Valtro_Settings::Instance()->fixedTimeStep = 0.005f;  // a glide of several steps (a quarter of the way each)
+    Spawn("Car2");
+    WaitForEngine();
+    Drive(1.0, GasAndSteer);
+    engine::AudioSource& on = Sound("Engine On");
+    engine::AudioSource& idle = Sound("Engine Idle");
+    ASSERT_FLOAT_EQ(on.GetVolume(), car->maxEngineSoundVolume) << "full throttle";
+    car->engineRunning = false;
+    car->gasInput = 0.0f;
+    car->steerInput = 0.0f;
+    player.sound = 0.0f;
+    Drive(1.0 / 60.0);
+    ASSERT_GT(on.GetPitch(), 0.1f) << "still gliding";
+    ASSERT_TRUE(on.IsPlaying());
+    EXPECT_EQ(on.GetVolume(), 0.0f) << "the sound setting still scales the load volume";
+    EXPECT_EQ(idle.GetVolume(), 0.0f);
+    player.sound = 1.0f;
+    Drive(1.0 / 60.0);
+    ASSERT_TRUE(on.IsPlaying());
+    EXPECT_FLOAT_EQ(on.GetVolume(), car->minEngineSoundVolume) << "no throttle: the least load volume";
+    EXPECT_FLOAT_EQ(idle.GetVolume(), car->maxEngineSoundVolume * (1.0f - std::min(car->engineRPM / (car->maxEngineRPM * 0.5f), 1.0f)));
+    Drive(0.5);
+    EXPECT_FALSE(on.IsPlaying() || idle.IsPlaying()) << "and both stop once the pitch is down";
+}
+
 TEST_F(CarControllerTest, TheReversingBeeperFollowsTheSpeedOnlyInReverse) {
     Spawn("Car2");
     WaitForEngine();
