@@ -425,14 +425,25 @@ TEST_F(CarControllerTest, APartDestroyedWhileDrivingDisablesTheCarWithOneLine) {
     }
 }
 
-TEST_F(CarControllerTest, AnExtraRearWheelWithItsPhysicsWheelIsAWholeTemplate) {
-    engine::LogCapture log;
+TEST_F(CarControllerTest, AnExtraRearWheelBrakesWithThePedalButNotWithTheHandbrake) {
     Valtro_CarControllerV3* truck = SpawnEdited("Car2", [](nlohmann::json& value) {
         Node(value, "WheelColliders")["children"].push_back(ExtraWheel("Extra", true));
         Controller(value)["ExtraRearWheelsCollider"] = {{{"ref", "Car2/WheelColliders/Extra"}}};
+        Controller(value)["ExtraRearWheelsTransform"] = {{{"ref", "Car2/WheelModels/RL"}}};
     });
     ASSERT_NE(truck, nullptr);
-    EXPECT_TRUE(truck->IsEnabled()) << log.Text();
+    EXPECT_TRUE(truck->IsEnabled()) << "a whole template";
+    WaitForEngine();
+    engine::WheelCollider& extra = Wheel(truck->ExtraRearWheelsCollider[0]);
+    const float full = truck->brakeTorque;
+    Drive(1.0 / 60.0, [](Valtro_CarControllerV3& c) { c.brakeInput = 0.5f; });
+    EXPECT_FLOAT_EQ(extra.brakeTorque, 0.25f * full) << "like a rear wheel";
+    Drive(1.0 / 60.0, [](Valtro_CarControllerV3& c) {
+        c.brakeInput = 0.0f;
+        c.handbrakeInput = 1.0f;
+    });
+    EXPECT_FLOAT_EQ(Wheel(truck->RLCollider).brakeTorque, 1.5f * full);
+    EXPECT_FLOAT_EQ(extra.brakeTorque, 0.25f * full) << "the handbrake leaves it as it was";
 }
 
 TEST_F(CarControllerTest, TheCarAnnouncesItselfAndEachActivationStartsInFirstGear) {
