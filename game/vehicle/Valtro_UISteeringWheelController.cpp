@@ -12,6 +12,7 @@
 #include "game/core/PlayerModel.h"
 #include "game/vehicle/TouchControlRules.h"
 #include "game/vehicle/Valtro_Settings.h"
+#include "game/vehicle/VehicleMath.h"
 
 namespace game {
 
@@ -75,10 +76,18 @@ void Valtro_UISteeringWheelController::Release() {
     TurnPicture();
 }
 
+void Valtro_UISteeringWheelController::ShowOtherSteering(float steering) {
+    if (steering == otherSteering) return;
+    otherSteering = steering;
+    TurnPicture();
+}
+
 void Valtro_UISteeringWheelController::TurnPicture() {
-    if (engine::UiImage* picture = steeringWheelTexture.Get()) {
-        picture->GetTransform().SetLocalEulerAngles({0.0f, 0.0f, -steeringWheelAngle});
-    }
+    engine::UiImage* picture = steeringWheelTexture.Get();
+    if (!picture) return;
+    const float limit = steeringWheelMaximumsteerAngle;
+    const float turned = vmath::Clamp(steeringWheelAngle + otherSteering * limit, -limit, limit);
+    picture->GetTransform().SetLocalEulerAngles({0.0f, 0.0f, -turned});
 }
 
 void Valtro_UISteeringWheelController::Update() {

@@ -45,6 +45,9 @@ public:
 
     [[nodiscard]] Valtro_Settings& ValtroSettings();
     [[nodiscard]] bool isSteeringWheelPressed() const { return steeringWheelPressed; }
+    // The steering the car gets besides this wheel (keys, buttons, tilt), -1..1 and beyond. The picture adds it
+    // to the finger's angle, so the wheel on screen turns with the car's front wheels whatever steers them.
+    void ShowOtherSteering(float steering);
 
     // Creation: takes its image; shows the profile's chosen wheel on its first child when the list has it.
     void Awake() override;
@@ -65,6 +68,7 @@ private:
     void Release();
     void TurnPicture();
     bool shown = true;
+    float otherSteering = 0.0f;
 };
 
 }  // namespace game

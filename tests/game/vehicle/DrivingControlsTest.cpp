@@ -240,6 +240,101 @@ TEST_F(DrivingControlsTest, TwoGearClicksGoToReverseAndBack) {
     EXPECT_EQ(car->direction, 1);
 }
 
+TEST_F(DrivingControlsTest, TheGearButtonAndTheLightsShowTheWayTheCarGoes) {
+    Build();
+    WaitForEngine();
+    engine::GameObject& reverseLight = car->GetTransform().Find("Lights/ReverseLight")->GetGameObject();
+    engine::GameObject& rearView = car->GetTransform().Find("RearView")->GetGameObject();
+    const auto showsReverse = [&](bool reverse) {
+        EXPECT_EQ(Shown("Flip/Pedals/GearButton/Reverse"), reverse);
+        EXPECT_EQ(Shown("Flip/Pedals/GearButton/Drive"), !reverse);
+        EXPECT_EQ(Shown("RearViewFrame"), reverse);
+        EXPECT_EQ(reverseLight.IsActiveSelf(), reverse);
+        EXPECT_EQ(rearView.IsActiveSelf(), reverse);
+    };
+
+    Tap("Flip/Pedals/GearButton");
+    showsReverse(true);  // at once, on the click
+    Press(1, "Flip/Pedals/Gas");
+    Drive(3.0);
+    ASSERT_EQ(car->direction, 1) << "the gas pedal took the car out of reverse";
+    EXPECT_GT(ForwardVelocity(), 0.5f);
+    {
+        SCOPED_TRACE("driving forwards after R then gas");
+        showsReverse(false);
+    }
+    Release(1, "Flip/Pedals/Gas");
+    Press(2, "Flip/Pedals/Brake");
+    Drive(4.0);
+    ASSERT_EQ(car->direction, -1) << "the brake held at a standstill reversed the car";
+    EXPECT_LT(ForwardVelocity(), -0.5f);
+    {
+        SCOPED_TRACE("reversing with the brake");
+        showsReverse(true);
+    }
+    Tap("Flip/Pedals/GearButton");
+    {
+        SCOPED_TRACE("a click from reverse goes to drive");
+        showsReverse(false);
+    }
+}
+
+TEST_F(DrivingControlsTest, TheBrakeLightIsLitWhileTheWheelsAreBraked) {
+    Build();
+    WaitForEngine();
+    engine::GameObject& brakeLight = car->GetTransform().Find("Lights/BrakeLight")->GetGameObject();
+    Press(1, "Flip/Pedals/Gas");
+    Drive(2.0);
+    EXPECT_FALSE(brakeLight.IsActiveSelf()) << "driving";
+    Release(1, "Flip/Pedals/Gas");
+    Press(2, "Flip/Pedals/Brake");
+    Drive(0.3);
+    ASSERT_GT(ForwardVelocity(), 0.5f);
+    EXPECT_TRUE(brakeLight.IsActiveSelf()) << "braking while rolling forwards";
+    Drive(4.0);
+    ASSERT_EQ(car->direction, -1);
+    EXPECT_FALSE(brakeLight.IsActiveSelf()) << "in reverse the brake pedal drives backwards";
+    Release(2, "Flip/Pedals/Brake");
+    Press(3, "Flip/Pedals/Gas");
+    Drive(0.2);
+    ASSERT_EQ(car->direction, -1);
+    EXPECT_TRUE(brakeLight.IsActiveSelf()) << "and the gas pedal brakes";
+    Release(3, "Flip/Pedals/Gas");
+    Drive(1.0);
+    car->canControl = false;
+    Drive(0.2);
+    EXPECT_FALSE(brakeLight.IsActiveSelf()) << "a car out of the player's hands brakes with the handbrake only";
+}
+
+TEST_F(DrivingControlsTest, APedalLooksPressedWhileHeld) {
+    Build();
+    engine::GameObject& pedal = Part("Flip/Pedals/Brake");
+    const auto* picture = pedal.GetComponent<engine::UiImage>();
+    const glm::vec3 resting = pedal.GetTransform().GetLocalScale();
+    Press(1, "Flip/Pedals/Brake");
+    Drive(0.3);
+    EXPECT_LT(picture->GetTint().r, 0.7f) << "darker";
+    EXPECT_LT(pedal.GetTransform().GetLocalScale().x, resting.x * 0.95f) << "pushed in";
+    Release(1, "Flip/Pedals/Brake");
+    Drive(0.3);
+    EXPECT_EQ(picture->GetTint(), engine::Color::White());
+    EXPECT_EQ(pedal.GetTransform().GetLocalScale(), resting);
+}
+
+TEST_F(DrivingControlsTest, KeyboardSteeringTurnsTheWheelOnScreen) {
+    Valtro_Settings::Instance()->useSteeringWheelForSteering = true;
+    Build();
+    engine::Transform& picture = Part("Flip/Steering/SteeringWheel").GetTransform();
+    Key(SDLK_LEFT, true);
+    Drive(1.0);
+    ASSERT_LT(car->steerInput, -0.9f);
+    EXPECT_NEAR(picture.GetLocalEulerAngles().z, 270.0f * -car->steerInput, 3.0f) << "turned left with the car";
+    EXPECT_EQ(buttons->steeringWheel->input, 0.0f) << "the wheel's own input stays the finger's";
+    Key(SDLK_LEFT, false);
+    Drive(1.0);
+    EXPECT_NEAR(picture.GetLocalEulerAngles().z, 0.0f, 1e-3f);
+}
+
 TEST_F(DrivingControlsTest, KeyboardAxesAddToTheTouchControls) {
     Build();
     Key(SDLK_w, true);
