@@ -309,8 +309,8 @@ void Valtro_CarControllerV3::Engine(const Parts& parts) {
     in.gas = gas;
     in.clutchInput = clutchInput;
     in.idleInput = idleInput;
-    in.wheelRatio = DrivetrainRules::WheelRatio(parts.wheels[2]->wheelRPMToSpeed, parts.wheels[3]->wheelRPMToSpeed, direction,
-                                                DrivetrainRules::Entry(maxSpeedForGear, currentGear));
+    in.wheelRatio = DrivetrainRules::WheelRatio(parts.wheels[2]->wheelRPMToSpeed, parts.wheels[3]->wheelRPMToSpeed,
+                                                direction, DrivetrainRules::Entry(maxSpeedForGear, currentGear));
     DrivetrainRules::StepEngine(in, engine::Time::FixedDeltaTime(), rawEngineRPM, engineRPM);
 
     canGoReverseNow = DrivetrainRules::ReversePermission(canGoReverseNow, ValtroSettings().autoReverse, _brakeInput(),
@@ -449,8 +449,8 @@ void Valtro_CarControllerV3::BrakeSound(const Parts& parts) {
 void Valtro_CarControllerV3::AutoReset(const Parts& parts) {
     engine::Transform& body = GetTransform();
     const glm::vec3 euler = body.GetEulerAngles();
-    if (!DrivetrainRules::RollOverResetDue(resetTime, speed, parts.body->isKinematic, ValtroSettings().autoReset, euler.z,
-                                           engine::Time::DeltaTime())) {
+    if (!DrivetrainRules::RollOverResetDue(resetTime, speed, parts.body->isKinematic, ValtroSettings().autoReset,
+                                           euler.z, engine::Time::DeltaTime())) {
         return;
     }
     body.SetRotation(engine::QuatFromEulerDegrees({0.0f, euler.y, 0.0f}));

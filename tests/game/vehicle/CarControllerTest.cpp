@@ -243,7 +243,8 @@ TEST_F(CarControllerTest, WhileTheEnginePitchGlidesDownTheVolumesKeepFollowingTh
     Drive(1.0 / 60.0);
     ASSERT_TRUE(on.IsPlaying());
     EXPECT_FLOAT_EQ(on.GetVolume(), car->minEngineSoundVolume) << "no throttle: the least load volume";
-    EXPECT_FLOAT_EQ(idle.GetVolume(), car->maxEngineSoundVolume * (1.0f - std::min(car->engineRPM / (car->maxEngineRPM * 0.5f), 1.0f)));
+    const float revs = std::min(car->engineRPM / (car->maxEngineRPM * 0.5f), 1.0f);
+    EXPECT_FLOAT_EQ(idle.GetVolume(), car->maxEngineSoundVolume * (1.0f - revs));
     Drive(0.5);
     EXPECT_FALSE(on.IsPlaying() || idle.IsPlaying()) << "and both stop once the pitch is down";
 }
