@@ -5,11 +5,11 @@
 #include "app/Application.h"
 #include "app/HelpText.h"
 #include "app/demo/EngineDemo.h"
+#include "dev/DriveTestScene.h"
+#include "dev/GarageScene.h"
 #include "engine/core/SceneManager.h"
 #include "game/analytics/AnalyticsComponents.h"
-#include "game/core/GarageScene.h"
 #include "game/core/SplashScene.h"
-#include "game/vehicle/DriveTestScene.h"
 
 namespace {
 
@@ -17,8 +17,8 @@ namespace {
 void RegisterScenes(engine::SceneManager& scenes) {
     app::EngineDemo::Register(scenes);
     game::SplashScene::Register(scenes);
-    game::GarageScene::Register(scenes);
-    game::DriveTestScene::Register(scenes);
+    dev::GarageScene::Register(scenes);
+    dev::DriveTestScene::Register(scenes);
     game::AnalyticsComponents::Register();
 }
 

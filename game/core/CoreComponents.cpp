@@ -3,7 +3,6 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "game/core/GameController.h"
-#include "game/core/GarageStart.h"
 #include "game/core/pupLoading.h"
 
 namespace game {
@@ -13,7 +12,6 @@ void CoreComponents::Register() {
         engine::ComponentRegistry& registry = engine::ComponentRegistry::Get();
         registry.Add<GameController>("GameController");
         registry.Add<pupLoading>("pupLoading");
-        registry.Add<GarageStart>("GarageStart");
         return true;
     }();
     (void)registered;

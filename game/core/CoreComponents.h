@@ -5,7 +5,7 @@ namespace game {
 
 class CoreComponents {
 public:
-    // "GameController", "pupLoading", "GarageStart". Registers once per process, since prefabs that were
+    // "GameController", "pupLoading". Registers once per process, since prefabs that were
     // already read keep pointing at the registered descriptions. The scene files also use the interface
     // module's types (engine::RegisterUiComponents), which the application registers.
     static void Register();

@@ -2,7 +2,10 @@
 // gear changes.
 #include "game/vehicle/Valtro_CarControllerV3.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include <glm/geometric.hpp>
 
@@ -26,13 +29,14 @@
 #include "game/vehicle/VehicleLevelLink.h"
 #include "game/vehicle/VehicleMath.h"
 #include "game/vehicle/WheelRules.h"
-#include "game/world/ob.h"
 
 namespace game {
 
 using vmath::Clamp01;
 
 engine::Event<Valtro_CarControllerV3&> Valtro_CarControllerV3::OnValtroPlayerSpawned;
+engine::Event<Valtro_CarControllerV3&, int> Valtro_CarControllerV3::OnGearChangeStarted;
+engine::Event<Valtro_CarControllerV3&> Valtro_CarControllerV3::OnDirectionChanged;
 
 namespace {
 
@@ -48,8 +52,13 @@ void SetPitch(engine::AudioSource& source, float pitch) {
     if (source.GetPitch() != pitch) source.SetPitch(pitch);
 }
 
-float WheelSpeedOf(const engine::Ref<Valtro_WheelCollider>& wheel) {
-    return wheel ? wheel->wheelRPMToSpeed : 0.0f;
+// The fields that name the four wheels, in the order of Parts::wheels.
+constexpr const char* kWheelFields[4] = {"FLCollider", "FRCollider", "RLCollider", "RRCollider"};
+
+// "the physics wheel of FLCollider ('FL')"; for a wheel no field names, "the physics wheel of 'Spare'".
+std::string PhysicsWheelOf(const std::string& field, const Valtro_WheelCollider& wheel) {
+    const std::string object = "'" + wheel.GetGameObject().name + "'";
+    return "the physics wheel of " + (field.empty() ? object : field + " (" + object + ")");
 }
 
 }  // namespace
@@ -74,8 +83,56 @@ float Valtro_CarControllerV3::_brakeInput() {
     return DrivetrainRules::EffectiveBrake(gasInput, brakeInput, direction, cutGas, ModeOf(*this));
 }
 
-bool Valtro_CarControllerV3::TemplateComplete() const {
-    return rigid && COM && FLCollider && FRCollider && RLCollider && RRCollider;
+bool Valtro_CarControllerV3::PartsPresent() {
+    Parts parts;
+    return ResolveParts(parts);
+}
+
+bool Valtro_CarControllerV3::ResolveParts(Parts& parts) {
+    parts.body = rigid.Get();
+    parts.com = COM.Get();
+    bool whole = parts.body && parts.com;
+    const engine::Ref<Valtro_WheelCollider>* named[4] = {&FLCollider, &FRCollider, &RLCollider, &RRCollider};
+    for (size_t i = 0; i < 4; ++i) {
+        parts.wheels[i] = named[i]->Get();
+        parts.physicsWheels[i] = parts.wheels[i] ? parts.wheels[i]->wheelCollider() : nullptr;
+        whole = whole && parts.physicsWheels[i];
+    }
+    for (const auto& extra : ExtraRearWheelsCollider) whole = whole && extra && extra->wheelCollider();
+    for (const auto& other : otherWheels) whole = whole && (!other || other->wheelCollider());
+    if (whole) return true;
+    engine::Log::Error("[Valtro_CarControllerV3] car '" + GetGameObject().name + "' lacks " + MissingParts() +
+                       "; the car is disabled");
+    SetEnabled(false);
+    return false;
+}
+
+std::string Valtro_CarControllerV3::MissingParts() {
+    std::vector<std::string> missing;
+    if (!rigid) missing.emplace_back("its rigid body");
+    if (!COM) missing.emplace_back("COM");
+    const engine::Ref<Valtro_WheelCollider>* named[4] = {&FLCollider, &FRCollider, &RLCollider, &RRCollider};
+    for (size_t i = 0; i < 4; ++i) {
+        if (Valtro_WheelCollider* wheel = named[i]->Get()) {
+            if (!wheel->wheelCollider()) missing.push_back(PhysicsWheelOf(kWheelFields[i], *wheel));
+        } else {
+            missing.emplace_back(kWheelFields[i]);
+        }
+    }
+    for (size_t i = 0; i < ExtraRearWheelsCollider.size(); ++i) {
+        const std::string field = "ExtraRearWheelsCollider[" + std::to_string(i) + "]";
+        if (Valtro_WheelCollider* wheel = ExtraRearWheelsCollider[i].Get()) {
+            if (!wheel->wheelCollider()) missing.push_back(PhysicsWheelOf(field, *wheel));
+        } else {
+            missing.push_back(field);
+        }
+    }
+    for (const auto& other : otherWheels) {
+        if (other && !other->wheelCollider()) missing.push_back(PhysicsWheelOf("", *other));
+    }
+    std::string text;
+    for (const std::string& part : missing) text += (text.empty() ? "" : ", ") + part;
+    return text;
 }
 
 void Valtro_CarControllerV3::Awake() {
@@ -86,8 +143,13 @@ void Valtro_CarControllerV3::Awake() {
     if (rigid) rigid->maxAngularVelocity = settings.maxAngularVelocity;
 
     allWheelColliders.clear();
+    otherWheels.clear();
     for (Valtro_WheelCollider* wheel : GetGameObject().GetComponentsInChildren<Valtro_WheelCollider>(true)) {
         allWheelColliders.emplace_back(wheel);
+        const bool named = FLCollider == wheel || FRCollider == wheel || RLCollider == wheel || RRCollider == wheel ||
+                           std::find(ExtraRearWheelsCollider.begin(), ExtraRearWheelsCollider.end(), wheel) !=
+                               ExtraRearWheelsCollider.end();
+        if (!named) otherWheels.emplace_back(wheel);
     }
     if (FLCollider) FLCollider->wheelModel = FLWheel;
     if (FRCollider) FRCollider->wheelModel = FRWheel;
@@ -115,11 +177,7 @@ void Valtro_CarControllerV3::Awake() {
     antiRollFrontHorizontal = std::max(antiRollFrontHorizontal, 1000.0f);
     antiRollRearHorizontal = std::max(antiRollRearHorizontal, 1000.0f);
 
-    if (!TemplateComplete()) {
-        engine::Log::Error("[Valtro_CarControllerV3] car '" + self.name +
-                           "' lacks its rigid body, COM or one of the four wheels; the car is disabled");
-        SetEnabled(false);
-    }
+    (void)PartsPresent();
 }
 
 void Valtro_CarControllerV3::OnEnable() {
@@ -161,11 +219,10 @@ engine::Routine Valtro_CarControllerV3::ChangingGearRoutine(int gear) {
     // is the gear the car ends in, and changingGear stays set until that one ends.
     const int generation = ++gearChangeGeneration;
     changingGear = true;
-    if (ob* camera = GetScene().FindObjectOfType<ob>()) {
-        camera->revert = gear == -1;
-    }
+    OnGearChangeStarted.Raise(*this, gear);
     co_await engine::WaitForSeconds(gearShiftingDelay);
     if (generation != gearChangeGeneration) co_return;
+    const int previousDirection = direction;
     if (gear == -1) {
         currentGear = 0;
         direction = -1;
@@ -174,9 +231,12 @@ engine::Routine Valtro_CarControllerV3::ChangingGearRoutine(int gear) {
         direction = 1;
     }
     changingGear = false;
+    if (direction != previousDirection) OnDirectionChanged.Raise(*this);
 }
 
 void Valtro_CarControllerV3::Update() {
+    Parts parts;
+    if (!ResolveParts(parts)) return;
     if (!canControl) {
         gasInput = 0.0f;
         brakeInput = 0.0f;
@@ -184,8 +244,8 @@ void Valtro_CarControllerV3::Update() {
     } else {
         Inputs();
     }
-    BrakeSound();
-    AutoReset();
+    BrakeSound(parts);
+    AutoReset(parts);
 }
 
 void Valtro_CarControllerV3::Inputs() {
@@ -215,30 +275,33 @@ void Valtro_CarControllerV3::Inputs() {
 }
 
 void Valtro_CarControllerV3::FixedUpdate() {
+    Parts parts;
+    if (!ResolveParts(parts)) return;
     DrivetrainRules::RefreshGearTables(maxspeed, totalGears, maxSpeedForGear, targetSpeedForGear);
-    Engine();
+    Engine(parts);
     if (canControl) {
-        Gearbox();
-        Clutch();
+        Gearbox(parts);
+        Clutch(parts);
     }
-    AntiRollBars();
+    AntiRollBars(parts);
     cutGas = DrivetrainRules::RevLimiter(cutGas, useRevLimiter, engineRPM, maxEngineRPM);
-    if (tractionHelper) TractionHelper();
-    if (ESP) EspCheck();
-    rigid->SetCenterOfMass(GetTransform().InverseTransformPoint(COM->GetTransform().GetPosition()));
+    if (tractionHelper) TractionHelper(parts);
+    if (ESP) EspCheck(parts);
+    parts.body->SetCenterOfMass(GetTransform().InverseTransformPoint(parts.com->GetTransform().GetPosition()));
 }
 
-float Valtro_CarControllerV3::LocalForwardVelocity() const {
-    return GetTransform().InverseTransformDirection(rigid->GetVelocity()).z;
+float Valtro_CarControllerV3::LocalForwardVelocity(const engine::Rigidbody& body) const {
+    return GetTransform().InverseTransformDirection(body.GetVelocity()).z;
 }
 
-void Valtro_CarControllerV3::Engine() {
-    const glm::vec3 velocity = rigid->GetVelocity();
+void Valtro_CarControllerV3::Engine(const Parts& parts) {
+    const engine::Rigidbody& body = *parts.body;
+    const glm::vec3 velocity = body.GetVelocity();
     speed = glm::length(velocity) * 3.6f;
     steerAngle = DrivetrainRules::SteerLimit(orgSteerAngle, highspeedsteerAngle, highspeedsteerAngleAtspeed, speed);
     const float gas = _gasInput();
     sleepingRigid = glm::length(velocity) < 0.01f && std::fabs(steerInput) < 0.01f && std::fabs(gas) < 0.01f &&
-                    glm::length(rigid->GetAngularVelocity()) < 0.01f;
+                    glm::length(body.GetAngularVelocity()) < 0.01f;
 
     DrivetrainRules::EngineInput in;
     in.maxEngineRPM = maxEngineRPM;
@@ -246,19 +309,19 @@ void Valtro_CarControllerV3::Engine() {
     in.gas = gas;
     in.clutchInput = clutchInput;
     in.idleInput = idleInput;
-    in.wheelRatio = DrivetrainRules::WheelRatio(WheelSpeedOf(RLCollider), WheelSpeedOf(RRCollider), direction,
-                                                DrivetrainRules::Entry(maxSpeedForGear, currentGear));
+    in.wheelRatio = DrivetrainRules::WheelRatio(parts.wheels[2]->wheelRPMToSpeed, parts.wheels[3]->wheelRPMToSpeed,
+                                                direction, DrivetrainRules::Entry(maxSpeedForGear, currentGear));
     DrivetrainRules::StepEngine(in, engine::Time::FixedDeltaTime(), rawEngineRPM, engineRPM);
 
     canGoReverseNow = DrivetrainRules::ReversePermission(canGoReverseNow, ValtroSettings().autoReverse, _brakeInput(),
-                                                         speed, LocalForwardVelocity());
+                                                         speed, LocalForwardVelocity(body));
 }
 
-void Valtro_CarControllerV3::Gearbox() {
+void Valtro_CarControllerV3::Gearbox(const Parts& parts) {
     DrivetrainRules::GearboxInput in;
     in.mode = ModeOf(*this);
     in.brakeInput = brakeInput;
-    in.localForwardVelocity = LocalForwardVelocity();
+    in.localForwardVelocity = LocalForwardVelocity(*parts.body);
     in.canGoReverseNow = canGoReverseNow;
     in.changingGear = changingGear;
     in.direction = direction;
@@ -266,12 +329,12 @@ void Valtro_CarControllerV3::Gearbox() {
     in.totalGears = totalGears;
     in.speedKmh = speed;
     in.targetSpeedForGear = &targetSpeedForGear;
-    in.frontLeftRpm = FLCollider->wheelCollider()->GetRpm();
+    in.frontLeftRpm = parts.physicsWheels[0]->GetRpm();
     if (const std::optional<int> gear = DrivetrainRules::GearboxDecision(in)) ChangingGear(*gear);
     ReversingSound();
 }
 
-void Valtro_CarControllerV3::Clutch() {
+void Valtro_CarControllerV3::Clutch(const Parts& parts) {
     DrivetrainRules::ClutchInput in;
     in.engineRunning = engineRunning;
     in.engineRPM = engineRPM;
@@ -279,7 +342,7 @@ void Valtro_CarControllerV3::Clutch() {
     in.currentGear = currentGear;
     in.changingGear = changingGear;
     in.clutchInertia = clutchInertia;
-    in.drivenWheelSpeed = (WheelSpeedOf(RLCollider) + WheelSpeedOf(RRCollider)) * 0.5f;
+    in.drivenWheelSpeed = (parts.wheels[2]->wheelRPMToSpeed + parts.wheels[3]->wheelRPMToSpeed) * 0.5f;
     in.firstUpShiftSpeed = DrivetrainRules::Entry(targetSpeedForGear, 0);
     in.gas = _gasInput();
     in.cutGas = cutGas;
@@ -297,10 +360,9 @@ struct AxleWheel {
     float travel = 1.0f;
 };
 
-AxleWheel MeasureTravel(const engine::Ref<Valtro_WheelCollider>& wheel) {
+AxleWheel MeasureTravel(engine::WheelCollider* wheel) {
     AxleWheel out;
-    out.collider = wheel->wheelCollider();
-    if (!out.collider) return out;
+    out.collider = wheel;
     engine::WheelHit hit;
     out.grounded = out.collider->GetGroundHit(hit);
     const float localY = out.grounded ? out.collider->GetTransform().InverseTransformPoint(hit.point).y : 0.0f;
@@ -311,7 +373,6 @@ AxleWheel MeasureTravel(const engine::Ref<Valtro_WheelCollider>& wheel) {
 
 // Pushes `a` down and `b` up by the difference of their travel (each only while it touches the ground).
 void AntiRollPair(engine::Rigidbody& body, const AxleWheel& a, const AxleWheel& b, float stiffness) {
-    if (!a.collider || !b.collider) return;
     const float force = (a.travel - b.travel) * stiffness;
     if (a.grounded) {
         const engine::Transform& t = a.collider->GetTransform();
@@ -323,18 +384,17 @@ void AntiRollPair(engine::Rigidbody& body, const AxleWheel& a, const AxleWheel& 
     }
 }
 
-float SidewaysSlip(const engine::Ref<Valtro_WheelCollider>& wheel) {
-    engine::WheelCollider* collider = wheel->wheelCollider();
+float SidewaysSlip(engine::WheelCollider& wheel) {
     engine::WheelHit hit;
-    return collider && collider->GetGroundHit(hit) ? hit.sidewaysSlip : 0.0f;
+    return wheel.GetGroundHit(hit) ? hit.sidewaysSlip : 0.0f;
 }
 
 }  // namespace
 
-void Valtro_CarControllerV3::AntiRollBars() {
-    const AxleWheel fl = MeasureTravel(FLCollider), fr = MeasureTravel(FRCollider);
-    const AxleWheel rl = MeasureTravel(RLCollider), rr = MeasureTravel(RRCollider);
-    engine::Rigidbody& body = *rigid;
+void Valtro_CarControllerV3::AntiRollBars(const Parts& parts) {
+    const AxleWheel fl = MeasureTravel(parts.physicsWheels[0]), fr = MeasureTravel(parts.physicsWheels[1]);
+    const AxleWheel rl = MeasureTravel(parts.physicsWheels[2]), rr = MeasureTravel(parts.physicsWheels[3]);
+    engine::Rigidbody& body = *parts.body;
     AntiRollPair(body, fl, fr, antiRollFrontHorizontal);
     AntiRollPair(body, rl, rr, antiRollRearHorizontal);
     if (antiRollVertical != 0.0f) {
@@ -343,21 +403,20 @@ void Valtro_CarControllerV3::AntiRollBars() {
     }
 }
 
-void Valtro_CarControllerV3::TractionHelper() {
-    const engine::Transform& body = GetTransform();
-    angle = WheelRules::SlideAngle(rigid->GetVelocity(), body.Up(), body.Forward());
-    angularVelo = rigid->GetAngularVelocity().y;
-    for (const engine::Ref<Valtro_WheelCollider>* wheel : {&FLCollider, &FRCollider}) {
-        engine::WheelCollider* collider = (*wheel)->wheelCollider();
-        const float steer = collider ? collider->steerAngle : 0.0f;
-        (*wheel)->tractionHelpedSidewaysStiffness =
-            WheelRules::HelpedSidewaysStiffness(angle, steer, tractionHelperStrength, angularVelo);
+void Valtro_CarControllerV3::TractionHelper(const Parts& parts) {
+    const engine::Transform& self = GetTransform();
+    angle = WheelRules::SlideAngle(parts.body->GetVelocity(), self.Up(), self.Forward());
+    angularVelo = parts.body->GetAngularVelocity().y;
+    for (size_t front = 0; front < 2; ++front) {
+        parts.wheels[front]->tractionHelpedSidewaysStiffness = WheelRules::HelpedSidewaysStiffness(
+            angle, parts.physicsWheels[front]->steerAngle, tractionHelperStrength, angularVelo);
     }
 }
 
-void Valtro_CarControllerV3::EspCheck() {
-    const WheelRules::EspState state = WheelRules::EspCheck(SidewaysSlip(FLCollider), SidewaysSlip(FRCollider),
-                                                            SidewaysSlip(RLCollider), SidewaysSlip(RRCollider),
+void Valtro_CarControllerV3::EspCheck(const Parts& parts) {
+    const auto& wheels = parts.physicsWheels;
+    const WheelRules::EspState state = WheelRules::EspCheck(SidewaysSlip(*wheels[0]), SidewaysSlip(*wheels[1]),
+                                                            SidewaysSlip(*wheels[2]), SidewaysSlip(*wheels[3]),
                                                             ESPThreshold);
     frontSlip = state.frontSlip;
     rearSlip = state.rearSlip;
@@ -378,21 +437,20 @@ void Valtro_CarControllerV3::ReversingSound() {
     SetPitch(*beeper, level);
 }
 
-void Valtro_CarControllerV3::BrakeSound() {
+void Valtro_CarControllerV3::BrakeSound(const Parts& parts) {
     engine::AudioSource* squeal = brakeSound.Get();
     if (!squeal) return;
-    engine::WheelCollider* fl = FLCollider->wheelCollider();
-    engine::WheelCollider* fr = FRCollider->wheelCollider();
-    if (!fl || !fr) return;
+    const engine::WheelCollider* fl = parts.physicsWheels[0];
+    const engine::WheelCollider* fr = parts.physicsWheels[1];
     SetVolume(*squeal, CarSoundRules::BrakeSquealVolume(direction, ValtroSettings().maxBrakeSoundVolume, fl->brakeTorque,
                                                         fr->brakeTorque, brakeTorque, fl->GetRpm()));
 }
 
-void Valtro_CarControllerV3::AutoReset() {
+void Valtro_CarControllerV3::AutoReset(const Parts& parts) {
     engine::Transform& body = GetTransform();
     const glm::vec3 euler = body.GetEulerAngles();
-    if (!DrivetrainRules::RollOverResetDue(resetTime, speed, rigid->isKinematic, ValtroSettings().autoReset, euler.z,
-                                           engine::Time::DeltaTime())) {
+    if (!DrivetrainRules::RollOverResetDue(resetTime, speed, parts.body->isKinematic, ValtroSettings().autoReset,
+                                           euler.z, engine::Time::DeltaTime())) {
         return;
     }
     body.SetRotation(engine::QuatFromEulerDegrees({0.0f, euler.y, 0.0f}));
@@ -404,25 +462,24 @@ void Valtro_CarControllerV3::ApplyEngineSound() {
     engine::AudioSource* idle = engineSoundIdle.Get();
     if (!on || !idle) return;
     const float x = CarSoundRules::PitchRate(engine::Time::FixedDeltaTime());
-    if (!engineRunning) {
-        // Only the glide down: pulling the pitch back toward the engine's would undo it at short steps.
-        SetPitch(*on, vmath::Lerp(on->GetPitch(), 0.0f, x));
-        SetPitch(*idle, vmath::Lerp(idle->GetPitch(), 0.0f, x));
-        if (on->GetPitch() <= 0.1f && idle->GetPitch() <= 0.1f) {
-            if (on->IsPlaying()) on->Stop();
-            if (idle->IsPlaying()) idle->Stop();
-        }
+    // The pitch glides down while the engine is off; pulling it back toward the engine's, as a running engine
+    // does, would undo the glide at short steps.
+    const float pitch =
+        engineRunning ? CarSoundRules::EnginePitch(minEngineSoundPitch, maxEngineSoundPitch, engineRPM) : 0.0f;
+    SetPitch(*on, vmath::Lerp(on->GetPitch(), pitch, x));
+    SetPitch(*idle, vmath::Lerp(idle->GetPitch(), pitch, x));
+    if (engineRunning) {
+        if (!on->IsPlaying()) on->Play();
+        if (!idle->IsPlaying()) idle->Play();
+    } else if (on->GetPitch() <= 0.1f && idle->GetPitch() <= 0.1f) {
+        if (on->IsPlaying()) on->Stop();
+        if (idle->IsPlaying()) idle->Stop();
         return;
     }
-    if (!on->IsPlaying()) on->Play();
-    if (!idle->IsPlaying()) idle->Play();
     // Without a profile there is no sound setting to scale by.
     const float level = _player ? _player->sound : 1.0f;
-    const float pitch = CarSoundRules::EnginePitch(minEngineSoundPitch, maxEngineSoundPitch, engineRPM);
     SetVolume(*on, CarSoundRules::EngineOnVolume(_gasInput(), minEngineSoundVolume, maxEngineSoundVolume, level));
-    SetPitch(*on, vmath::Lerp(on->GetPitch(), pitch, x));
     SetVolume(*idle, CarSoundRules::EngineIdleVolume(maxEngineSoundVolume, level, engineRPM, maxEngineRPM));
-    SetPitch(*idle, vmath::Lerp(idle->GetPitch(), pitch, x));
 }
 
 void Valtro_CarControllerV3::PauseCarSound() {

@@ -3,20 +3,23 @@
 // rolled-over car.
 #pragma once
 
+#include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "game/vehicle/KeyframeCurve.h"
-#include "engine/core/Event.h"
 
 namespace engine {
 class AudioSource;
 class GameObject;
 class Rigidbody;
+class WheelCollider;
 }  // namespace engine
 
 namespace game {
@@ -32,6 +35,12 @@ public:
     // Raised with the car when it finishes starting up (before its first frame) and each time it becomes
     // active. Handlers run on the main thread and may subscribe or unsubscribe.
     static engine::Event<Valtro_CarControllerV3&> OnValtroPlayerSpawned;
+    // Raised when a gear change starts, with the gear it goes to (-1 reverse, 0 the first forward gear). The
+    // level's orbit camera listens, to look at the front of a car that reverses.
+    static engine::Event<Valtro_CarControllerV3&, int> OnGearChangeStarted;
+    // Raised when a gear change ends with the car going the other way; `direction` already holds the new way.
+    // The gear button and the car's lights listen, so what they show is the way the car goes.
+    static engine::Event<Valtro_CarControllerV3&> OnDirectionChanged;
 
     // --- Fields in declaration order ("template" values come from the car's prefab). ---
     std::shared_ptr<Valtro_Settings> ValtroSettingsInstance;
@@ -120,6 +129,11 @@ public:
     void StopCarSound();
     // Called by each wheel when it applies motor torque: engine volume and pitch.
     void ApplyEngineSound();
+    // Whether every part the simulation needs is there: the body, COM, the four wheels, the extra rear wheels
+    // and every wheel's physics wheel. If one is missing it logs one line naming what is missing and disables
+    // the car. Checked at creation and at the start of each frame and step; a wheel that finds its own physics
+    // wheel gone calls it too.
+    [[nodiscard]] bool PartsPresent();
 
     // --- Moments ---
     // Creation: physics step, body, wheels and their models, gear tables, sounds, anti-roll minimums.
@@ -136,22 +150,34 @@ public:
     static void DescribeFields(engine::FieldList<Valtro_CarControllerV3>& fields);
 
 private:
+    // The parts a frame or a step works on, looked up once at its start.
+    struct Parts {
+        engine::Rigidbody* body = nullptr;
+        engine::GameObject* com = nullptr;
+        std::array<Valtro_WheelCollider*, 4> wheels{};  // FL, FR, RL, RR
+        std::array<engine::WheelCollider*, 4> physicsWheels{};
+    };
+    // Fills `parts`, or (as PartsPresent) logs what is missing, disables the car and returns false.
+    [[nodiscard]] bool ResolveParts(Parts& parts);
+    [[nodiscard]] std::string MissingParts();
+
     engine::Routine StartEngineRoutine();
     engine::Routine ChangingGearRoutine(int gear);
     void Inputs();
-    void Engine();
-    void Gearbox();
-    void Clutch();
-    void AntiRollBars();
-    void TractionHelper();
-    void EspCheck();
+    void Engine(const Parts& parts);
+    void Gearbox(const Parts& parts);
+    void Clutch(const Parts& parts);
+    void AntiRollBars(const Parts& parts);
+    void TractionHelper(const Parts& parts);
+    void EspCheck(const Parts& parts);
     void ReversingSound();
-    void BrakeSound();
-    void AutoReset();
-    [[nodiscard]] float LocalForwardVelocity() const;
-    [[nodiscard]] bool TemplateComplete() const;
+    void BrakeSound(const Parts& parts);
+    void AutoReset(const Parts& parts);
+    [[nodiscard]] float LocalForwardVelocity(const engine::Rigidbody& body) const;
 
     bool startEngineWhenEnabled = false;  // routines can only start once the component is enabled
+    // Wheels under the car that no field names; their physics wheels are parts too.
+    std::vector<engine::Ref<Valtro_WheelCollider>> otherWheels;
     int gearChangeGeneration = 0;         // the newest gear change; older ones are superseded
 };
 

@@ -71,6 +71,7 @@ void Valtro_MobileButtons::Update() {
     gyroInput = settings.useAccelerometerForSteering ? engine::Input::Acceleration().x * settings.gyroSensitivity : 0.0f;
     handbrakeInput = InputOf(handbrakeButton);
 
+    float otherSteering = 0.0f;
     if (Valtro_CarControllerV3* car = carController.Get(); car && car->canControl) {
         TouchControlRules::ControlInputs in;
         in.gas = gasInput;
@@ -87,7 +88,9 @@ void Valtro_MobileButtons::Update() {
         car->brakeInput = out.brake;
         car->steerInput = out.steer;
         car->handbrakeInput = out.handbrake;
+        otherSteering = out.steer - steeringWheelInput;
     }
+    if (steeringWheel) steeringWheel->ShowOtherSteering(otherSteering);
 
     if (gasInput > 0.0f) {
         if (VehicleLevelLink* level = engine::Link<VehicleLevelLink>::Get()) level->StartClockAtFirstThrottle();

@@ -12,6 +12,7 @@
 #include "game/core/PlayerModel.h"
 #include "game/vehicle/TouchControlRules.h"
 #include "game/vehicle/Valtro_Settings.h"
+#include "game/vehicle/VehicleMath.h"
 
 namespace game {
 
@@ -68,10 +69,33 @@ void Valtro_UISteeringWheelController::SetWheelShown(bool value) {
     steeringWheelCanvasGroup->interactable = value;
 }
 
+void Valtro_UISteeringWheelController::Release() {
+    steeringWheelPressed = false;
+    steeringWheelAngle = 0.0f;
+    input = 0.0f;
+    TurnPicture();
+}
+
+void Valtro_UISteeringWheelController::ShowOtherSteering(float steering) {
+    if (steering == otherSteering) return;
+    otherSteering = steering;
+    TurnPicture();
+}
+
+void Valtro_UISteeringWheelController::TurnPicture() {
+    engine::UiImage* picture = steeringWheelTexture.Get();
+    if (!picture) return;
+    const float limit = steeringWheelMaximumsteerAngle;
+    const float turned = vmath::Clamp(steeringWheelAngle + otherSteering * limit, -limit, limit);
+    picture->GetTransform().SetLocalEulerAngles({0.0f, 0.0f, -turned});
+}
+
 void Valtro_UISteeringWheelController::Update() {
     if (!ValtroSettings().useSteeringWheelForSteering) {
-        if (shown) SetWheelShown(false);
-        steeringWheelPressed = false;
+        if (shown) {
+            SetWheelShown(false);
+            Release();
+        }
         return;
     }
     if (!steeringWheelGameObject) HookWheel();
@@ -87,16 +111,11 @@ void Valtro_UISteeringWheelController::Update() {
     } else {
         steeringWheelAngle = Rules::ReturnWheel(steeringWheelAngle, steeringWheelResetPosSpeed);
     }
-    if (engine::UiImage* picture = steeringWheelTexture.Get()) {
-        picture->GetTransform().SetLocalEulerAngles({0.0f, 0.0f, -steeringWheelAngle});
-    }
+    TurnPicture();
     input = Rules::WheelInput(steeringWheelAngle, steeringWheelMaximumsteerAngle);
 }
 
-void Valtro_UISteeringWheelController::OnDisable() {
-    steeringWheelPressed = false;
-    input = 0.0f;
-}
+void Valtro_UISteeringWheelController::OnDisable() { Release(); }
 
 void Valtro_UISteeringWheelController::DescribeFields(engine::FieldList<Valtro_UISteeringWheelController>& f) {
     using W = Valtro_UISteeringWheelController;

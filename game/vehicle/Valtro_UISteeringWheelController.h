@@ -45,13 +45,16 @@ public:
 
     [[nodiscard]] Valtro_Settings& ValtroSettings();
     [[nodiscard]] bool isSteeringWheelPressed() const { return steeringWheelPressed; }
+    // The steering the car gets besides this wheel (keys, buttons, tilt), -1..1 and beyond. The picture adds it
+    // to the finger's angle, so the wheel on screen turns with the car's front wheels whatever steers them.
+    void ShowOtherSteering(float steering);
 
     // Creation: takes its image; shows the profile's chosen wheel on its first child when the list has it.
     void Awake() override;
     // Every frame while the settings steer with the wheel: follows the finger or returns to centre, turns the
-    // picture and sets the input; otherwise the wheel is hidden.
+    // picture and sets the input; otherwise the wheel is hidden and let go.
     void Update() override;
-    // Disabled: let go, no input.
+    // Disabled: let go.
     void OnDisable() override;
 
     static void DescribeFields(engine::FieldList<Valtro_UISteeringWheelController>& fields);
@@ -61,7 +64,11 @@ private:
     // Hidden means no picture and no touches. The wheel's own object stays active: this component lives on it
     // and must keep running to show the wheel again.
     void SetWheelShown(bool shown);
+    // A hidden or disabled wheel holds no steering: let go, centred, no input.
+    void Release();
+    void TurnPicture();
     bool shown = true;
+    float otherSteering = 0.0f;
 };
 
 }  // namespace game

@@ -37,12 +37,12 @@ void Valtro_WheelCollider::Awake() {
     carController = GetGameObject().GetComponentInParent<Valtro_CarControllerV3>();
     if (carController) rigid = carController->GetGameObject().GetComponent<engine::Rigidbody>();
     engine::WheelCollider* wheel = wheelCollider();
-    if (!wheel || !carController) {
-        engine::Log::Error("[Valtro_WheelCollider] '" + GetGameObject().name +
-                           "' needs a physics wheel on its object and a car controller above it");
+    if (!carController) {
+        engine::Log::Error("[Valtro_WheelCollider] '" + GetGameObject().name + "' needs a car controller above it");
         SetEnabled(false);
         return;
     }
+    if (!wheel) return;  // the car checks its whole template and reports the missing physics wheel
     sidewaysFrictionCurve = SetFrictionCurves(wheel->sidewaysFriction, 0.25f, 1.0f, 0.5f, 0.75f);
     orgSidewaysStiffness = sidewaysFrictionCurve.stiffness;
     if (rigid) wheel->mass = rigid->mass / 15.0f;
@@ -52,7 +52,14 @@ void Valtro_WheelCollider::Awake() {
     wheel->forceAppPointDistance = vmath::Clamp(wheel->forceAppPointDistance, 0.1f, 1.0f);
 }
 
-bool Valtro_WheelCollider::ControllerEnabled() const { return carController && carController->IsEnabled(); }
+bool Valtro_WheelCollider::Working() {
+    Valtro_CarControllerV3* car = carController.Get();
+    if (!car || !car->IsEnabled()) return false;
+    if (wheelCollider()) return true;
+    // A physics wheel destroyed after creation is a lost part of the car, which reports it and stops.
+    (void)car->PartsPresent();
+    return false;
+}
 
 WheelPlace Valtro_WheelCollider::Place() const {
     const Valtro_CarControllerV3* car = carController.Get();
@@ -68,7 +75,7 @@ WheelPlace Valtro_WheelCollider::Place() const {
 }
 
 void Valtro_WheelCollider::Update() {
-    if (!ControllerEnabled()) return;
+    if (!Working()) return;
     Valtro_CarControllerV3& car = *carController;
     if (!car.sleepingRigid) {
         WheelAlign();
@@ -138,7 +145,7 @@ void Valtro_WheelCollider::ApplyBrakeTorque(float brake) {
 }
 
 void Valtro_WheelCollider::FixedUpdate() {
-    if (!ControllerEnabled()) return;
+    if (!Working()) return;
     engine::WheelCollider& wheel = *wheelCollider();
     wheelRPMToSpeed = WheelRules::WheelRPMToSpeed(wheel.GetRpm(), wheel.radius,
                                                   carController->GetTransform().GetLossyScale().y);

@@ -59,7 +59,8 @@ public:
     static void DescribeFields(engine::FieldList<Valtro_WheelCollider>& fields);
 
 private:
-    [[nodiscard]] bool ControllerEnabled() const;
+    // The car's controller is enabled and this wheel has its physics wheel.
+    [[nodiscard]] bool Working();
     [[nodiscard]] float ForwardSlip();
     void Brakes(WheelPlace place);
 };

@@ -43,7 +43,10 @@ float WheelRules::SteerAngle(float steerAngleLimit, float steerInput) {
 std::optional<float> WheelRules::BrakeFor(WheelPlace place, const BrakeInput& in) {
     std::optional<float> brake;
     if (in.handbrakeInput > 0.1f) {
-        if (IsRear(place)) brake = in.brakeTorque * 1.5f * in.handbrakeInput;
+        // Only the two rear wheels: extra rear wheels keep what they had, like the front ones.
+        if (place == WheelPlace::RearLeft || place == WheelPlace::RearRight) {
+            brake = in.brakeTorque * 1.5f * in.handbrakeInput;
+        }
     } else if (IsFront(place)) {
         brake = in.brakeTorque * Clamp01(in.brake);
     } else if (IsRear(place)) {

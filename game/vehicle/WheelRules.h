@@ -8,7 +8,8 @@
 
 namespace game {
 
-// Which of the car's wheels a wheel is; extra rear wheels (trucks) brake like rear wheels.
+// Which of the car's wheels a wheel is; extra rear wheels (trucks) take the pedal brake like rear wheels but
+// not the handbrake.
 enum class WheelPlace { FrontLeft, FrontRight, RearLeft, RearRight, ExtraRear, Unassigned };
 
 class WheelRules {
@@ -53,8 +54,8 @@ public:
         float frontSlip = 0;
         float rearSlip = 0;
     };
-    // The brake torque a wheel is asked for this frame; empty when it keeps what it had (front wheels under
-    // the handbrake). ESP braking replaces the pedal brake of the wheel it acts on.
+    // The brake torque a wheel is asked for this frame; empty when it keeps what it had (all but the two rear
+    // wheels under the handbrake). ESP braking replaces the pedal brake of the wheel it acts on.
     [[nodiscard]] static std::optional<float> BrakeFor(WheelPlace place, const BrakeInput& in);
     // ABS (not under the handbrake): a wheel whose forward slip reaches the threshold is released.
     [[nodiscard]] static float AntiLock(float brake, bool abs, float handbrakeInput, float forwardSlip, float absThreshold);

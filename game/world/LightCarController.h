@@ -1,8 +1,10 @@
-// Switches a car's lights (head, brake, reverse, turn) and its own rear-view object on and off.
+// Switches a car's lights (head, brake, reverse, turn) and its own rear-view object on and off. The brake
+// light follows the car's braking and the reverse light and rear view the way the car goes.
 #pragma once
 
 #include "engine/core/Component.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -10,6 +12,8 @@ class GameObject;
 }
 
 namespace game {
+
+class Valtro_CarControllerV3;
 
 class LightCarController : public engine::Component {
 public:
@@ -20,12 +24,27 @@ public:
 
     // Before the first frame: the rear view starts hidden.
     void Start() override;
+    // Enabled: follows the direction changes of the car it is on. Disabled: stops.
+    void OnEnable() override;
+    void OnDisable() override;
+    // Every frame: the brake light is lit while the car's wheels are braked (the brake pedal going forwards,
+    // the gas pedal in reverse), and not while the car is off.
+    void Update() override;
+
     void OnReverse(bool on);
     void OnBrake(bool on);
     void OnHead(bool on);
     static void TurnOnOffLight(engine::GameObject* light, bool isOn);
 
     static void DescribeFields(engine::FieldList<LightCarController>& fields);
+
+private:
+    // The controller next to this component, found on first use.
+    [[nodiscard]] Valtro_CarControllerV3* Car();
+
+    engine::Ref<Valtro_CarControllerV3> car;
+    engine::Subscription directionChanges;
+    bool braking = false;  // what the brake light shows
 };
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "game/vehicle/Valtro_CarControllerV3.h"
 #include "game/vehicle/Valtro_Settings.h"
 #include "game/vehicle/VehicleMath.h"
 
@@ -20,6 +21,15 @@ void ob::StartCam(engine::GameObject* newTarget) {
     yMaxLimit = 90.0f;
     autoRotateSpeed = 0.5f;
 }
+
+void ob::OnEnable() {
+    gearChanges = engine::Subscription(Valtro_CarControllerV3::OnGearChangeStarted,
+                                       [this](Valtro_CarControllerV3& car, int gear) {
+                                           if (&car.GetScene() == &GetScene()) revert = gear == -1;
+                                       });
+}
+
+void ob::OnDisable() { gearChanges.Reset(); }
 
 float ob::ClampAngle(float angle, float min, float max) {
     if (angle < -90.0f) angle += 90.0f;

@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -31,6 +32,9 @@ public:
     // The pitch rule: folds angles beyond +-90 once, then clamps to the limits.
     [[nodiscard]] static float ClampAngle(float angle, float min, float max);
 
+    // Enabled: follows the gear changes of the car in its scene (revert for reverse). Disabled: stops.
+    void OnEnable() override;
+    void OnDisable() override;
     // Every frame: the yaw circles or eases back toward the goal.
     void Update() override;
     // After every frame's updates: the camera is placed rigidly on the target (nothing without a target).
@@ -42,6 +46,7 @@ private:
     float rotY = 0.0f;
     float revertY = 180.0f;
     float autoRotateValue = 1.0f;
+    engine::Subscription gearChanges;
 };
 
 }  // namespace game

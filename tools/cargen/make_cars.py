@@ -12,8 +12,7 @@ import json
 import math
 import os
 
-ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
-DATA = os.path.join(ROOT, "data")
+from datafolder import data_folder
 
 # Sub-mesh order of every body mesh; the template's material list follows it.
 BODY_MATERIALS = ["Paint", "Glass", "Trim", "LampOff", "TailOff", "Plate", "Chrome", "Accent"]
@@ -630,8 +629,9 @@ def write_json(path, value):
 
 
 def main():
-    models = os.path.join(DATA, "Models", "Car")
-    materials = os.path.join(DATA, "Materials", "Car")
+    data = data_folder(__doc__)
+    models = os.path.join(data, "Models", "Car")
+    materials = os.path.join(data, "Materials", "Car")
     os.makedirs(models, exist_ok=True)
     os.makedirs(materials, exist_ok=True)
     for material, value in SHARED_MATERIALS.items():
@@ -646,7 +646,7 @@ def main():
                    {"shader": "Standard", "color": [1, 1, 1, 1], "mainTexture": "Textures/Paint/Paint%d" % c["base"]})
         write_json(os.path.join(materials, c["name"] + "_Accent.material"),
                    {"shader": "Standard", "color": ACCENTS.get(c["style"], DEFAULT_ACCENT)})
-        write_json(os.path.join(DATA, "Car", c["name"] + ".json"), template(c))
+        write_json(os.path.join(data, "Car", c["name"] + ".json"), template(c))
 
 
 if __name__ == "__main__":

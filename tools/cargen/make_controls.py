@@ -8,7 +8,8 @@ the rear view. Laid out on a 1920 x 1080 reference canvas. Run from the reposito
 import json
 import os
 
-ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
+from datafolder import data_folder
+
 NAME = "DrivingControls"
 STEERING_PICTURES = ["UI/Steering/Steer%d" % i for i in range(1, 7)]
 
@@ -115,8 +116,9 @@ def controls():
 
 
 def main():
-    path = os.path.join(ROOT, "data", "UI", NAME + ".json")
-    with open(path, "w") as f:
+    folder = os.path.join(data_folder(__doc__), "UI")
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, NAME + ".json"), "w") as f:
         json.dump(controls(), f, indent=1)
         f.write("\n")
 

@@ -8,7 +8,8 @@ Run from the repository root: python3 tools/cargen/make_scenes.py
 import json
 import os
 
-ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
+from datafolder import data_folder
+
 LOT = 70.0  # the lot is LOT x LOT metres, walled
 
 
@@ -19,8 +20,8 @@ def solid(name, mesh, material, position, scale, rotation=(0, 0, 0), collider=(1
                            {"type": "BoxCollider", "size": list(collider)}]}
 
 
-def materials():
-    folder = os.path.join(ROOT, "data", "Materials", "DriveTest")
+def materials(data):
+    folder = os.path.join(data, "Materials", "DriveTest")
     os.makedirs(folder, exist_ok=True)
     values = {
         "Asphalt": {"shader": "Standard", "color": [0.36, 0.37, 0.40, 1]},
@@ -104,17 +105,19 @@ def lineup():
     return {"objects": objects}
 
 
-def write(name, value):
-    path = os.path.join(ROOT, "data", "Scenes", name + ".json")
-    with open(path, "w") as f:
+def write(data, name, value):
+    folder = os.path.join(data, "Scenes")
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name + ".json"), "w") as f:
         json.dump(value, f, indent=1)
         f.write("\n")
 
 
 def main():
-    materials()
-    write("DriveTest", scene())
-    write("CarLineup", lineup())
+    data = data_folder(__doc__)
+    materials(data)
+    write(data, "DriveTest", scene())
+    write(data, "CarLineup", lineup())
 
 
 if __name__ == "__main__":

@@ -9,7 +9,8 @@ import os
 import struct
 import zlib
 
-ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
+from datafolder import data_folder
+
 SIZE = 256
 SAMPLES = 3  # per axis, for antialiasing
 
@@ -88,7 +89,7 @@ def png(path, pixels):
 
 
 def main():
-    folder = os.path.join(ROOT, "data", "UI", "Steering")
+    folder = os.path.join(data_folder(__doc__), "UI", "Steering")
     os.makedirs(folder, exist_ok=True)
     for i, wheel in enumerate(WHEELS, start=1):
         png(os.path.join(folder, "Steer%d.png" % i), draw(wheel))

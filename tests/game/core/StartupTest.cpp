@@ -20,8 +20,8 @@
 #include "engine/core/Link.h"
 #include "game/core/AnalyticsLink.h"
 #include "game/core/GameController.h"
-#include "game/core/GarageScene.h"
-#include "game/core/GarageStart.h"
+#include "dev/GarageScene.h"
+#include "dev/GarageStart.h"
 #include "game/core/LevelHelper.h"
 #include "game/core/SplashScene.h"
 #include "game/core/Utility.h"
@@ -61,7 +61,7 @@ protected:
         CoreFixture::SetUp();
         engine::RegisterUiComponents();
         SplashScene::Register(engine.GetSceneManager());
-        GarageScene::Register(engine.GetSceneManager());
+        dev::GarageScene::Register(engine.GetSceneManager());
         // The splash scene holds the SDK start-up too.
         AnalyticsComponents::Register();
     }
@@ -186,7 +186,7 @@ TEST_F(Startup, TheSplashMovesToTheGarageOnceAndNotBeforeThreeSeconds) {
     engine.RunFrames(20, Frame);
     EXPECT_EQ(ActiveScene(), "GarageScene");
     ASSERT_NE(GameController::Instance(), nullptr) << "the bootstrap survives the scene change";
-    EXPECT_NE(engine.GetSceneManager().GetActiveScene()->FindObjectOfType<GarageStart>(), nullptr);
+    EXPECT_NE(engine.GetSceneManager().GetActiveScene()->FindObjectOfType<dev::GarageStart>(), nullptr);
 }
 
 TEST_F(Startup, AdsStartAFrameLaterAndTheStartGameAdShowsAtMostOnce) {
@@ -232,7 +232,7 @@ TEST_F(Startup, TheGaragePlaceholdersButtonPlaysTheCurrentLevel) {
     GameController::Instance()->_player->currentLevel = 7;
     engine::GameObject* button = engine.GetSceneManager().GetActiveScene()->Find("GarageCanvas/PlayButton");
     ASSERT_NE(button, nullptr);
-    EXPECT_EQ(engine.GetSceneManager().GetActiveScene()->FindObjectOfType<GarageStart>()->LevelToPlay(), 7);
+    EXPECT_EQ(engine.GetSceneManager().GetActiveScene()->FindObjectOfType<dev::GarageStart>()->LevelToPlay(), 7);
     engine::LogCapture log;
     button->GetComponent<engine::Button>()->Press();
     engine.Frame(Frame);

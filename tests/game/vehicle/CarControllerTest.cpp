@@ -2,13 +2,18 @@
 // start and gear changes, the roll-over reset, the car's sounds, keyboard driving and template errors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
 #include <filesystem>
+#include <functional>
+#include <stdexcept>
+#include <string>
 
 #include <glm/geometric.hpp>
+#include <nlohmann/json.hpp>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -40,6 +45,10 @@ protected:
     ob& OrbitCamera() {
         engine::GameObject* object = engine.GetSceneManager().GetActiveScene()->CreateGameObject("Main Camera");
         return *object->AddComponent<ob>();
+    }
+    static void GasAndSteer(Valtro_CarControllerV3& driven) {
+        driven.gasInput = 1.0f;
+        driven.steerInput = 0.5f;
     }
 };
 
@@ -212,6 +221,34 @@ TEST_F(CarControllerTest, EngineOffStopsTheEngineSoundsAndPauseResumeStopTouchOn
     EXPECT_TRUE(on.IsPlaying() && idle.IsPlaying());
 }
 
+TEST_F(CarControllerTest, WhileTheEnginePitchGlidesDownTheVolumesKeepFollowingTheirRules) {
+    PlayerModel& player = WithProfile();
+    Valtro_Settings::Instance()->fixedTimeStep = 0.005f;  // a glide of several steps (a quarter of the way each)
+    Spawn("Car2");
+    WaitForEngine();
+    Drive(1.0, GasAndSteer);
+    engine::AudioSource& on = Sound("Engine On");
+    engine::AudioSource& idle = Sound("Engine Idle");
+    ASSERT_FLOAT_EQ(on.GetVolume(), car->maxEngineSoundVolume) << "full throttle";
+    car->engineRunning = false;
+    car->gasInput = 0.0f;
+    car->steerInput = 0.0f;
+    player.sound = 0.0f;
+    Drive(1.0 / 60.0);
+    ASSERT_GT(on.GetPitch(), 0.1f) << "still gliding";
+    ASSERT_TRUE(on.IsPlaying());
+    EXPECT_EQ(on.GetVolume(), 0.0f) << "the sound setting still scales the load volume";
+    EXPECT_EQ(idle.GetVolume(), 0.0f);
+    player.sound = 1.0f;
+    Drive(1.0 / 60.0);
+    ASSERT_TRUE(on.IsPlaying());
+    EXPECT_FLOAT_EQ(on.GetVolume(), car->minEngineSoundVolume) << "no throttle: the least load volume";
+    const float revs = std::min(car->engineRPM / (car->maxEngineRPM * 0.5f), 1.0f);
+    EXPECT_FLOAT_EQ(idle.GetVolume(), car->maxEngineSoundVolume * (1.0f - revs));
+    Drive(0.5);
+    EXPECT_FALSE(on.IsPlaying() || idle.IsPlaying()) << "and both stop once the pitch is down";
+}
+
 TEST_F(CarControllerTest, TheReversingBeeperFollowsTheSpeedOnlyInReverse) {
     Spawn("Car2");
     WaitForEngine();
@@ -266,14 +303,148 @@ TEST_F(CarControllerTest, AWheelWithoutItsModelSaysSoAndStops) {
     EXPECT_TRUE(car->FRCollider->IsEnabled());
 }
 
+// Template surgery: the object at `path` below the car's root ("WheelColliders/FL"), and its component list.
+nlohmann::json& Node(nlohmann::json& root, const std::string& path) {
+    nlohmann::json* node = &root;
+    size_t from = 0;
+    while (from < path.size()) {
+        const size_t to = std::min(path.find('/', from), path.size());
+        const std::string name = path.substr(from, to - from);
+        nlohmann::json* next = nullptr;
+        for (nlohmann::json& child : (*node)["children"]) {
+            if (child["name"] == name) next = &child;
+        }
+        if (!next) throw std::runtime_error("no " + path);
+        node = next;
+        from = to + 1;
+    }
+    return *node;
+}
+void RemoveComponent(nlohmann::json& node, const std::string& type) {
+    auto& components = node["components"];
+    components.erase(std::remove_if(components.begin(), components.end(),
+                                    [&](const nlohmann::json& c) { return c["type"] == type; }),
+                     components.end());
+}
+nlohmann::json& Controller(nlohmann::json& root) {
+    for (nlohmann::json& c : root["components"]) {
+        if (c["type"] == "Valtro_CarControllerV3") return c;
+    }
+    throw std::runtime_error("no controller");
+}
+// A wheel object with the car's wheel component but, unless `physics`, no physics wheel.
+nlohmann::json ExtraWheel(const std::string& name, bool physics) {
+    nlohmann::json wheel = {{"name", name}, {"position", {0, 0.3, -1.6}}, {"components", nlohmann::json::array()}};
+    if (physics) wheel["components"].push_back({{"type", "WheelCollider"}, {"radius", 0.3}});
+    wheel["components"].push_back({{"type", "Valtro_WheelCollider"}});
+    return wheel;
+}
+
+TEST_F(CarControllerTest, AnIncompleteTemplateSaysWhichPartIsMissingInOneLineAndTheCarStaysOff) {
+    struct Case {
+        const char* name;
+        std::function<void(nlohmann::json&)> edit;
+        const char* named;  // what the log line names
+    };
+    const Case cases[] = {
+        {"a wheel without its physics wheel",
+         [](nlohmann::json& value) { RemoveComponent(Node(value, "WheelColliders/FL"), "WheelCollider"); },
+         "lacks the physics wheel of FLCollider ('FL')"},
+        {"a wheel not set", [](nlohmann::json& value) { Controller(value)["RRCollider"] = nullptr; }, "lacks RRCollider"},
+        {"no centre of mass", [](nlohmann::json& value) { Controller(value)["COM"] = nullptr; }, "lacks COM"},
+        {"no body", [](nlohmann::json& value) { RemoveComponent(value, "Rigidbody"); }, "lacks its rigid body"},
+        {"an extra rear wheel without its physics wheel",
+         [](nlohmann::json& value) {
+             Node(value, "WheelColliders")["children"].push_back(ExtraWheel("Extra", false));
+             Controller(value)["ExtraRearWheelsCollider"] = {{{"ref", "Car2/WheelColliders/Extra"}}};
+         },
+         "lacks the physics wheel of ExtraRearWheelsCollider[0] ('Extra')"},
+        {"a wheel no field names, without its physics wheel",
+         [](nlohmann::json& value) { Node(value, "WheelColliders")["children"].push_back(ExtraWheel("Spare", false)); },
+         "lacks the physics wheel of 'Spare'"},
+        {"two parts at once",
+         [](nlohmann::json& value) {
+             Controller(value)["COM"] = nullptr;
+             RemoveComponent(Node(value, "WheelColliders/RL"), "WheelCollider");
+         },
+         "lacks COM, the physics wheel of RLCollider ('RL')"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::LogCapture log;
+        Valtro_CarControllerV3* broken = SpawnEdited("Car2", c.edit);
+        ASSERT_NE(broken, nullptr);
+        EXPECT_FALSE(broken->IsEnabled());
+        Drive(1.5, GasAndSteer);  // every frame and step with the part missing
+        EXPECT_EQ(log.Count(c.named), 1) << log.Text();
+        EXPECT_EQ(log.Count("\n"), 1) << "one line in all: " << log.Text();
+        EXPECT_FALSE(broken->IsEnabled());
+        engine::GameObject::Destroy(&broken->GetGameObject());
+        Drive(1.0 / 60.0);
+    }
+}
+
 TEST_F(CarControllerTest, ACarWithoutItsWheelsIsATemplateErrorAndStaysOff) {
     engine::LogCapture log;
     engine::GameObject* object = engine.GetSceneManager().GetActiveScene()->CreateGameObject("Broken");
     object->AddComponent<engine::Rigidbody>();
     auto* broken = object->AddComponent<Valtro_CarControllerV3>();
     EXPECT_FALSE(broken->IsEnabled());
-    EXPECT_TRUE(log.Contains("lacks its rigid body, COM or one of the four wheels"));
+    EXPECT_TRUE(log.Contains("car 'Broken' lacks COM, FLCollider, FRCollider, RLCollider, RRCollider")) << log.Text();
     Drive(0.5);  // and nothing runs on the missing parts
+}
+
+TEST_F(CarControllerTest, APartDestroyedWhileDrivingDisablesTheCarWithOneLine) {
+    struct Case {
+        const char* name;
+        std::function<void(Valtro_CarControllerV3&)> destroy;
+        const char* named;
+    };
+    const Case cases[] = {
+        {"a physics wheel",
+         [](Valtro_CarControllerV3& c) { engine::GameObject::Destroy(c.FRCollider->wheelCollider()); },
+         "lacks the physics wheel of FRCollider ('FR')"},
+        {"a whole wheel", [](Valtro_CarControllerV3& c) { engine::GameObject::Destroy(&c.RLCollider->GetGameObject()); },
+         "lacks RLCollider"},
+        {"the centre of mass", [](Valtro_CarControllerV3& c) { engine::GameObject::Destroy(c.COM.Get()); }, "lacks COM"},
+        {"the body", [](Valtro_CarControllerV3& c) { engine::GameObject::Destroy(c.rigid.Get()); },
+         "lacks its rigid body"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Spawn("Car2");
+        WaitForEngine();
+        Drive(0.5, GasAndSteer);
+        engine::LogCapture log;
+        c.destroy(*car);
+        Drive(1.0, GasAndSteer);
+        EXPECT_EQ(log.Count(c.named), 1) << log.Text();
+        EXPECT_EQ(log.Count("\n"), 1) << "one line in all: " << log.Text();
+        EXPECT_FALSE(car->IsEnabled());
+        engine::GameObject::Destroy(&car->GetGameObject());
+        Drive(1.0 / 60.0);
+    }
+}
+
+TEST_F(CarControllerTest, AnExtraRearWheelBrakesWithThePedalButNotWithTheHandbrake) {
+    Valtro_CarControllerV3* truck = SpawnEdited("Car2", [](nlohmann::json& value) {
+        Node(value, "WheelColliders")["children"].push_back(ExtraWheel("Extra", true));
+        Controller(value)["ExtraRearWheelsCollider"] = {{{"ref", "Car2/WheelColliders/Extra"}}};
+        Controller(value)["ExtraRearWheelsTransform"] = {{{"ref", "Car2/WheelModels/RL"}}};
+    });
+    ASSERT_NE(truck, nullptr);
+    EXPECT_TRUE(truck->IsEnabled()) << "a whole template";
+    WaitForEngine();
+    engine::WheelCollider& extra = Wheel(truck->ExtraRearWheelsCollider[0]);
+    const float full = truck->brakeTorque;
+    Drive(1.0 / 60.0, [](Valtro_CarControllerV3& c) { c.brakeInput = 0.5f; });
+    EXPECT_FLOAT_EQ(extra.brakeTorque, 0.25f * full) << "like a rear wheel";
+    Drive(1.0 / 60.0, [](Valtro_CarControllerV3& c) {
+        c.brakeInput = 0.0f;
+        c.handbrakeInput = 1.0f;
+    });
+    EXPECT_FLOAT_EQ(Wheel(truck->RLCollider).brakeTorque, 1.5f * full);
+    EXPECT_FLOAT_EQ(extra.brakeTorque, 0.25f * full) << "the handbrake leaves it as it was";
 }
 
 TEST_F(CarControllerTest, TheCarAnnouncesItselfAndEachActivationStartsInFirstGear) {

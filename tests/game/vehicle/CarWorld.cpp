@@ -1,15 +1,18 @@
 // The driving world of the car tests.
 #include "tests/game/vehicle/CarWorld.h"
 
+#include <fstream>
 #include <stdexcept>
 
 #include <glm/geometric.hpp>
+#include <nlohmann/json.hpp>
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioResources.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Device.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Prefab.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -76,6 +79,21 @@ Valtro_CarControllerV3& CarWorld::Spawn(const std::string& name) {
     body = object ? object->GetComponent<engine::Rigidbody>() : nullptr;
     EXPECT_TRUE(car && body) << name << " has no controller or body";
     return *car;
+}
+
+Valtro_CarControllerV3* CarWorld::SpawnEdited(const std::string& name,
+                                              const std::function<void(nlohmann::json&)>& edit) {
+    std::ifstream file(engine::Resources::GetDataRoot() / "Car" / (name + ".json"));
+    nlohmann::json value = nlohmann::json::parse(file);
+    edit(value);
+    std::string error;
+    const std::shared_ptr<engine::Prefab> prefab = engine::Prefab::Parse(value.dump(), name + " (edited)", error);
+    EXPECT_NE(prefab, nullptr) << error;
+    if (!prefab) return nullptr;
+    engine::GameObject* object = engine::Resources::Instantiate(*prefab, *engine.GetSceneManager().GetActiveScene());
+    car = object ? object->GetComponent<Valtro_CarControllerV3>() : nullptr;
+    body = object ? object->GetComponent<engine::Rigidbody>() : nullptr;
+    return car;
 }
 
 void CarWorld::Drive(double seconds, const std::function<void(Valtro_CarControllerV3&)>& each) {

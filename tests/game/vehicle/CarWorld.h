@@ -12,6 +12,7 @@
 #include <SDL_events.h>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Engine.h"
 
@@ -38,6 +39,9 @@ protected:
 
     // Instantiates "Car/<name>" at the origin, facing +Z.
     Valtro_CarControllerV3& Spawn(const std::string& name = "Car2");
+    // Instantiates "Car/<name>" after `edit` has changed its JSON (a template with a part taken out, say).
+    // Returns the car's controller, null when the object has none.
+    Valtro_CarControllerV3* SpawnEdited(const std::string& name, const std::function<void(nlohmann::json&)>& edit);
     // Runs frames of 1/60 s for `seconds`, calling `each` before every frame (to set inputs).
     void Drive(double seconds, const std::function<void(Valtro_CarControllerV3&)>& each = {});
     // Runs until the engine is running (it starts 1 s after the car appears).

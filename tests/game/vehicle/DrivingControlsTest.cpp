@@ -57,6 +57,19 @@ protected:
     glm::vec2 Centre(const char* path) const { return Part(path).GetComponent<engine::RectTransform>()->GetWorldCenter(); }
     void Press(int finger, const char* path) { Finger(SDL_FINGERDOWN, finger, Centre(path)); }
     void Release(int finger, const char* path) { Finger(SDL_FINGERUP, finger, Centre(path)); }
+    // A finger goes down above the wheel's centre and turns it a quarter to the right, staying down.
+    void TurnWheelQuarterRight(int finger) {
+        const glm::vec2 centre = Centre("Flip/Steering/SteeringWheel");
+        const float radius = 60.0f;
+        Finger(SDL_FINGERDOWN, finger, centre + glm::vec2(0, radius));
+        Drive(1.0 / 60.0);
+        for (int i = 1; i <= 12; ++i) {
+            const float a = 1.5707963f * static_cast<float>(i) / 12.0f;
+            Finger(SDL_FINGERMOTION, finger, centre + radius * glm::vec2(std::sin(a), std::cos(a)));
+            Drive(1.0 / 60.0);
+        }
+        Drive(1.0 / 60.0);
+    }
     void Tap(const char* path) {
         Press(9, path);
         Drive(1.0 / 60.0);
@@ -139,14 +152,7 @@ TEST_F(DrivingControlsTest, AQuarterTurnOfTheWheelSteersAThirdAndItSpringsBack) 
     Drive(1.0 / 60.0);
     const glm::vec2 centre = Centre("Flip/Steering/SteeringWheel");
     const float radius = 60.0f;
-    Finger(SDL_FINGERDOWN, 1, centre + glm::vec2(0, radius));
-    Drive(1.0 / 60.0);
-    for (int i = 1; i <= 12; ++i) {
-        const float a = 1.5707963f * static_cast<float>(i) / 12.0f;
-        Finger(SDL_FINGERMOTION, 1, centre + radius * glm::vec2(std::sin(a), std::cos(a)));
-        Drive(1.0 / 60.0);
-    }
-    Drive(1.0 / 60.0);
+    TurnWheelQuarterRight(1);
     auto* wheel = buttons->steeringWheel.Get();
     EXPECT_NEAR(wheel->steeringWheelAngle, 90.0f, 1.0f);
     EXPECT_FLOAT_EQ(wheel->input, 0.33f);
@@ -156,6 +162,23 @@ TEST_F(DrivingControlsTest, AQuarterTurnOfTheWheelSteersAThirdAndItSpringsBack) 
     EXPECT_FLOAT_EQ(wheel->steeringWheelAngle, 0.0f) << "back to centre at 20 degrees a frame";
     Drive(1.0 / 60.0);  // the controls hand on the wheel's previous frame
     EXPECT_FLOAT_EQ(car->steerInput, 0.0f);
+}
+
+TEST_F(DrivingControlsTest, SwitchingToTheButtonsWhileTheWheelIsTurnedReleasesTheSteering) {
+    Valtro_Settings::Instance()->useSteeringWheelForSteering = true;
+    Build();
+    Drive(1.0 / 60.0);
+    TurnWheelQuarterRight(1);
+    ASSERT_FLOAT_EQ(car->steerInput, 0.33f);
+    Valtro_Settings::Instance()->useSteeringWheelForSteering = false;
+    Drive(1.0 / 60.0);
+    Finger(SDL_FINGERUP, 1, Centre("Flip/Steering/SteeringWheel"));
+    Drive(2.0);
+    EXPECT_EQ(buttons->steeringWheel->input, 0.0f) << "a hidden wheel holds no steering";
+    EXPECT_EQ(car->steerInput, 0.0f);
+    Valtro_Settings::Instance()->useSteeringWheelForSteering = true;
+    Drive(2.0 / 60.0);
+    EXPECT_EQ(car->steerInput, 0.0f) << "shown again, it starts centred";
 }
 
 TEST_F(DrivingControlsTest, InButtonModeTheWheelIsHiddenAndTheButtonsSteer) {
@@ -215,6 +238,101 @@ TEST_F(DrivingControlsTest, TwoGearClicksGoToReverseAndBack) {
     EXPECT_FALSE(Shown("Flip/Pedals/GearButton/Reverse"));
     Drive(0.4);
     EXPECT_EQ(car->direction, 1);
+}
+
+TEST_F(DrivingControlsTest, TheGearButtonAndTheLightsShowTheWayTheCarGoes) {
+    Build();
+    WaitForEngine();
+    engine::GameObject& reverseLight = car->GetTransform().Find("Lights/ReverseLight")->GetGameObject();
+    engine::GameObject& rearView = car->GetTransform().Find("RearView")->GetGameObject();
+    const auto showsReverse = [&](bool reverse) {
+        EXPECT_EQ(Shown("Flip/Pedals/GearButton/Reverse"), reverse);
+        EXPECT_EQ(Shown("Flip/Pedals/GearButton/Drive"), !reverse);
+        EXPECT_EQ(Shown("RearViewFrame"), reverse);
+        EXPECT_EQ(reverseLight.IsActiveSelf(), reverse);
+        EXPECT_EQ(rearView.IsActiveSelf(), reverse);
+    };
+
+    Tap("Flip/Pedals/GearButton");
+    showsReverse(true);  // at once, on the click
+    Press(1, "Flip/Pedals/Gas");
+    Drive(3.0);
+    ASSERT_EQ(car->direction, 1) << "the gas pedal took the car out of reverse";
+    EXPECT_GT(ForwardVelocity(), 0.5f);
+    {
+        SCOPED_TRACE("driving forwards after R then gas");
+        showsReverse(false);
+    }
+    Release(1, "Flip/Pedals/Gas");
+    Press(2, "Flip/Pedals/Brake");
+    Drive(4.0);
+    ASSERT_EQ(car->direction, -1) << "the brake held at a standstill reversed the car";
+    EXPECT_LT(ForwardVelocity(), -0.5f);
+    {
+        SCOPED_TRACE("reversing with the brake");
+        showsReverse(true);
+    }
+    Tap("Flip/Pedals/GearButton");
+    {
+        SCOPED_TRACE("a click from reverse goes to drive");
+        showsReverse(false);
+    }
+}
+
+TEST_F(DrivingControlsTest, TheBrakeLightIsLitWhileTheWheelsAreBraked) {
+    Build();
+    WaitForEngine();
+    engine::GameObject& brakeLight = car->GetTransform().Find("Lights/BrakeLight")->GetGameObject();
+    Press(1, "Flip/Pedals/Gas");
+    Drive(2.0);
+    EXPECT_FALSE(brakeLight.IsActiveSelf()) << "driving";
+    Release(1, "Flip/Pedals/Gas");
+    Press(2, "Flip/Pedals/Brake");
+    Drive(0.3);
+    ASSERT_GT(ForwardVelocity(), 0.5f);
+    EXPECT_TRUE(brakeLight.IsActiveSelf()) << "braking while rolling forwards";
+    Drive(4.0);
+    ASSERT_EQ(car->direction, -1);
+    EXPECT_FALSE(brakeLight.IsActiveSelf()) << "in reverse the brake pedal drives backwards";
+    Release(2, "Flip/Pedals/Brake");
+    Press(3, "Flip/Pedals/Gas");
+    Drive(0.2);
+    ASSERT_EQ(car->direction, -1);
+    EXPECT_TRUE(brakeLight.IsActiveSelf()) << "and the gas pedal brakes";
+    Release(3, "Flip/Pedals/Gas");
+    Drive(1.0);
+    car->canControl = false;
+    Drive(0.2);
+    EXPECT_FALSE(brakeLight.IsActiveSelf()) << "a car out of the player's hands brakes with the handbrake only";
+}
+
+TEST_F(DrivingControlsTest, APedalLooksPressedWhileHeld) {
+    Build();
+    engine::GameObject& pedal = Part("Flip/Pedals/Brake");
+    const auto* picture = pedal.GetComponent<engine::UiImage>();
+    const glm::vec3 resting = pedal.GetTransform().GetLocalScale();
+    Press(1, "Flip/Pedals/Brake");
+    Drive(0.3);
+    EXPECT_LT(picture->GetTint().r, 0.7f) << "darker";
+    EXPECT_LT(pedal.GetTransform().GetLocalScale().x, resting.x * 0.95f) << "pushed in";
+    Release(1, "Flip/Pedals/Brake");
+    Drive(0.3);
+    EXPECT_EQ(picture->GetTint(), engine::Color::White());
+    EXPECT_EQ(pedal.GetTransform().GetLocalScale(), resting);
+}
+
+TEST_F(DrivingControlsTest, KeyboardSteeringTurnsTheWheelOnScreen) {
+    Valtro_Settings::Instance()->useSteeringWheelForSteering = true;
+    Build();
+    engine::Transform& picture = Part("Flip/Steering/SteeringWheel").GetTransform();
+    Key(SDLK_LEFT, true);
+    Drive(1.0);
+    ASSERT_LT(car->steerInput, -0.9f);
+    EXPECT_NEAR(picture.GetLocalEulerAngles().z, 270.0f * -car->steerInput, 3.0f) << "turned left with the car";
+    EXPECT_EQ(buttons->steeringWheel->input, 0.0f) << "the wheel's own input stays the finger's";
+    Key(SDLK_LEFT, false);
+    Drive(1.0);
+    EXPECT_NEAR(picture.GetLocalEulerAngles().z, 0.0f, 1e-3f);
 }
 
 TEST_F(DrivingControlsTest, KeyboardAxesAddToTheTouchControls) {

@@ -54,6 +54,7 @@ TEST(BrakeTest, PedalHandbrakeAndEspPerWheel) {
     in.handbrakeInput = 1;
     EXPECT_EQ(WheelRules::BrakeFor(P::FrontLeft, in), std::nullopt) << "front brakes keep what they had";
     EXPECT_EQ(WheelRules::BrakeFor(P::RearRight, in), 3000.0f);
+    EXPECT_EQ(WheelRules::BrakeFor(P::ExtraRear, in), std::nullopt) << "the handbrake takes only the two rear wheels";
     in.handbrakeInput = 0.1f;
     EXPECT_EQ(WheelRules::BrakeFor(P::FrontLeft, in), 2000.0f) << "0.1 is not yet the handbrake";
     in.handbrakeInput = 0;

@@ -1,12 +1,12 @@
-// The test-drive scene "DriveTest": an open lot with a few obstacles, the profile's car, the driving controls
-// and a follow camera (velmora --scene DriveTest); and "CarLineup", the ten cars side by side.
+// The driving lot "DriveTest": an open lot with a few obstacles, the profile's car, the driving controls and a
+// follow camera (velmora --scene DriveTest); and "CarLineup", the ten cars side by side.
 #pragma once
 
 namespace engine {
 class SceneManager;
 }
 
-namespace game {
+namespace dev {
 
 class DriveTestScene {
 public:
@@ -17,9 +17,9 @@ public:
     static constexpr const char* kLineupPath = "Scenes/CarLineup";
     static constexpr int kLineupBuildIndex = 21;
 
-    // Registers both scenes and every component type it and the car templates use (physics, sound, vehicle,
-    // world, core).
+    // Registers both scenes and every component type they and the car templates use (physics, sound, core,
+    // vehicle, world, dev).
     static void Register(engine::SceneManager& scenes);
 };
 
-}  // namespace game
+}  // namespace dev

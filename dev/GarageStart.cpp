@@ -1,14 +1,15 @@
-// The placeholder garage's one action.
-#include "game/core/GarageStart.h"
+// The stand-in garage's two actions.
+#include "dev/GarageStart.h"
 
 #include <string>
 
+#include "dev/DriveTestScene.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "game/core/GameController.h"
 #include "game/core/LocalConfig.h"
 
-namespace game {
+namespace dev {
 
 GarageStart::GarageStart() {
     RegisterInvokable("Play", [this] { Play(); });
@@ -16,15 +17,15 @@ GarageStart::GarageStart() {
 }
 
 int32_t GarageStart::LevelToPlay() const {
-    const GameController* bootstrap = GameController::Instance();
+    const game::GameController* bootstrap = game::GameController::Instance();
     return bootstrap && bootstrap->_player ? bootstrap->_player->currentLevel : 1;
 }
 
 void GarageStart::Play() {
     engine::Log::Info("garage: playing level " + std::to_string(LevelToPlay()));
-    engine::SceneManager::Get().LoadSceneAsync(LocalConfig::sceneName[2]);
+    engine::SceneManager::Get().LoadSceneAsync(game::LocalConfig::sceneName[2]);
 }
 
-void GarageStart::TestDrive() { engine::SceneManager::Get().LoadSceneAsync("DriveTest"); }
+void GarageStart::TestDrive() { engine::SceneManager::Get().LoadSceneAsync(DriveTestScene::kName); }
 
-}  // namespace game
+}  // namespace dev

@@ -11,13 +11,15 @@ class GameObject;
 }
 
 namespace game {
-
 class ob;
+}
+
+namespace dev {
 
 class DriveTestController : public engine::Component {
 public:
     engine::Ref<engine::GameObject> spawnPoint;  // where the car starts, facing its +Z
-    engine::Ref<ob> orbitCamera;
+    engine::Ref<game::ob> orbitCamera;
     engine::Ref<engine::GameObject> steering;    // the wheel's container, shown in wheel mode
     engine::Ref<engine::GameObject> tapping;     // the left/right buttons' container, shown in button mode
     // The car when there is no profile (the scene opened without the start-up scene and no stored profile).
@@ -38,4 +40,4 @@ private:
     int profileLevel = 0;  // 0: nothing set aside
 };
 
-}  // namespace game
+}  // namespace dev

@@ -1,5 +1,5 @@
 // Setting up the test drive.
-#include "game/vehicle/DriveTestController.h"
+#include "dev/DriveTestController.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -11,21 +11,24 @@
 #include "game/vehicle/Valtro_Settings.h"
 #include "game/world/ob.h"
 
-namespace game {
+namespace dev {
+
+using game::GameController;
+using game::PlayerModel;
 
 void DriveTestController::Start() {
-    GameController* game = GameController::Instance();
-    PlayerModel* player = game && game->_player ? game->_player.get() : nullptr;
+    GameController* bootstrap = GameController::Instance();
+    PlayerModel* player = bootstrap && bootstrap->_player ? bootstrap->_player.get() : nullptr;
     if (player) {
         profileLevel = player->currentLevel;
         player->currentLevel = 0;
     }
-    const bool wheel = !player || player->driveType == DriveMobile::Steer;
-    Valtro_Settings::Instance()->useSteeringWheelForSteering = wheel;
+    const bool wheel = !player || player->driveType == game::DriveMobile::Steer;
+    game::Valtro_Settings::Instance()->useSteeringWheelForSteering = wheel;
     if (steering) steering->SetActive(wheel);
     if (tapping) tapping->SetActive(!wheel);
 
-    const std::string source = GarageHelper::GetCarInfo(player ? player->currentCar : defaultCar)->carSource;
+    const std::string source = game::GarageHelper::GetCarInfo(player ? player->currentCar : defaultCar)->carSource;
     engine::GameObject* spawned = engine::Resources::Instantiate("Car/" + source);
     if (!spawned) {
         engine::Log::Error("[DriveTestController] the car 'Car/" + source + "' could not be loaded");
@@ -36,7 +39,7 @@ void DriveTestController::Start() {
         const engine::Transform& start = spawnPoint->GetTransform();
         spawned->GetTransform().SetPositionAndRotation(start.GetPosition(), start.GetRotation());
     }
-    if (ob* camera = orbitCamera.Get()) {
+    if (game::ob* camera = orbitCamera.Get()) {
         engine::Transform* pivot = spawned->GetTransform().Find("CameraPivot");
         camera->target = pivot ? &pivot->GetGameObject() : spawned;
         camera->started = true;
@@ -44,8 +47,8 @@ void DriveTestController::Start() {
 }
 
 void DriveTestController::OnDestroy() {
-    GameController* game = GameController::Instance();
-    if (profileLevel != 0 && game && game->_player) game->_player->currentLevel = profileLevel;
+    GameController* bootstrap = GameController::Instance();
+    if (profileLevel != 0 && bootstrap && bootstrap->_player) bootstrap->_player->currentLevel = profileLevel;
 }
 
 void DriveTestController::DescribeFields(engine::FieldList<DriveTestController>& f) {
@@ -56,4 +59,4 @@ void DriveTestController::DescribeFields(engine::FieldList<DriveTestController>&
         .Field("defaultCar", &DriveTestController::defaultCar);
 }
 
-}  // namespace game
+}  // namespace dev

@@ -1,0 +1,12 @@
+// Registers the development scenes' component types under the names their scene files use.
+#pragma once
+
+namespace dev {
+
+class DevComponents {
+public:
+    // "DriveTestController", "GarageStart". Once per process.
+    static void Register();
+};
+
+}  // namespace dev
