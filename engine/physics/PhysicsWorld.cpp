@@ -103,18 +103,6 @@ struct PhysicsWorld::Impl {
         for (auto& record : bodies) bodySync.RemoveFromWorld(*record);
     }
 
-    // The body a collider or wheel at `from` belongs to: the first Rigidbody in the world on it or above it.
-    static BodyRecord* FindOwner(const Transform& from) {
-        for (const Transform* at = &from; at; at = at->GetParent()) {
-            const GameObject& object = at->GetGameObject();
-            for (int i = 0; i < object.GetComponentCount(); ++i) {
-                auto* rigidbody = dynamic_cast<Rigidbody*>(object.GetComponentAt(i));
-                if (rigidbody && rigidbody->record) return rigidbody->record;
-            }
-        }
-        return nullptr;
-    }
-
     void ResolveWheels() {
         wheelsDirty = false;
         for (WheelCollider* wheel : wheels) {
@@ -181,16 +169,37 @@ struct PhysicsWorld::Impl {
     }
 };
 
+BodyRecord* PhysicsWorld::FindOwner(const Transform& from) {
+    for (const Transform* at = &from; at; at = at->GetParent()) {
+        const GameObject& object = at->GetGameObject();
+        for (int i = 0; i < object.GetComponentCount(); ++i) {
+            auto* rigidbody = dynamic_cast<Rigidbody*>(object.GetComponentAt(i));
+            if (rigidbody && rigidbody->record) return rigidbody->record;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<const WheelCollider*> PhysicsWorld::WheelsOf(const BodyRecord& owner) const {
+    std::vector<const WheelCollider*> carried;
+    for (const WheelCollider* wheel : impl->wheels) {
+        if (FindOwner(wheel->GetTransform()) == &owner) carried.push_back(wheel);
+    }
+    return carried;
+}
+
 PhysicsWorld::PhysicsWorld() : impl(std::make_unique<Impl>()) {}
 
 PhysicsWorld::~PhysicsWorld() {
     // A scene's own components leave before its world; any still here were moved to another scene (the
     // persistent one) and must not keep pointing at this world once it is gone.
     for (auto& record : impl->bodies) {
-        if (record->rigidbody) record->rigidbody->world = nullptr;
+        record->rigidbody->world = nullptr;
+        record->rigidbody->record = nullptr;
     }
     for (auto& record : impl->colliders) {
-        if (record->collider) record->collider->world = nullptr;
+        record->collider->world = nullptr;
+        record->collider->record = nullptr;
     }
     for (WheelCollider* wheel : impl->wheels) {
         wheel->world = nullptr;

@@ -14,6 +14,7 @@ namespace engine {
 
 class Collider;
 class Rigidbody;
+class Transform;
 class WheelCollider;
 struct BodyRecord;
 
@@ -71,6 +72,11 @@ private:
     void Unregister(WheelCollider& wheel);
     // The body's record with its Bullet body built and its fields applied; null when it is not in the world.
     BodyRecord* Prepare(Rigidbody& body);
+    // The body a collider or wheel at `from` is part of as the hierarchy stands now (the world files it so at
+    // its next sync): the first Rigidbody in a world on that object or above it.
+    static BodyRecord* FindOwner(const Transform& from);
+    // The wheels of this world that `owner` carries as the hierarchy stands now.
+    [[nodiscard]] std::vector<const WheelCollider*> WheelsOf(const BodyRecord& owner) const;
 
     std::unique_ptr<Impl> impl;
 };
