@@ -84,7 +84,6 @@ struct PhysicsWorld::Impl {
     std::uint32_t nextId = 1;
     bool structureDirty = false;
     bool wheelsDirty = false;
-    bool stepping = false;
     std::uint64_t scannedVersion = ~0ull;
 
     Impl() {
@@ -163,10 +162,6 @@ struct PhysicsWorld::Impl {
         bodySync.WriteBack(record);
         for (ColliderRecord* trigger : record.triggers) colliderSync.Place(*trigger);
     }
-
-    void DispatchUnlessBusy() {
-        if (!stepping && !contacts.IsDispatching()) contacts.Dispatch();
-    }
 };
 
 BodyRecord* PhysicsWorld::FindOwner(const Transform& from) {
@@ -212,7 +207,6 @@ PhysicsWorld& PhysicsWorld::Of(Scene& scene) { return scene.GetOrAddSystem<Physi
 void PhysicsWorld::Step(float dt) {
     Impl& w = *impl;
     if (dt <= 0.0f) return;
-    w.stepping = true;
     w.Sync();
     for (auto& record : w.bodies) {
         if (!record->inWorld) continue;
@@ -239,7 +233,6 @@ void PhysicsWorld::Step(float dt) {
     }
     w.scannedVersion = Transform::GetAnyWorldVersion();
     w.contacts.Collect(w.dispatcher);
-    w.stepping = false;
 }
 
 void PhysicsWorld::DispatchEvents() { impl->contacts.Dispatch(); }
@@ -335,7 +328,6 @@ void PhysicsWorld::Unregister(Rigidbody& rigidbody) {
     rigidbody.world = nullptr;
     w.structureDirty = true;
     w.wheelsDirty = true;
-    w.DispatchUnlessBusy();
 }
 
 void PhysicsWorld::Register(Collider& collider) {
@@ -364,7 +356,6 @@ void PhysicsWorld::Unregister(Collider& collider) {
     w.colliders.erase(std::find_if(w.colliders.begin(), w.colliders.end(), [&](const auto& c) { return c.get() == record; }));
     collider.record = nullptr;
     collider.world = nullptr;
-    w.DispatchUnlessBusy();
 }
 
 void PhysicsWorld::Refresh(Collider& collider) {
