@@ -3,6 +3,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <vector>
 
 #include <glm/geometric.hpp>
 
@@ -60,11 +61,6 @@ bool CombineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* wr
     return true;
 }
 
-template <typename T>
-void EraseValue(std::vector<T>& list, const T& value) {
-    list.erase(std::remove(list.begin(), list.end(), value), list.end());
-}
-
 }  // namespace
 
 struct PhysicsWorld::Impl {
@@ -107,7 +103,7 @@ struct PhysicsWorld::Impl {
         for (WheelCollider* wheel : wheels) {
             BodyRecord* owner = FindOwner(wheel->GetTransform());
             if (owner == wheel->body) continue;
-            if (wheel->body) EraseValue(wheel->body->wheels, wheel);
+            if (wheel->body) std::erase(wheel->body->wheels, wheel);
             wheel->body = owner;
             if (owner) {
                 owner->wheels.push_back(wheel);
@@ -373,8 +369,8 @@ void PhysicsWorld::Register(WheelCollider& wheel) {
 }
 
 void PhysicsWorld::Unregister(WheelCollider& wheel) {
-    if (wheel.body) EraseValue(wheel.body->wheels, &wheel);
-    EraseValue(impl->wheels, &wheel);
+    if (wheel.body) std::erase(wheel.body->wheels, &wheel);
+    std::erase(impl->wheels, &wheel);
     wheel.body = nullptr;
     wheel.world = nullptr;
 }

@@ -36,11 +36,6 @@ bool NearScale(const glm::vec3& a, const glm::vec3& b) {
     return std::max(d.x, std::max(d.y, d.z)) <= 1e-5f * std::max(1.0f, std::max(std::abs(a.x), std::max(std::abs(a.y), std::abs(a.z))));
 }
 
-template <typename T>
-void EraseValue(std::vector<T>& list, const T& value) {
-    list.erase(std::remove(list.begin(), list.end(), value), list.end());
-}
-
 // The collider's pose in its body object's unscaled frame.
 btTransform LocalToBody(const ColliderRecord& record, const BodyRecord& body) {
     return RigidPose(*body.transform).inverse() * RigidPose(*record.transform);
@@ -114,9 +109,9 @@ void ColliderSync::Detach(ColliderRecord& record) {
     }
     if (BodyRecord* body = record.body) {
         const size_t solids = body->solids.size();
-        EraseValue(body->solids, &record);
+        std::erase(body->solids, &record);
         if (body->solids.size() != solids) body->compoundDirty = true;
-        EraseValue(body->triggers, &record);
+        std::erase(body->triggers, &record);
     }
     record.childIndex = -1;
     record.attached = false;
