@@ -61,11 +61,12 @@ public:
     virtual void LateUpdate() {}
     // Every physics step, before the step itself.
     virtual void FixedUpdate() {}
-    // After a physics step, when this object's body first touches another / stops touching it.
+    // After a physics step, when this object's body first touches another / stops touching it (also when either
+    // left the world since the last step: disabled, deactivated; never from inside that call).
     // The other party is alive when the call is made; it may be destroyed by earlier handlers of the same step.
     virtual void OnCollisionEnter(const Collision& /*collision*/) {}
     virtual void OnCollisionExit(const Collision& /*collision*/) {}
-    // After a physics step, when a collider enters or leaves a trigger of this object (or this trigger).
+    // After a physics step, when a collider enters or leaves a trigger of this object (or this trigger), as above.
     virtual void OnTriggerEnter(Collider& /*other*/) {}
     virtual void OnTriggerExit(Collider& /*other*/) {}
     // When the app goes to the background (true) and comes back (false).

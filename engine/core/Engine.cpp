@@ -114,8 +114,12 @@ void Engine::Frame(float realDeltaSeconds) {
     // 1. Input, and work handed back from other threads.
     if (inputHook) inputHook();
     mainThreadQueue.RunAll();
-    // 2. A requested scene load completes.
-    scenes->CompletePendingLoad();
+    // 2. A requested scene load completes. The new scene's fixed steps start in phase with its first frame, not
+    // with what the old scene left in the accumulator, so a replay from a scene's start meets the same steps.
+    if (scenes->HasPendingLoad()) {
+        scenes->CompletePendingLoad();
+        fixedAccumulator = 0.0;
+    }
     // 3. Fixed steps.
     RunFixedSteps();
     // 4. Start for components enabled since the last pass.

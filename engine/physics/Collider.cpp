@@ -8,9 +8,8 @@
 namespace engine {
 
 Rigidbody* Collider::GetAttachedRigidbody() const {
-    if (!world) return GetGameObject().GetComponentInParent<Rigidbody>();
-    world->SyncTransforms();
-    return record && record->body ? record->body->rigidbody : nullptr;
+    const BodyRecord* owner = PhysicsWorld::FindOwner(GetTransform());
+    return owner ? owner->rigidbody : nullptr;
 }
 
 void Collider::SetTrigger(bool value) {

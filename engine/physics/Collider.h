@@ -36,7 +36,8 @@ public:
     float friction = 0.6f;    // combined with the other surface by averaging
     float bounciness = 0.0f;  // 0 no bounce .. 1 full bounce, averaged like friction
 
-    // The body this collider belongs to, or null when it is static.
+    // The body this collider is part of as the hierarchy stands now (the nearest enabled Rigidbody on its object
+    // or above), or null when it is static.
     [[nodiscard]] Rigidbody* GetAttachedRigidbody() const;
     void SetTrigger(bool value);
     void SetFriction(float value);

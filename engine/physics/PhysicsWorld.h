@@ -14,6 +14,7 @@ namespace engine {
 
 class Collider;
 class Rigidbody;
+class Transform;
 class WheelCollider;
 struct BodyRecord;
 
@@ -34,10 +35,13 @@ public:
     static PhysicsWorld& Of(Scene& scene);
 
     void Step(float dt) override;
-    // OnCollisionEnter/Exit and OnTriggerEnter/Exit for the changes of the last step, in the order found. Each
-    // goes to the active, enabled components of both parties (a body's object, and the collider's object when
-    // that is another one). A party deactivated or destroyed while touching ends its pairs at that moment: the
-    // other party gets its exit then (within this dispatch when a handler did it), never a destroyed component.
+    // OnCollisionEnter/Exit and OnTriggerEnter/Exit for the changes queued since the last dispatch, in the order
+    // queued (a change's trigger exits before its contact exits). Each goes to the active, enabled components of
+    // both parties (a body's object, and the collider's object when that is another one) that still exist.
+    // A party disabled, deactivated or destroyed while touching ends its pairs then and its exits wait for this
+    // dispatch, so they never run inside someone's OnDisable or SetActive; a handler's own changes are delivered
+    // in the same pass. An exit whose other party is gone by now is dropped (handlers only ever see live
+    // objects), and a scene that closes takes its world and the queue with it, so it hears nothing.
     void DispatchEvents() override;
 
     [[nodiscard]] glm::vec3 GetGravity() const;
@@ -71,6 +75,11 @@ private:
     void Unregister(WheelCollider& wheel);
     // The body's record with its Bullet body built and its fields applied; null when it is not in the world.
     BodyRecord* Prepare(Rigidbody& body);
+    // The body a collider or wheel at `from` is part of as the hierarchy stands now (the world files it so at
+    // its next sync): the first Rigidbody in a world on that object or above it.
+    static BodyRecord* FindOwner(const Transform& from);
+    // The wheels of this world that `owner` carries as the hierarchy stands now.
+    [[nodiscard]] std::vector<const WheelCollider*> WheelsOf(const BodyRecord& owner) const;
 
     std::unique_ptr<Impl> impl;
 };

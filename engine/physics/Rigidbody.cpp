@@ -15,6 +15,9 @@ btRigidBody* Dynamic(BodyRecord* record) {
     return record->body.get();
 }
 
+// For the getters, which read Bullet's body as it is and never bring it up to date: null until it is built.
+const btRigidBody* Built(const BodyRecord* record) { return record ? record->body.get() : nullptr; }
+
 }  // namespace
 
 void Rigidbody::DescribeFields(FieldList<Rigidbody>& fields) {
@@ -56,8 +59,8 @@ void Rigidbody::SetMass(float value) {
 }
 
 glm::vec3 Rigidbody::GetVelocity() const {
-    BodyRecord* prepared = world ? world->Prepare(const_cast<Rigidbody&>(*this)) : nullptr;
-    return prepared ? ToGlm(prepared->body->getLinearVelocity()) : glm::vec3(0.0f);
+    const btRigidBody* body = Built(record);
+    return body ? ToGlm(body->getLinearVelocity()) : glm::vec3(0.0f);
 }
 
 void Rigidbody::SetVelocity(const glm::vec3& velocity) {
@@ -68,8 +71,8 @@ void Rigidbody::SetVelocity(const glm::vec3& velocity) {
 }
 
 glm::vec3 Rigidbody::GetAngularVelocity() const {
-    BodyRecord* prepared = world ? world->Prepare(const_cast<Rigidbody&>(*this)) : nullptr;
-    return prepared ? ToGlm(prepared->body->getAngularVelocity()) : glm::vec3(0.0f);
+    const btRigidBody* body = Built(record);
+    return body ? ToGlm(body->getAngularVelocity()) : glm::vec3(0.0f);
 }
 
 void Rigidbody::SetAngularVelocity(const glm::vec3& velocity) {
@@ -80,17 +83,12 @@ void Rigidbody::SetAngularVelocity(const glm::vec3& velocity) {
 }
 
 glm::vec3 Rigidbody::GetPointVelocity(const glm::vec3& worldPoint) const {
-    BodyRecord* prepared = world ? world->Prepare(const_cast<Rigidbody&>(*this)) : nullptr;
-    if (!prepared) return glm::vec3(0.0f);
-    const btRigidBody& body = *prepared->body;
-    return ToGlm(body.getVelocityInLocalPoint(ToBullet(worldPoint) - body.getCenterOfMassPosition()));
+    const btRigidBody* body = Built(record);
+    if (!body) return glm::vec3(0.0f);
+    return ToGlm(body->getVelocityInLocalPoint(ToBullet(worldPoint) - body->getCenterOfMassPosition()));
 }
 
-glm::vec3 Rigidbody::GetWorldCenterOfMass() const {
-    BodyRecord* prepared = world ? world->Prepare(const_cast<Rigidbody&>(*this)) : nullptr;
-    if (!prepared) return GetTransform().TransformPoint(centerOfMass);
-    return ToGlm(prepared->body->getCenterOfMassPosition());
-}
+glm::vec3 Rigidbody::GetWorldCenterOfMass() const { return GetTransform().TransformPoint(centerOfMass); }
 
 void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
     btRigidBody* body = Dynamic(world ? world->Prepare(*this) : nullptr);
@@ -160,8 +158,8 @@ void Rigidbody::WakeUp() {
 }
 
 bool Rigidbody::IsSleeping() const {
-    BodyRecord* prepared = world ? world->Prepare(const_cast<Rigidbody&>(*this)) : nullptr;
-    return prepared && prepared->body->getActivationState() == ISLAND_SLEEPING;
+    const btRigidBody* body = Built(record);
+    return body && body->getActivationState() == ISLAND_SLEEPING;
 }
 
 }  // namespace engine

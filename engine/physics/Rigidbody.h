@@ -52,12 +52,14 @@ public:
     void SetConstraints(int value);
     void SetMass(float value);
 
-    // Velocity of the centre of mass (m/s, world) and angular velocity (rad/s, world).
+    // The getters read the body as the last step or setter left it and change nothing; field writes since then
+    // show from the next step. Velocity of the centre of mass (m/s, world) and angular velocity (rad/s, world).
     [[nodiscard]] glm::vec3 GetVelocity() const;
     void SetVelocity(const glm::vec3& velocity);
     [[nodiscard]] glm::vec3 GetAngularVelocity() const;
     void SetAngularVelocity(const glm::vec3& velocity);
     [[nodiscard]] glm::vec3 GetPointVelocity(const glm::vec3& worldPoint) const;
+    // Where centerOfMass is now, following transform moves made since the last step.
     [[nodiscard]] glm::vec3 GetWorldCenterOfMass() const;
 
     // Force and Acceleration act over the next physics step; Impulse and VelocityChange change the velocity now.

@@ -44,13 +44,13 @@ void WheelCollider::GetWorldPose(glm::vec3& position, glm::quat& rotation) const
 }
 
 Rigidbody* WheelCollider::GetAttachedRigidbody() const {
-    if (world) world->SyncTransforms();
-    return body ? body->rigidbody : nullptr;
+    const BodyRecord* owner = PhysicsWorld::FindOwner(GetTransform());
+    return owner ? owner->rigidbody : nullptr;
 }
 
 float WheelCollider::GetSprungMass() const {
-    if (world) world->SyncTransforms();
-    return WheelSolver::SprungMass(*this);
+    const BodyRecord* owner = world ? PhysicsWorld::FindOwner(GetTransform()) : nullptr;
+    return owner ? WheelSolver::SprungMass(*this, *owner->rigidbody, world->WheelsOf(*owner)) : 0.0f;
 }
 
 }  // namespace engine

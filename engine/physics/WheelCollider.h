@@ -60,8 +60,10 @@ public:
     bool GetGroundHit(WheelHit& hit) const;
     // Where the visible wheel goes: down the suspension by its travel, steered, turned by its spin.
     void GetWorldPose(glm::vec3& position, glm::quat& rotation) const;
+    // The body carrying the wheel as the hierarchy stands now (the nearest enabled Rigidbody above), or null.
     [[nodiscard]] Rigidbody* GetAttachedRigidbody() const;
-    // The share of the body's mass this wheel carries at rest, from where the wheels sit around the centre of mass.
+    // The share of the body's mass this wheel carries at rest, from where the body's wheels sit around its centre
+    // of mass now; 0 without a body.
     [[nodiscard]] float GetSprungMass() const;
     // Suspension compression in metres, 0 hanging .. suspensionDistance bottomed.
     [[nodiscard]] float GetCompression() const { return sim.compression; }

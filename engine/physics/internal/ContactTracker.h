@@ -26,13 +26,12 @@ class ContactTracker {
 public:
     // After a step: reads every manifold and queues the changes.
     void Collect(btCollisionDispatcher& dispatcher);
-    // The collider is leaving the world (or its party is changing): its pairs end now.
+    // The collider is leaving the world (or its party is changing): its pairs end now and their exits are queued
+    // for the next Dispatch, so nothing is called from inside the caller's lifecycle moment.
     void EndPairsOf(const ColliderRecord& record);
-    // Delivers the queued events in order; events queued by handlers (a party deactivated by a handler) are
-    // delivered in the same pass. A call while already delivering does nothing.
+    // Delivers the queued events in order, each to the parties that still exist; events queued by handlers (a
+    // party deactivated by a handler) are delivered in the same pass. A call while already delivering does nothing.
     void Dispatch();
-    [[nodiscard]] bool IsDispatching() const { return dispatching; }
-    [[nodiscard]] bool HasQueuedEvents() const { return !events.empty(); }
     // For tests and diagnostics: collider pairs touching after the last step.
     [[nodiscard]] int GetTouchingPairCount() const { return static_cast<int>(pairs.size()); }
 

@@ -408,17 +408,18 @@ void WheelSolver::Solve(const btDiscreteDynamicsWorld& world, BodyRecord& record
     }
 }
 
-float WheelSolver::SprungMass(const WheelCollider& wheel) {
-    const BodyRecord* record = wheel.body;
-    if (!record || !record->body) return 0.0f;
-    const float mass = record->appliedKinematic ? record->rigidbody->mass : 1.0f / std::max(record->body->getInvMass(), 1e-12f);
-    const size_t count = record->wheels.size();
+float WheelSolver::SprungMass(const WheelCollider& wheel, const Rigidbody& body,
+                              const std::vector<const WheelCollider*>& wheels) {
+    const float mass = body.isKinematic ? body.mass : std::max(body.mass, 1e-3f);
+    const size_t count = wheels.size();
     if (count <= 1) return mass;
     // Weights w_i = a + b·x_i + c·z_i (the smallest set) with Σw = m and no moment about the centre of mass.
-    const btTransform toBody = record->body->getWorldTransform().inverse();
-    auto local = [&](const WheelCollider& w) { return ToGlm(toBody * ToBullet(w.GetTransform().TransformPoint(w.center))); };
+    const Transform& transform = body.GetTransform();
+    const glm::quat toBody = glm::inverse(transform.GetRotation());
+    const glm::vec3 center = transform.TransformPoint(body.centerOfMass);
+    auto local = [&](const WheelCollider& w) { return toBody * (w.GetTransform().TransformPoint(w.center) - center); };
     glm::mat3 normal(0.0f);
-    for (const WheelCollider* w : record->wheels) {
+    for (const WheelCollider* w : wheels) {
         const glm::vec3 p = local(*w);
         const glm::vec3 row(1.0f, p.x, p.z);
         normal += glm::outerProduct(row, row);

@@ -1,5 +1,9 @@
 // Contact and trigger reports: once per change of a pair, to both parties, with what the handlers need; parties
 // that leave the world while touching.
+#include <memory>
+#include <string>
+#include <vector>
+
 #include <glm/geometric.hpp>
 
 #include "PhysicsTestScene.h"
@@ -106,6 +110,7 @@ TEST_F(ContactTest, ABodyWithSeveralCollidersIsOneParty) {
     Seconds(0.2f);
     EXPECT_EQ(groundLog->exits, 0);
     right->SetActive(false);
+    Steps(1);
     EXPECT_EQ(groundLog->exits, 1);
 }
 
@@ -143,23 +148,90 @@ TEST_F(ContactTest, ATriggerOnAMovingBodyMeetsStaticColliders) {
     EXPECT_EQ(postLog->triggerExits, 1);
 }
 
-TEST_F(ContactTest, ADeactivatedPartyEndsItsPairsAtOnceAndHearsNothing) {
-    GameObject* ground = Ground();
-    auto* groundLog = ground->AddComponent<ContactLog>();
-    GameObject* crate = Crate({0, 0.5f, 0});
-    auto* crateLog = crate->AddComponent<ContactLog>();
-    Seconds(0.5f);
-    ASSERT_EQ(groundLog->enters, 1);
+using Journal = std::shared_ptr<std::vector<std::string>>;
+
+// Writes what it hears into a journal it shares with the test, so calls made while the scene closes show too.
+class Witness : public Component {
+public:
+    Journal journal;
+    void FixedUpdate() override {
+        if (journal->empty() || journal->back() != "step") journal->push_back("step");
+    }
+    void OnCollisionExit(const Collision& collision) override {
+        journal->push_back(GetGameObject().name + " exit " + collision.gameObject->name);
+    }
+    void OnTriggerExit(Collider& other) override {
+        journal->push_back(GetGameObject().name + " trigger-exit " + other.GetGameObject().name);
+    }
+};
+
+// Hides another object from its own OnDisable, the way a controller switches off what it owns.
+class HideOnDisable : public Component {
+public:
+    GameObject* target = nullptr;
+    Journal journal;
+    void OnDisable() override {
+        journal->push_back("OnDisable begins");
+        target->SetActive(false);
+        journal->push_back("OnDisable ends");
+    }
+};
+
+// A crate resting on the ground inside a trigger zone; ground, zone and crate write what they hear to one
+// journal. Exits of a party that leaves wait for the contact dispatch after the next step.
+class LeavingTest : public ContactTest {
+protected:
+    void SetUp() override {
+        ContactTest::SetUp();
+        ground = Ground();
+        zone = StaticBox("Zone", {0, 0.5f, 0}, {4, 1, 4});
+        zone->GetComponent<BoxCollider>()->isTrigger = true;
+        crate = Crate({0, 0.5f, 0});
+        for (GameObject* party : {ground, zone, crate}) party->AddComponent<Witness>()->journal = journal;
+        Seconds(0.5f);
+        ASSERT_EQ(World().GetTouchingPairCount(), 2);
+        journal->clear();
+    }
+    // After the crate left, and once more after the step that follows.
+    void ExpectExitsAtTheNextDispatch(const std::vector<std::string>& before) {
+        EXPECT_EQ(*journal, before) << "no exit inside the call that made the crate leave";
+        Steps(1);
+        std::vector<std::string> after = before;
+        for (const char* line : {"step", "Zone trigger-exit Shell", "Ground exit Crate"}) after.push_back(line);
+        EXPECT_EQ(*journal, after) << "the exits, once, after the next step; the hidden crate hears nothing";
+        Seconds(0.2f);
+        EXPECT_EQ(journal->size(), after.size() + 1) << "only the next step's marker";
+    }
+
+    Journal journal = std::make_shared<std::vector<std::string>>();
+    GameObject* ground = nullptr;
+    GameObject* zone = nullptr;
+    GameObject* crate = nullptr;
+};
+
+TEST_F(LeavingTest, ADeactivatedPartyEndsItsPairsAtTheNextDispatchAndHearsNothing) {
     crate->SetActive(false);
-    EXPECT_EQ(groundLog->exits, 1);  // at once, not at the next step
-    EXPECT_EQ(groundLog->lastExit.gameObject, crate);
-    EXPECT_EQ(crateLog->exits, 0);
-    Seconds(0.5f);
-    EXPECT_EQ(groundLog->exits, 1);
+    ExpectExitsAtTheNextDispatch({});
     crate->SetActive(true);
     Seconds(0.2f);
-    EXPECT_EQ(groundLog->enters, 2);
-    EXPECT_EQ(crateLog->enters, 2);
+    EXPECT_EQ(World().GetTouchingPairCount(), 2) << "back, it touches both again";
+}
+
+TEST_F(LeavingTest, ExitsNeverRunInsideAnotherComponentsOnDisable) {
+    auto* keeper = scene->CreateGameObject("Keeper")->AddComponent<HideOnDisable>();
+    keeper->target = crate;
+    keeper->journal = journal;
+    keeper->SetEnabled(false);
+    ExpectExitsAtTheNextDispatch({"OnDisable begins", "OnDisable ends"});
+}
+
+TEST_F(LeavingTest, AClosingSceneHearsNoExits) {
+    engine.GetSceneManager().Register("Elsewhere", 1, [](Scene&) {});
+    (void)engine.GetSceneManager().LoadSceneAsync("Elsewhere");
+    Steps(1);  // the old scene is torn down here
+    EXPECT_EQ(engine.GetSceneManager().GetActiveScene()->GetName(), "Elsewhere");
+    Seconds(0.2f);
+    EXPECT_TRUE(journal->empty()) << journal->front();
 }
 
 // Counts into an outside number, so calls after destruction would show.
@@ -170,7 +242,9 @@ public:
     void OnCollisionExit(const Collision&) override { ++*calls; }
 };
 
-TEST_F(ContactTest, ADestroyedPartyEndsItsPairsAndIsNeverCalled) {
+// Its exit would come at the next dispatch and name an object that is gone by then, so nobody hears it; the
+// pairs still end, and the next crate is a new touch.
+TEST_F(ContactTest, ADestroyedPartyEndsItsPairsSilentlyAndIsNeverCalled) {
     GameObject* ground = Ground();
     auto* groundLog = ground->AddComponent<ContactLog>();
     GameObject* crate = Crate({0, 0.5f, 0});
@@ -180,11 +254,15 @@ TEST_F(ContactTest, ADestroyedPartyEndsItsPairsAndIsNeverCalled) {
     ASSERT_EQ(crateCalls, 1);
     GameObject::Destroy(crate);
     Steps(1);  // removed at the end of this frame
-    EXPECT_EQ(groundLog->exits, 1);
+    EXPECT_EQ(World().GetBodyCount(), 0);
+    EXPECT_EQ(World().GetTouchingPairCount(), 0);
     Seconds(0.5f);
     EXPECT_EQ(crateCalls, 1);
-    EXPECT_EQ(groundLog->exits, 1);
-    EXPECT_EQ(World().GetBodyCount(), 0);
+    EXPECT_EQ(groundLog->exits, 0);
+    Crate({0, 0.5f, 0});
+    Steps(2);
+    EXPECT_EQ(groundLog->enters, 2);
+    EXPECT_EQ(groundLog->exits, 0);
 }
 
 // Hides its own object at the first touch, as a lift pad does.

@@ -5,8 +5,10 @@
 #include <glm/geometric.hpp>
 
 #include "PhysicsTestScene.h"
+#include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Resources.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsComponents.h"
 
 namespace engine::testing {
@@ -137,6 +139,29 @@ TEST_F(WheelTest, TheLoadShareFollowsTheCentreOfMass) {
     EXPECT_NEAR(frontHit.force / rearHit.force, 3.0f, 0.1f);
     EXPECT_EQ(frontHit.collider, scene->Find("Ground")->GetComponent<BoxCollider>());
     EXPECT_EQ(car.wheels[0]->GetAttachedRigidbody(), car.body);
+}
+
+// Getters read components and transforms as they stand: right after building, before the world has filed
+// anything, they already answer, and the filing (with what it reports) is left to the step.
+TEST_F(WheelTest, GettersAnswerBeforeTheFirstStepAndLeaveTheWorldAlone) {
+    Ground();
+    LogCapture log;
+    scene->CreateGameObject("Broken")->AddComponent<MeshCollider>()->SetMesh({{0, 0, 0}, {1, 0, 0}}, {0, 1, 7});
+    BoxCar car = MakeCar({0, BoxCar::RestHeight(), 0});
+    car.body->centerOfMass = {0.0f, 0.2f, 0.65f};
+    EXPECT_EQ(car.box->GetAttachedRigidbody(), car.body);
+    EXPECT_EQ(car.wheels[0]->GetAttachedRigidbody(), car.body);
+    const float front = car.wheels[0]->GetSprungMass();
+    EXPECT_NEAR(front, 0.75f * BoxCar::kMass / 2.0f, 2.0f);
+    EXPECT_NEAR(front + car.wheels[2]->GetSprungMass(), BoxCar::kMass / 2.0f, 1.0f);
+    const glm::vec3 centre = car.root->GetTransform().TransformPoint(car.body->centerOfMass);
+    EXPECT_NEAR(glm::length(car.body->GetWorldCenterOfMass() - centre), 0.0f, 1e-5f);
+    EXPECT_EQ(car.body->GetVelocity(), glm::vec3(0.0f));
+    EXPECT_FALSE(car.body->IsSleeping());
+    EXPECT_EQ(log.Count("left out"), 0) << "a getter filed the world's colliders";
+    Steps(1);
+    EXPECT_EQ(log.Count("'Broken' left out"), 1);
+    EXPECT_NEAR(car.wheels[0]->GetSprungMass(), front, 1e-3f) << "the same answer once filed";
 }
 
 TEST_F(WheelTest, TheSuspensionNeverPullsTheBodyDown) {
