@@ -16,6 +16,7 @@ packages=(
   mono-runtime mono-mcs
   valgrind
   python3
+  libompl-dev
 )
 
 missing=()
