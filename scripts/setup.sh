@@ -17,6 +17,7 @@ packages=(
   mono-runtime mono-mcs
   valgrind
   python3
+  libompl-dev
 )
 
 missing=()

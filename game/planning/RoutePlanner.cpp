@@ -1,0 +1,322 @@
+// Hybrid A*: nodes carry exact poses, the closed set is a grid over (x, y, heading); the heuristic is the larger
+// of the obstacle-free Reeds-Shepp length and a 2D grid distance that knows the walls.
+#include "game/planning/RoutePlanner.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <queue>
+#include <string>
+
+#include "game/planning/FootprintMap.h"
+#include "game/planning/ReedsShepp.h"
+
+namespace game::planning {
+namespace {
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+constexpr double kSteers[] = {-1.0, -0.5, 0.0, 0.5, 1.0};
+constexpr int kShotCandidates = 6;
+
+struct Node {
+    Pose2 pose;
+    double g = 0.0;
+    bool clearOfStart = false;  // the branch has reached the margin; a start closer than it may only open up
+    int parent = -1;
+    int8_t direction = 0;  // +1 forwards, -1 backwards, 0 at the start
+    double steer = 0.0;    // -1..1 of full lock, for the motion from the parent
+};
+
+struct OpenEntry {
+    double f;
+    uint64_t order;
+    int node;
+    bool operator>(const OpenEntry& other) const {
+        return f != other.f ? f > other.f : order > other.order;
+    }
+};
+
+// Drives `distance` (signed) along a circle of curvature `curvature` (0: straight).
+Pose2 Drive(const Pose2& pose, double curvature, double distance) {
+    if (std::fabs(curvature) < 1e-9) {
+        return {pose.x + distance * std::cos(pose.heading), pose.y + distance * std::sin(pose.heading), pose.heading};
+    }
+    const double turned = curvature * distance;
+    return {pose.x + (std::sin(pose.heading + turned) - std::sin(pose.heading)) / curvature,
+            pose.y + (-std::cos(pose.heading + turned) + std::cos(pose.heading)) / curvature,
+            WrapAngle(pose.heading + turned)};
+}
+
+class Search {
+public:
+    Search(const FootprintMap& mapValue, const CarShape& carValue, const Pose2& startValue,
+           const std::vector<Pose2>& goalsValue, const PlannerSettings& settingsValue)
+        : map(mapValue), car(carValue), start(startValue), goals(goalsValue), settings(settingsValue) {
+        gridWidth = std::max(1, static_cast<int>(std::ceil(map.Width() * map.CellSize() / settings.gridCell)));
+        gridHeight = std::max(1, static_cast<int>(std::ceil(map.Height() * map.CellSize() / settings.gridCell)));
+        startClearance = car.Clearance(map, start);
+    }
+
+    engine::Result<Route> Run() {
+        if (goals.empty()) return engine::Error{"no goal pose"};
+        for (const Pose2& goal : goals) {
+            if (car.Clearance(map, goal) >= settings.margin) reachableGoals.push_back(goal);
+        }
+        if (reachableGoals.empty()) {
+            return engine::Error{"the slot is tighter than the margin of " + Format(settings.margin) + " m"};
+        }
+        BuildGridHeuristic();
+        // The grid is never stricter than the car (see CellFits), so from an open cell no grid way means no way.
+        if (StartCellFits() && GridDistance(start) == kInfinity) {
+            return engine::Error{"no way to the slot is wide enough for the car"};
+        }
+
+        std::vector<int> bestInCell(static_cast<size_t>(gridWidth) * gridHeight * settings.headingBins, -1);
+        std::priority_queue<OpenEntry, std::vector<OpenEntry>, std::greater<>> open;
+        uint64_t order = 0;
+        nodes.push_back({start, 0.0, startClearance >= settings.margin, -1, 0, 0.0});
+        open.push({Heuristic(start), order++, 0});
+        if (const int key = Key(start); key >= 0) bestInCell[key] = 0;
+
+        int expansions = 0;
+        while (!open.empty() && expansions < settings.maxExpansions) {
+            const OpenEntry entry = open.top();
+            open.pop();
+            const Node current = nodes[entry.node];
+            const int key = Key(current.pose);
+            if (key >= 0 && bestInCell[key] != entry.node) continue;  // superseded by a cheaper node in its cell
+            ++expansions;
+
+            if (ShouldShoot(current, expansions)) {
+                if (auto route = Shoot(entry.node)) {
+                    route->expansions = expansions;
+                    return std::move(*route);
+                }
+            }
+            for (int8_t direction : {int8_t{1}, int8_t{-1}}) {
+                for (double steer : kSteers) Expand(entry.node, direction, steer, bestInCell, open, order);
+            }
+        }
+        return engine::Error{"no route found within " + std::to_string(expansions) + " search steps"};
+    }
+
+private:
+    static std::string Format(double value) {
+        std::string text = std::to_string(value);
+        text.erase(text.find_last_not_of('0') + 1);
+        if (!text.empty() && text.back() == '.') text.pop_back();
+        return text;
+    }
+
+    [[nodiscard]] int Key(const Pose2& pose) const {
+        const int cx = static_cast<int>(std::floor((pose.x - map.MinX()) / settings.gridCell));
+        const int cy = static_cast<int>(std::floor((pose.y - map.MinY()) / settings.gridCell));
+        if (cx < 0 || cy < 0 || cx >= gridWidth || cy >= gridHeight) return -1;
+        const double turn = (WrapAngle(pose.heading) + kPi) / (2.0 * kPi);
+        const int bin = std::min(settings.headingBins - 1, static_cast<int>(turn * settings.headingBins));
+        return (cy * gridWidth + cx) * settings.headingBins + bin;
+    }
+
+    // Whether the body at `pose` is clear enough on a branch that has (or has not yet) reached the margin: a
+    // start closer than the margin (a car against a wall) may drive away, never closer than it stood.
+    [[nodiscard]] bool Free(const Pose2& pose, bool& clearOfStart) const {
+        if (clearOfStart) return car.ClearBy(map, pose, settings.margin);
+        const double clearance = car.Clearance(map, pose);
+        if (clearance < startClearance - 1e-6) return false;
+        clearOfStart = clearance >= settings.margin;
+        return true;
+    }
+
+    // Whether the rear axle's midpoint may stand in the cell: a body clear of everything keeps that point at
+    // least half its width from any obstacle. The grid's bound is lifted by its largest error (and the cell's
+    // own half diagonal), so no cell the car could use is refused.
+    [[nodiscard]] bool CellFits(int cx, int cy) const {
+        const double x = map.MinX() + (cx + 0.5) * settings.gridCell;
+        const double y = map.MinY() + (cy + 0.5) * settings.gridCell;
+        const double slack = 4.84 * map.CellSize() + 0.71 * settings.gridCell;
+        return map.LowerBound(x, y) + slack >= 0.5 * car.width;
+    }
+
+    [[nodiscard]] bool StartCellFits() const {
+        const int cx = static_cast<int>(std::floor((start.x - map.MinX()) / settings.gridCell));
+        const int cy = static_cast<int>(std::floor((start.y - map.MinY()) / settings.gridCell));
+        return cx >= 0 && cy >= 0 && cx < gridWidth && cy < gridHeight && CellFits(cx, cy);
+    }
+
+    // Multi-source Dijkstra from the goals over the cells the car fits in.
+    void BuildGridHeuristic() {
+        gridDistance.assign(static_cast<size_t>(gridWidth) * gridHeight, kInfinity);
+        const auto cellFree = [&](int cx, int cy) { return CellFits(cx, cy); };
+        using Item = std::pair<double, int>;
+        std::priority_queue<Item, std::vector<Item>, std::greater<>> queue;
+        for (const Pose2& goal : reachableGoals) {
+            const int cx = static_cast<int>(std::floor((goal.x - map.MinX()) / settings.gridCell));
+            const int cy = static_cast<int>(std::floor((goal.y - map.MinY()) / settings.gridCell));
+            if (cx < 0 || cy < 0 || cx >= gridWidth || cy >= gridHeight) continue;
+            gridDistance[static_cast<size_t>(cy) * gridWidth + cx] = 0.0;
+            queue.push({0.0, cy * gridWidth + cx});
+        }
+        constexpr int kOffsets[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
+        while (!queue.empty()) {
+            const auto [distance, index] = queue.top();
+            queue.pop();
+            if (distance > gridDistance[index]) continue;
+            const int cx = index % gridWidth;
+            const int cy = index / gridWidth;
+            for (const auto& offset : kOffsets) {
+                const int nx = cx + offset[0];
+                const int ny = cy + offset[1];
+                if (nx < 0 || ny < 0 || nx >= gridWidth || ny >= gridHeight || !cellFree(nx, ny)) continue;
+                const double step = settings.gridCell * ((offset[0] != 0 && offset[1] != 0) ? std::sqrt(2.0) : 1.0);
+                const size_t next = static_cast<size_t>(ny) * gridWidth + nx;
+                if (distance + step < gridDistance[next]) {
+                    gridDistance[next] = distance + step;
+                    queue.push({distance + step, static_cast<int>(next)});
+                }
+            }
+        }
+    }
+
+    [[nodiscard]] double ReedsSheppToGoals(const Pose2& pose) const {
+        double best = kInfinity;
+        for (const Pose2& goal : reachableGoals) best = std::min(best, ReedsSheppDistance(pose, goal, car.minTurnRadius));
+        return best;
+    }
+
+    // The 2D distance to the nearest goal around the walls, or infinity where the grid sees no way.
+    [[nodiscard]] double GridDistance(const Pose2& pose) const {
+        const int cx = static_cast<int>(std::floor((pose.x - map.MinX()) / settings.gridCell));
+        const int cy = static_cast<int>(std::floor((pose.y - map.MinY()) / settings.gridCell));
+        if (cx < 0 || cy < 0 || cx >= gridWidth || cy >= gridHeight) return kInfinity;
+        return gridDistance[static_cast<size_t>(cy) * gridWidth + cx];
+    }
+
+    [[nodiscard]] double Heuristic(const Pose2& pose) const {
+        double estimate = ReedsSheppToGoals(pose);
+        // A cell the grid thinks closed (the car's width barely fits) may still be driven: then RS alone.
+        if (const double grid = GridDistance(pose); grid < kInfinity) estimate = std::max(estimate, grid);
+        return settings.heuristicWeight * estimate;
+    }
+
+    // Shots are dear (a curve's worth of collision checks): every step close to the goal, now and then far off.
+    [[nodiscard]] bool ShouldShoot(const Node& node, int expansions) const {
+        const double distance = ReedsSheppToGoals(node.pose);
+        if (distance < 2.0 * car.minTurnRadius) return true;
+        return expansions % (distance < 5.0 * car.minTurnRadius ? 4 : 16) == 1;
+    }
+
+    void Expand(int parentIndex, int8_t direction, double steer, std::vector<int>& bestInCell,
+                std::priority_queue<OpenEntry, std::vector<OpenEntry>, std::greater<>>& open, uint64_t& order) {
+        const Node parent = nodes[parentIndex];
+        const double curvature = steer / car.minTurnRadius;
+        const int samples = std::max(1, static_cast<int>(std::ceil(settings.step / settings.sampleSpacing)));
+        const double spacing = settings.step / samples;
+        Pose2 pose = parent.pose;
+        bool clearOfStart = parent.clearOfStart;
+        for (int i = 1; i <= samples; ++i) {
+            pose = Drive(parent.pose, curvature, direction * spacing * i);
+            if (!Free(pose, clearOfStart)) return;
+        }
+        double cost = settings.step * (direction < 0 ? settings.reverseFactor : 1.0);
+        cost += settings.steerPenalty * std::fabs(steer) * settings.step;
+        cost += 0.1 * std::fabs(steer - parent.steer);
+        if (parent.direction != 0 && parent.direction != direction) cost += settings.switchPenalty;
+        Node child{pose, parent.g + cost, clearOfStart, parentIndex, direction, steer};
+
+        const int key = Key(pose);
+        if (key < 0) return;
+        const int holder = bestInCell[key];
+        if (holder >= 0 && nodes[holder].g <= child.g) return;
+        nodes.push_back(child);
+        const int index = static_cast<int>(nodes.size()) - 1;
+        bestInCell[key] = index;
+        open.push({child.g + Heuristic(pose), order++, index});
+    }
+
+    // Tries the shortest Reeds-Shepp curves from the node to each goal; the first clear one ends the search.
+    std::optional<Route> Shoot(int nodeIndex) {
+        const Node& node = nodes[nodeIndex];
+        for (const Pose2& goal : reachableGoals) {
+            std::vector<ReedsSheppPath> candidates = ReedsSheppCandidates(node.pose, goal, car.minTurnRadius);
+            const size_t tries = std::min<size_t>(candidates.size(), kShotCandidates);
+            for (size_t i = 0; i < tries; ++i) {
+                if (CurveIsClear(candidates[i], node)) return BuildRoute(nodeIndex, &candidates[i]);
+            }
+        }
+        return std::nullopt;
+    }
+
+    [[nodiscard]] bool CurveIsClear(const ReedsSheppPath& curve, const Node& from) const {
+        const double length = curve.Length();
+        const int samples = std::max(1, static_cast<int>(std::ceil(length / settings.sampleSpacing)));
+        bool clearOfStart = from.clearOfStart;
+        for (int i = 1; i <= samples; ++i) {
+            if (!Free(curve.Sample(from.pose, length * i / samples), clearOfStart)) return false;
+        }
+        return clearOfStart;
+    }
+
+    Route BuildRoute(int lastNode, const ReedsSheppPath* finalCurve) const {
+        std::vector<int> chain;
+        for (int index = lastNode; index >= 0; index = nodes[index].parent) chain.push_back(index);
+        std::reverse(chain.begin(), chain.end());
+
+        Route route;
+        route.points.push_back({start, true, 0.0});
+        const auto append = [&](const Pose2& pose, bool forward) {
+            const RoutePoint& last = route.points.back();
+            const double gap = std::hypot(pose.x - last.pose.x, pose.y - last.pose.y);
+            route.points.push_back({pose, forward, last.distance + gap});
+        };
+        for (size_t i = 1; i < chain.size(); ++i) {
+            const Node& node = nodes[chain[i]];
+            const Pose2 from = nodes[node.parent].pose;
+            const int samples = std::max(1, static_cast<int>(std::ceil(settings.step / settings.sampleSpacing)));
+            for (int k = 1; k <= samples; ++k) {
+                append(Drive(from, node.steer / car.minTurnRadius, node.direction * settings.step * k / samples),
+                       node.direction > 0);
+            }
+        }
+        if (finalCurve) {
+            const Pose2 from = nodes[lastNode].pose;
+            const double length = finalCurve->Length();
+            const int samples = std::max(1, static_cast<int>(std::ceil(length / settings.sampleSpacing)));
+            for (int k = 1; k <= samples; ++k) {
+                const double at = length * k / samples;
+                // The direction of the piece that ends at this sample.
+                append(finalCurve->Sample(from, at), finalCurve->ForwardAt(at - 0.5 * length / samples));
+            }
+        }
+        if (route.points.size() > 1) route.points.front().forward = route.points[1].forward;
+        route.length = route.points.back().distance;
+        route.minClearance = kInfinity;
+        for (size_t i = 0; i < route.points.size(); ++i) {
+            if (i > 0 && route.points[i].forward != route.points[i - 1].forward) ++route.manoeuvres;
+            route.minClearance = std::min(route.minClearance, car.Clearance(map, route.points[i].pose));
+        }
+        return route;
+    }
+
+    const FootprintMap& map;
+    const CarShape& car;
+    Pose2 start;
+    const std::vector<Pose2>& goals;
+    const PlannerSettings& settings;
+    std::vector<Pose2> reachableGoals;
+    std::vector<Node> nodes;
+    std::vector<double> gridDistance;
+    int gridWidth = 0;
+    int gridHeight = 0;
+    double startClearance = 0.0;
+};
+
+}  // namespace
+
+engine::Result<Route> PlanRoute(const FootprintMap& map, const CarShape& car, const Pose2& start,
+                                const std::vector<Pose2>& goals, const PlannerSettings& settings) {
+    return Search(map, car, start, goals, settings).Run();
+}
+
+}  // namespace game::planning
