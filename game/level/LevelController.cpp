@@ -62,6 +62,10 @@ LevelController::LevelController() {
     RegisterInvokable("EndShield", [this] { EndShield(); });
     RegisterRoutine("ShowComplete", [this](float) { return ShowComplete(); });
     RegisterRoutine("ShowFail", [this](float) { return ShowFail(); });
+    RegisterInvokable("OnPauseLevel", [this] { OnPauseLevel(); });
+    RegisterInvokable("OnSetting", [this] { OnSetting(); });
+    RegisterInvokable("ResumeLevel", [this] { ResumeLevel(); });
+    RegisterInvokable("OnChangeDriveType", [this] { OnChangeDriveType(); });
 }
 
 LevelController::~LevelController() = default;
@@ -91,9 +95,6 @@ void LevelController::DescribeFields(engine::FieldList<LevelController>& f) {
 
 void LevelController::Awake() {
     if (!ClaimInstance(this)) engine::Log::Warning("[LevelController] a second level controller in the scene");
-    RegisterInvokable("OnPauseLevel", [this] { OnPauseLevel(); });
-    RegisterInvokable("OnSetting", [this] { OnSetting(); });
-    RegisterInvokable("OnChangeDriveType", [this] { OnChangeDriveType(); });
 }
 
 void LevelController::OnEnable() {
@@ -224,6 +225,7 @@ void LevelController::CrashCar() {
 void LevelController::FailLevel() {
     if (shield) return;  // one failure per attempt: a second hazard in the same moment changes nothing
     shield = true;
+    failed = true;
     SetShown(IngameCanvas.Get(), false);
     StartRoutine("ShowFail", 0.0f);
 }
@@ -319,6 +321,7 @@ void LevelController::ResumeLevel() {
 
 void LevelController::ContinueLevel() {
     hit_counter = kHitsPerAttempt;
+    failed = false;
     ShowNumber(hit_counter_text.Get(), std::to_string(hit_counter));
     timeLevel = timeLevel > kReviveTimeBack ? timeLevel - kReviveTimeBack : 0.0f;
     countTime = true;
@@ -348,11 +351,17 @@ void LevelController::OnChangeDriveType() {
     ChangeDriveType(current == DriveMobile::Steer ? DriveMobile::Button : DriveMobile::Steer);
 }
 
-bool LevelController::AnyPopupOpen() const {
+const char* LevelController::StateName() const {
+    if (isComplete) return "completed";
+    return failed ? "failed" : "playing";
+}
+
+std::vector<std::string> LevelController::OpenPopups() const {
+    std::vector<std::string> open;
     for (const engine::Ref<engine::GameObject>* popup : {&Complete, &Fail, &Pause, &Setting}) {
-        if (*popup && (*popup)->IsActiveSelf()) return true;
+        if (*popup && (*popup)->IsActiveInHierarchy()) open.push_back((*popup)->name);
     }
-    return false;
+    return open;
 }
 
 }  // namespace game

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -99,10 +101,13 @@ public:
     void ShowPopupWin();
     void ShowPopupFail();
 
-    // Whether a level popup (complete, fail, pause, settings) is open.
-    [[nodiscard]] bool AnyPopupOpen() const;
+    // "playing", "completed" or "failed".
+    [[nodiscard]] const char* StateName() const;
+    // The names of the open level popups (complete, fail, pause, settings), in that order.
+    [[nodiscard]] std::vector<std::string> OpenPopups() const;
 
 private:
+    bool failed = false;
     engine::Routine ShowComplete();
     engine::Routine ShowFail();
     void SettleCamera();
