@@ -17,6 +17,7 @@
 #include "game/core/LevelHelper.h"
 #include "game/core/Utility.h"
 #include "tests/support/TempDirectory.h"
+#include "tests/support/TestFiles.h"
 #include "tools/profile/ProfileTool.h"
 
 namespace tools {
@@ -112,8 +113,7 @@ TEST_F(ProfileToolTest, ImportStoresWhatReadsBackAndKeepsThePrevious) {
 TEST_F(ProfileToolTest, ImportRefusesWhatIsNotAProfile) {
     StoreProfile();
     const std::string before = Stored();
-    std::ifstream list(std::string(VELMORA_SHARED_TESTDATA_DIR) + "/nrbf/touki_list_int32.bin", std::ios::binary);
-    const std::vector<uint8_t> listBytes((std::istreambuf_iterator<char>(list)), std::istreambuf_iterator<char>());
+    const std::vector<uint8_t> listBytes = testsupport::ReadTestFile("nrbf/touki_list_int32.bin");
     struct Case {
         std::string content;
         const char* reason;
@@ -135,14 +135,13 @@ TEST_F(ProfileToolTest, ImportRefusesWhatIsNotAProfile) {
 }
 
 TEST_F(ProfileToolTest, DecodePrintsAnyStreamRawOrBase64) {
-    const std::string path = std::string(VELMORA_SHARED_TESTDATA_DIR) + "/nrbf/touki_shared_reference.bin";
+    const std::string path = testsupport::TestFilePath("nrbf/touki_shared_reference.bin").string();
     ASSERT_EQ(Run({"decode", path}), 0) << err.str();
     const auto raw = nlohmann::json::parse(out.str());
     EXPECT_EQ(raw["root"]["First"]["Name"], "shared");
     EXPECT_EQ(raw["root"]["Second"]["$ref"], 3);
 
-    std::ifstream file(path, std::ios::binary);
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::vector<uint8_t> bytes = testsupport::ReadTestFile("nrbf/touki_shared_reference.bin");
     ASSERT_EQ(Run({"decode", Write("stream.b64", engine::nrbf::Base64::Encode(bytes) + "\n")}), 0) << err.str();
     EXPECT_EQ(nlohmann::json::parse(out.str()), raw);
 
