@@ -103,8 +103,8 @@ int Utility::GetControlType() {
     GameController* bootstrap = GameController::Instance();
     if (!bootstrap || !bootstrap->_player) return 1;
     const PlayerModel& player = *bootstrap->_player;
-    const int base = player.driveType == DriveMobile::Button ? 3 : 1;
-    return base + (player.driveDirect == DriveDirect::Right ? 1 : 0);
+    const int base = SteersWithWheel(player.driveType) ? 1 : 3;
+    return base + (ControlsOnRight(player.driveDirect) ? 1 : 0);
 }
 
 }  // namespace game

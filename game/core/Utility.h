@@ -35,6 +35,7 @@ public:
 
     // The player's control layout as a code: 1 steering wheel on the left, 2 on the right, 3 buttons on the left,
     // 4 on the right (the wheel or buttons base, plus 1 for the right-hand layout); 1 without a GameController.
+    // Stored values outside the enumerations read as SteersWithWheel and ControlsOnRight take them.
     [[nodiscard]] static int GetControlType();
 
     // A key of `store` not in use, to keep a stored value under before it is replaced:

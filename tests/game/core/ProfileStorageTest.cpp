@@ -1,6 +1,7 @@
 // The stored profile: its [MS-NRBF] shape, round trips of every field, and what happens to unreadable values.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,7 +48,9 @@ TEST(ProfileStorage, EveryFieldSurvivesARoundTrip) {
     EXPECT_FALSE(back->levelData[2]->levelSource.has_value());
     EXPECT_EQ(back->levelData[3]->levelName, "Harbour");
     ASSERT_TRUE(back->listCar[4]->carDes.has_value());
-    EXPECT_EQ(back->listCar[4]->carDes->Items(), (std::vector<std::string>{"fast", "", "red"}));
+    EXPECT_EQ(back->listCar[4]->carDes->Items(),
+              (std::vector<std::optional<std::string>>{"fast", "", std::nullopt, "red"}));
+    EXPECT_FALSE(back->levelData[5]->levelName.has_value());
 
     // A new profile, with its empty lists and dates, too.
     const PlayerModel fresh;
@@ -56,6 +59,56 @@ TEST(ProfileStorage, EveryFieldSurvivesARoundTrip) {
     test::ExpectSameProfile(fresh, *freshBack);
     EXPECT_EQ(freshBack->colorUnlocked.Capacity(), 0);
     EXPECT_EQ(freshBack->steerUnlocked.Capacity(), 4);
+}
+
+// A stored null (as .NET writes a string field never set) reads as null and is saved as null again, in every
+// string member of the records and in a list of strings.
+TEST(ProfileStorage, NullStringsStayNullThroughALoadAndASave) {
+    struct Case {
+        const char* className;
+        const char* member;
+    };
+    const Case cases[] = {{"LevelModel", "levelName"}, {"LevelModel", "levelSource"}, {"CarModel", "thumbnail"},
+                          {"CarModel", "carName"},     {"CarModel", "carSource"},     {"CarModel", "carThumb"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.className) + "." + c.member);
+        nrbf::Graph graph = Decoded(Bytes(*FullProfile()));
+        int nulled = 0;
+        for (const nrbf::Object& object : graph.Objects()) {
+            if (object.classInfo && object.classInfo->name == c.className) {
+                graph.Find(object.id)->values[*object.classInfo->MemberIndex(c.member)] = nrbf::Value::Null();
+                ++nulled;
+            }
+        }
+        ASSERT_GT(nulled, 0);
+        auto stored = nrbf::Writer::Write(graph);
+        ASSERT_TRUE(stored.Ok());
+        const auto loaded = Utility::FromByteArray(stored.Get());
+        ASSERT_TRUE(loaded);
+        const nrbf::Graph saved = Decoded(Bytes(*loaded));
+        int stillNull = 0;
+        for (const nrbf::Object& object : saved.Objects()) {
+            if (object.classInfo && object.classInfo->name == c.className) {
+                stillNull += object.Member(c.member)->IsNull() ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(stillNull, nulled);
+    }
+
+    // An element of carDes: the stored list's array keeps its null slot.
+    const auto player = FullProfile();
+    const auto loaded = Utility::FromByteArray(Bytes(*player));
+    ASSERT_TRUE(loaded);
+    const nrbf::Graph saved = Decoded(Bytes(*loaded));
+    const nrbf::Object* carDes = nullptr;
+    for (const nrbf::Object& object : saved.Objects()) {
+        const nrbf::Value* member = object.classInfo ? object.Member("carDes") : nullptr;
+        if (member && !member->IsNull()) carDes = saved.Deref(*saved.Deref(*member)->Member("_items"));
+    }
+    ASSERT_NE(carDes, nullptr);
+    ASSERT_GE(carDes->values.size(), 4u);
+    EXPECT_TRUE(carDes->values[2].IsNull());
+    EXPECT_FALSE(carDes->values[1].IsNull()) << "\"\" stays text";
 }
 
 TEST(ProfileStorage, AnObjectHeldTwiceIsStoredOnceAndReadBackShared) {

@@ -11,9 +11,14 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Device.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/KeyValueStore.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/UserData.h"
 #include "engine/nrbf/Base64.h"
+#include "game/core/GameController.h"
 #include "game/core/LevelHelper.h"
 #include "game/core/Utility.h"
 #include "tests/support/TempDirectory.h"
@@ -82,6 +87,38 @@ TEST_F(ProfileToolTest, ShowPrintsTheStoredProfileAsJson) {
     EXPECT_EQ(json["driveType"], "Steer");
     EXPECT_EQ(json["listCar"][0]["carSource"], "Car1");
     EXPECT_EQ(json["music"].dump(), "0.5");
+}
+
+// A stored drive value outside the enumerations (a number no release wrote) is shown as the game reads it.
+TEST_F(ProfileToolTest, ShowNamesDriveValuesAsTheGameReadsThem) {
+    engine::Engine engine;
+    engine.GetSceneManager().Register("Test", 0, [](engine::Scene&) {});
+    engine.GetSceneManager().LoadSceneNow("Test");
+    auto* bootstrap =
+        engine.GetSceneManager().GetActiveScene()->CreateGameObject("Game")->AddComponent<game::GameController>();
+    bootstrap->SetEnabled(false);  // its start-up would load the profile; this test sets one instead
+    struct Case {
+        int32_t type;
+        int32_t side;
+        const char* typeName;
+        const char* sideName;
+        int controlType;
+    };
+    const Case cases[] = {{0, 0, "Steer", "Left", 1}, {1, 1, "Button", "Right", 4}, {2, 2, "Button", "Right", 4},
+                          {-1, -1, "Button", "Right", 4}, {0, 7, "Steer", "Right", 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.type) + "/" + std::to_string(c.side));
+        game::PlayerModel player = StoreProfile();
+        player.driveType = static_cast<game::DriveMobile>(c.type);
+        player.driveDirect = static_cast<game::DriveDirect>(c.side);
+        ASSERT_TRUE(game::Utility::SaveGameData(player));
+        ASSERT_EQ(Run({"show"}), 0) << err.str();
+        const auto json = nlohmann::json::parse(out.str());
+        EXPECT_EQ(json["driveType"], c.typeName);
+        EXPECT_EQ(json["driveDirect"], c.sideName);
+        bootstrap->_player = std::make_shared<game::PlayerModel>(player);
+        EXPECT_EQ(game::Utility::GetControlType(), c.controlType);
+    }
 }
 
 TEST_F(ProfileToolTest, ExportWritesTheBase64Text) {
