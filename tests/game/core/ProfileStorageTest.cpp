@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/KeyValueStore.h"
@@ -15,6 +16,7 @@
 #include "game/core/ProfileCodec.h"
 #include "game/core/Utility.h"
 #include "tests/game/core/CoreFixture.h"
+#include "tests/support/FaultyStorage.h"
 
 namespace game {
 namespace {
@@ -250,20 +252,39 @@ TEST_F(ProfileStore, AFirstRunCreatesAndStoresANewProfile) {
     test::ExpectSameProfile(*player, *stored);
 }
 
-TEST_F(ProfileStore, AnUnreadableValueIsKeptUnderABackupKey) {
+// Whatever sits under the key, of whatever type, is kept exactly as it was before a new profile is stored.
+TEST_F(ProfileStore, AnUnreadableValueIsKeptUnderABackupKeyByteForByte) {
     const auto corrupt = [&] {
         std::string text = nrbf::Base64::Encode(Bytes(*FullProfile()));
         text[40] = '*';
-        return text;
+        return "'" + text + "'";
     };
     const auto wrongRoot = [&] {
         nrbf::Graph graph;
         graph.SetRootId(graph.AddString("not a profile"));
-        return nrbf::Base64::Encode(nrbf::Writer::Write(graph).Get());
+        return "'" + nrbf::Base64::Encode(nrbf::Writer::Write(graph).Get()) + "'";
     };
-    for (const std::string& original : {corrupt(), wrongRoot(), std::string("AAEAAAD/////AQAAAAAAAAAMAgAAAA==")}) {
-        SCOPED_TRACE(original.substr(0, 60));
-        StoreText(original);
+    // SQL values for the kv row: type column, then the value.
+    const std::vector<std::pair<std::string, std::string>> values = {
+        {"0", corrupt()},
+        {"0", wrongRoot()},
+        {"0", "'AAEAAAD/////AQAAAAAAAAAMAgAAAA=='"},
+        {"2", "12345"},
+        {"1", "0.5"},
+        {"0", "x'00ff10'"},
+        {"0", "NULL"},
+    };
+    for (const auto& [type, value] : values) {
+        SCOPED_TRACE(value.substr(0, 60));
+        engine::KeyValueStore::ResetDefault();
+        std::string saved;
+        {
+            testsupport::OtherProcess other(folder / "prefs.sqlite");
+            ASSERT_EQ(other.Run("CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
+                                "value); INSERT OR REPLACE INTO kv VALUES ('" + key + "', " + type + ", " + value + ");"),
+                      "");
+            saved = other.Row(key);
+        }
         engine::LogCapture log;
         const auto player = Utility::LoadGameData();
         ASSERT_TRUE(player);
@@ -274,7 +295,8 @@ TEST_F(ProfileStore, AnUnreadableValueIsKeptUnderABackupKey) {
         const std::string backup =
             log.Text().substr(at + marker.size(), log.Text().find('\'', at + marker.size()) - at - marker.size());
         EXPECT_EQ(backup.rfind(key + ".unreadable-", 0), 0u) << backup;
-        EXPECT_EQ(engine::KeyValueStore::Default().GetString(backup), original) << "what the player had is kept";
+        testsupport::OtherProcess other(folder / "prefs.sqlite");
+        EXPECT_EQ(other.Row(backup), saved) << "what the player had is kept as it was";
         // A new profile, as on a first run, is in use and stored.
         EXPECT_TRUE(player->levelData.Empty());
         EXPECT_EQ(player->currentGold, 0);
