@@ -13,6 +13,7 @@
 #include "engine/core/Device.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/KeyValueStore.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -21,6 +22,7 @@
 #include "game/core/GameController.h"
 #include "game/core/LevelHelper.h"
 #include "game/core/Utility.h"
+#include "tests/support/FaultyStorage.h"
 #include "tests/support/TempDirectory.h"
 #include "tests/support/TestFiles.h"
 #include "tools/profile/ProfileTool.h"
@@ -119,6 +121,65 @@ TEST_F(ProfileToolTest, ShowNamesDriveValuesAsTheGameReadsThem) {
         bootstrap->_player = std::make_shared<game::PlayerModel>(player);
         EXPECT_EQ(game::Utility::GetControlType(), c.controlType);
     }
+}
+
+// Looking at a store never changes it: a full disk, a read-only folder, a failing device or another process's lock
+// leave the file as it was and nothing is set aside; show prints what it can read, or says in one line why not.
+TEST_F(ProfileToolTest, ShowLeavesAStoreThatCannotBeWrittenAlone) {
+    struct Case {
+        const char* name;
+        testsupport::StorageFault fault;
+        bool locked;
+        bool shows;
+    };
+    const Case cases[] = {{"full disk", testsupport::StorageFault::DiskFull, false, true},
+                          {"read-only folder", testsupport::StorageFault::ReadOnlyFolder, false, true},
+                          {"failing device", testsupport::StorageFault::DeviceFails, false, false},
+                          {"locked by another process", testsupport::StorageFault::None, true, false}};
+    testsupport::FaultyStorage faults;
+    StoreProfile();
+    engine::KeyValueStore::ResetDefault();
+    const std::filesystem::path file = folder / "data" / "prefs.sqlite";
+    std::ifstream stream(file, std::ios::binary);
+    const std::string before(std::istreambuf_iterator<char>(stream), {});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::OtherProcess other(file);
+        faults.Set(c.fault);
+        if (c.locked) {
+            ASSERT_TRUE(other.HoldLock(true));
+        }
+        engine::LogCapture log;
+        EXPECT_EQ(Run({"show"}), c.shows ? 0 : 1) << err.str();
+        if (c.shows) {
+            EXPECT_EQ(nlohmann::json::parse(out.str())["currentGold"], 777);
+        } else {
+            ExpectOneLineError("cannot be read now");
+        }
+        faults.Set(testsupport::StorageFault::None);
+        other.ReleaseLock();
+        std::ifstream after(file, std::ios::binary);
+        EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(after), {}) == before) << "the file is as it was";
+        for (const auto& entry : std::filesystem::directory_iterator(folder / "data")) {
+            EXPECT_EQ(entry.path().string().find(".corrupt-"), std::string::npos) << entry.path();
+        }
+    }
+}
+
+TEST_F(ProfileToolTest, ImportOntoAFullDiskChangesNothing) {
+    testsupport::FaultyStorage faults;
+    StoreProfile();
+    const std::string previous = Stored();
+    game::PlayerModel other;
+    const std::string text = engine::nrbf::Base64::Encode(game::Utility::ToByteArray(other).Get());
+    engine::KeyValueStore::ResetDefault();  // the disk fills after the game has closed the store
+    faults.Set(testsupport::StorageFault::DiskFull);
+    engine::LogCapture log;
+    EXPECT_EQ(Run({"import", Write("other.txt", text)}), 1);
+    ExpectOneLineError("cannot keep the previous profile (");
+    faults.Set(testsupport::StorageFault::None);
+    engine::KeyValueStore::ResetDefault();
+    EXPECT_EQ(Stored(), previous);
 }
 
 TEST_F(ProfileToolTest, ExportWritesTheBase64Text) {
