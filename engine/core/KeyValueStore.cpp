@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -107,7 +108,7 @@ private:
 KeyValueStore::KeyValueStore(std::filesystem::path path) : KeyValueStore(std::move(path), Options{}) {}
 
 KeyValueStore::KeyValueStore(std::filesystem::path path, Options storeOptions)
-    : file(std::move(path)), options(storeOptions) {
+    : file(std::move(path)), options(storeOptions), busyTimeoutMs(storeOptions.busyTimeoutMs) {
     Open();
 }
 
@@ -154,7 +155,7 @@ std::optional<KeyValueStore::Failure> KeyValueStore::Connect(const std::string& 
         return failure;
     }
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, options.busyTimeoutMs);
+    sqlite3_busy_timeout(db, busyTimeoutMs);
     return std::nullopt;
 }
 
@@ -282,11 +283,19 @@ bool KeyValueStore::CanRead() const { return db != nullptr || !Exists(file); }
 bool KeyValueStore::Writable() {
     if (!VELMORA_ASSERT(!options.readOnly, "a write to a key/value store opened for reading only")) return false;
     if (writable) return true;
+    // A retry does not wait the full busy timeout (twice, with the reading reopen): the lock that stopped the
+    // store is most likely still held, and the game waits on this.
+    busyTimeoutMs = std::min(options.busyTimeoutMs, RetryBusyTimeoutMs);
     const std::optional<Failure> failure = OpenForWriting();
-    if (!failure) return true;
+    if (!failure) {
+        busyTimeoutMs = options.busyTimeoutMs;
+        sqlite3_busy_timeout(db, busyTimeoutMs);
+        return true;
+    }
     // Still not: go on reading as before.
     writeProblem = failure->message;
     if (Exists(file)) (void)OpenForReading();
+    busyTimeoutMs = options.busyTimeoutMs;
     return false;
 }
 

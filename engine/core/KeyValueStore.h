@@ -23,6 +23,8 @@ public:
         // How long a statement waits for another process's lock before the store reports it.
         int busyTimeoutMs = 2000;
     };
+    // The wait of a write that tries again to reopen a store that could not be written.
+    static constexpr int RetryBusyTimeoutMs = 100;
 
     // What AddString did.
     enum class AddOutcome { Added, AlreadyStored, NotWritten };
@@ -95,6 +97,7 @@ private:
 
     std::filesystem::path file;
     Options options;
+    int busyTimeoutMs;
     sqlite3* db = nullptr;
     bool writable = false;
     std::string writeProblem;

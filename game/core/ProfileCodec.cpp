@@ -46,20 +46,6 @@ class Layout;
 template <typename T>
 const Layout<T>& LayoutOf();
 
-template <typename V>
-struct IsSharedRecord : std::false_type {};
-template <typename R>
-struct IsSharedRecord<std::shared_ptr<R>> : std::true_type {
-    using Record = R;
-};
-
-template <typename V>
-struct IsRecordList : std::false_type {};
-template <typename R>
-struct IsRecordList<List<std::shared_ptr<R>>> : std::true_type {
-    using Record = R;
-};
-
 // The members of one record class: their stored names and types, and how each is written and read. Built from
 // the class's RecordFields, each field's C++ type choosing how it is stored.
 template <typename T>
@@ -107,10 +93,10 @@ private:
             IntList(name, member);
         } else if constexpr (std::is_same_v<V, std::optional<List<std::optional<std::string>>>>) {
             StringList(name, member);
-        } else if constexpr (IsSharedRecord<V>::value) {
-            Record(name, member, LayoutOf<typename IsSharedRecord<V>::Record>());
-        } else if constexpr (IsRecordList<V>::value) {
-            RecordList(name, member, LayoutOf<typename IsRecordList<V>::Record>());
+        } else if constexpr (SharedRecord<V>::value) {
+            Record(name, member, LayoutOf<typename SharedRecord<V>::Record>());
+        } else if constexpr (RecordListOf<V>::value) {
+            RecordList(name, member, LayoutOf<typename RecordListOf<V>::Record>());
         } else {
             static_assert(sizeof(V) == 0, "a record field of a type the stored form has no rule for");
         }

@@ -3,6 +3,10 @@
 // the remote configuration's scene-file keys and the tests' profile comparison all walk these lists.
 #pragma once
 
+#include <memory>
+#include <optional>
+#include <type_traits>
+
 #include "game/core/CarModel.h"
 #include "game/core/DriveDirect.h"
 #include "game/core/DriveMobile.h"
@@ -16,6 +20,32 @@ namespace game {
 // visit(name, &T::field) for every field, in order.
 template <typename T>
 struct RecordFields;
+
+// The kinds of field type the visitors tell apart: a record held by pointer, a list of such records, any list,
+// and a nullable value.
+template <typename V>
+struct SharedRecord : std::false_type {};
+template <typename R>
+struct SharedRecord<std::shared_ptr<R>> : std::true_type {
+    using Record = R;
+};
+
+template <typename V>
+struct RecordListOf : std::false_type {};
+template <typename R>
+struct RecordListOf<List<std::shared_ptr<R>>> : std::true_type {
+    using Record = R;
+};
+
+template <typename V>
+struct ListOf : std::false_type {};
+template <typename T>
+struct ListOf<List<T>> : std::true_type {};
+
+template <typename V>
+struct Nullable : std::false_type {};
+template <typename T>
+struct Nullable<std::optional<T>> : std::true_type {};
 
 // StoredEnum<E>::ClassName is the stored enumeration class; Name(value) is how every reader takes a value.
 template <typename E>

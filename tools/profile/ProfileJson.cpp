@@ -24,21 +24,6 @@ Json Record(const T& record) {
     return json;
 }
 
-template <typename T>
-struct IsOptional : std::false_type {};
-template <typename T>
-struct IsOptional<std::optional<T>> : std::true_type {};
-
-template <typename T>
-struct IsShared : std::false_type {};
-template <typename T>
-struct IsShared<std::shared_ptr<T>> : std::true_type {};
-
-template <typename T>
-struct IsList : std::false_type {};
-template <typename T>
-struct IsList<game::List<T>> : std::true_type {};
-
 // Floats as the shortest text that reads back as the same float; dates as text with their kind; enumerations by
 // the name the game reads them as; null strings, lists and records as null.
 template <typename T>
@@ -49,9 +34,9 @@ Json ToJson(const T& value) {
         return Json{{"time", value.ToString()}, {"kind", game::DateTime::KindName(value.kind)}, {"ticks", value.ticks}};
     } else if constexpr (std::is_enum_v<T>) {
         return game::StoredEnum<T>::Name(value);
-    } else if constexpr (IsOptional<T>::value || IsShared<T>::value) {
+    } else if constexpr (game::Nullable<T>::value || game::SharedRecord<T>::value) {
         return value ? ToJson(*value) : Json(nullptr);
-    } else if constexpr (IsList<T>::value) {
+    } else if constexpr (game::ListOf<T>::value) {
         Json items = Json::array();
         for (const auto& item : value) items.push_back(ToJson(item));
         return items;

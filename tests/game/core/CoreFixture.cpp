@@ -2,7 +2,6 @@
 #include "tests/game/core/CoreFixture.h"
 
 #include <string>
-#include <type_traits>
 
 #include "engine/core/Device.h"
 #include "engine/core/KeyValueStore.h"
@@ -53,23 +52,13 @@ namespace {
 template <typename T>
 void ExpectSameRecord(const T& expected, const T& actual, const std::string& where);
 
-template <typename T>
-struct IsShared : std::false_type {};
-template <typename T>
-struct IsShared<std::shared_ptr<T>> : std::true_type {};
-
-template <typename T>
-struct IsRecordList : std::false_type {};
-template <typename T>
-struct IsRecordList<List<std::shared_ptr<T>>> : std::true_type {};
-
 // Records by value, wherever they sit; lists with their capacities and change counts; the rest by ==.
 template <typename V>
 void ExpectSameValue(const V& expected, const V& actual, const std::string& where) {
-    if constexpr (IsShared<V>::value) {
+    if constexpr (SharedRecord<V>::value) {
         ASSERT_EQ(expected == nullptr, actual == nullptr) << where << " is null on one side only";
         if (expected) ExpectSameRecord(*expected, *actual, where);
-    } else if constexpr (IsRecordList<V>::value) {
+    } else if constexpr (RecordListOf<V>::value) {
         EXPECT_EQ(expected.Count(), actual.Count()) << where;
         EXPECT_EQ(expected.Capacity(), actual.Capacity()) << where << " capacity";
         EXPECT_EQ(expected.Version(), actual.Version()) << where << " change count";
