@@ -40,6 +40,11 @@ bool IsDamage(int code) {
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
+bool IsLock(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
 bool Exists(const std::filesystem::path& path) {
     std::error_code ignored;
     return std::filesystem::exists(path, ignored);
@@ -139,7 +144,9 @@ void KeyValueStore::Open() {
     }
     if (!failure) return;
     if (writeProblem.empty()) writeProblem = failure->message;
-    std::optional<Failure> reading = Exists(file) ? OpenForReading() : std::nullopt;
+    // A lock that kept the writing connection from reading keeps a reading one out too: no second wait for it.
+    std::optional<Failure> reading;
+    if (Exists(file)) reading = IsLock(failure->code) ? failure : OpenForReading();
     if (reading && IsDamage(reading->code) && !movedAside) SetAside(*reading);
     Log::Error(name + " cannot be written now (" + writeProblem + ")" +
                (CanRead() ? "" : " nor read (" + reading->message + ")") +
@@ -210,8 +217,7 @@ std::optional<KeyValueStore::Failure> KeyValueStore::OpenForReading() {
     // A reader needs a WAL index, which a folder we may not write or a full disk has no room for. With no WAL
     // frames beside it the database file holds every value, so it can then be read as an unchanging file; not
     // while another process holds a lock, as it may be changing the file.
-    const int primary = failure->code & 0xff;
-    if (primary != SQLITE_BUSY && primary != SQLITE_LOCKED && !IsDamage(failure->code) && WalIsEmpty(file)) {
+    if (!IsLock(failure->code) && !IsDamage(failure->code) && WalIsEmpty(file)) {
         std::optional<Failure> immutable =
             Connect(FileUri(file) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
         if (!immutable) immutable = probe();

@@ -59,7 +59,7 @@ public:
     Layout() : info(std::make_shared<nrbf::ClassInfo>()) {
         info->name = RecordFields<T>::ClassName;
         info->libraryName = Library();
-        RecordFields<T>::Visit([this](const char* name, auto member) { Field(name, member); });
+        RecordFields<T>::Visit([this](const char* name, auto member) { this->Field(name, member); });
     }
 
     // A new record to read into; every member is then read over it (a car is made with an id, which is read over).
