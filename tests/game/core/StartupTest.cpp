@@ -26,6 +26,7 @@
 #include "dev/GarageStart.h"
 #include "game/core/LevelHelper.h"
 #include "game/core/SplashScene.h"
+#include "game/core/SaveNotice.h"
 #include "game/core/Utility.h"
 #include "game/core/pupLoading.h"
 #include "tests/game/core/CoreFixture.h"
@@ -381,6 +382,26 @@ TEST_F(Startup, ASecondBootstrapDestroysItself) {
     EXPECT_EQ(GameController::Instance(), first);
     EXPECT_EQ(first->_player, profile) << "the profile is loaded once per run";
     EXPECT_EQ(engine.GetSceneManager().GetActiveScene()->FindObjectsOfType<GameController>(true).size(), 0u);
+}
+
+TEST_F(Startup, WhileSavingIsUnavailableTheScreenSaysSoAndTheNoticeGoesWhenItWorksAgain) {
+    StoreProfileWithLevels(49);
+    engine::KeyValueStore::ResetDefault();
+    testsupport::FaultyStorage faults;
+    faults.Set(StorageFault::DiskFull);
+    engine::LogCapture log;
+    StartSplash();
+    engine.RunFrames(6, Frame);
+    auto* notice = GameController::Instance() ? GameController::Instance()->GetGameObject().GetComponent<SaveNotice>()
+                                              : nullptr;
+    ASSERT_NE(notice, nullptr);
+    EXPECT_NE(notice->Shown(), "");
+    EXPECT_EQ(notice->Shown(), Utility::SavingNotice());
+
+    faults.Set(StorageFault::None);
+    ASSERT_TRUE(Utility::SaveGameData(*GameController::Instance()->_player));
+    engine.RunFrames(6, Frame);
+    EXPECT_EQ(notice->Shown(), "");
 }
 
 TEST_F(Startup, StepLoadingSendsOnlyNonEmptyEvents) {
