@@ -8,9 +8,6 @@ namespace sdk::ads {
 struct AdError {
     int code = 0;
     std::string message;
-
-    // "<code>: <message>", the text form debug lines show.
-    [[nodiscard]] std::string ToString() const { return std::to_string(code) + ": " + message; }
 };
 
 // The codes AdMob gives to a request that found no ad; only these make the game try a backup unit.

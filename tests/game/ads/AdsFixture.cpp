@@ -14,6 +14,39 @@
 #include "sdk/ads/SimulatedAdMob.h"
 
 namespace game::test {
+namespace {
+
+// The simulated first network, noting which ad unit each request names.
+class UnitRecordingAdMob : public sdk::ads::AdMob {
+public:
+    UnitRecordingAdMob(const sdk::ads::AdSimulationSettings& settings, std::shared_ptr<std::vector<std::string>> units)
+        : inner(settings), requested(std::move(units)) {}
+    void Initialize(std::function<void()> completed) override { inner.Initialize(std::move(completed)); }
+    void SetiOSAppPauseOnBackground(bool pause) override { inner.SetiOSAppPauseOnBackground(pause); }
+    std::shared_ptr<sdk::ads::AdMobInterstitial> CreateInterstitial(std::string adUnit) override {
+        requested->push_back(adUnit);
+        return inner.CreateInterstitial(std::move(adUnit));
+    }
+    std::shared_ptr<sdk::ads::AdMobRewarded> CreateRewarded(std::string adUnit) override {
+        requested->push_back(adUnit);
+        return inner.CreateRewarded(std::move(adUnit));
+    }
+    void LoadAppOpen(std::string adUnit, sdk::ads::ScreenOrientation orientation, AppOpenLoaded completed) override {
+        requested->push_back(adUnit);
+        inner.LoadAppOpen(std::move(adUnit), orientation, std::move(completed));
+    }
+    std::shared_ptr<sdk::ads::AdMobBanner> CreateBanner(std::string adUnit, sdk::ads::AdSize size,
+                                                        sdk::ads::AdPosition position) override {
+        requested->push_back(adUnit);
+        return inner.CreateBanner(std::move(adUnit), size, position);
+    }
+
+private:
+    sdk::ads::SimulatedAdMob inner;
+    std::shared_ptr<std::vector<std::string>> requested;
+};
+
+}  // namespace
 
 void AdsFixture::SetUp() {
     temp = std::make_unique<testsupport::TempDirectory>("velmora-ads");
@@ -56,7 +89,7 @@ RemoteConfig& AdsFixture::Remote() { return *bootstrap->_player->remoteConfig; }
 
 AdsController& AdsFixture::StartAds(bool withLog) {
     ironSource = std::make_shared<sdk::ads::SimulatedIronSource>(settings);
-    sdk::ads::AdNetworks::Install(std::make_shared<sdk::ads::SimulatedAdMob>(settings), ironSource);
+    sdk::ads::AdNetworks::Install(std::make_shared<UnitRecordingAdMob>(settings, adUnits), ironSource);
     engine::GameObject* object = engine->GetSceneManager().GetActiveScene()->CreateGameObject("AdsController");
     ads = object->AddComponent<AdsController>();
     ads->clock.utcNow = [this] { return now; };

@@ -69,6 +69,8 @@ protected:
     testsupport::RecordingSink* recorder = nullptr;
     sdk::ads::AdSimulationSettings settings;
     std::shared_ptr<sdk::ads::SimulatedIronSource> ironSource;
+    // Every AdMob ad unit the controller asked for, in order.
+    std::shared_ptr<std::vector<std::string>> adUnits = std::make_shared<std::vector<std::string>>();
     AdsController* ads = nullptr;
     GameController* bootstrap = nullptr;
     // The device's UTC clock as the controller reads it.
