@@ -179,16 +179,10 @@ void AdsController::OnApplicationPause(bool paused) {
 void AdsController::OnDestroy() {
     if (Instance() != this) return;
     if (handoff) handoff->Close();
-    for (Attachment* attachment :
-         {&interAttached, &interOpenAttached, &rewardedAttached, &openAdAttached, &bannerAttached, &googleAttached,
-          &appOpenLoadsAttached}) {
-        Detach(*attachment);
+    while (!attached.empty()) DetachFrom(attached.back().ad);
+    for (Attachment* always : {&googleAttached, &appOpenLoadsAttached}) {
+        if (*always) **always = false;
     }
-    if (inter) inter->SetHandlers({});
-    if (interOpen) interOpen->SetHandlers({});
-    if (rewardedAd) rewardedAd->SetHandlers({});
-    if (openAd) openAd->SetHandlers({});
-    if (banner) banner->SetHandlers({});
     ironSourceEvents.clear();
     engine::Link<AdsLink>::Withdraw(this);
     ReleaseInstance(this);
@@ -245,6 +239,7 @@ void AdsController::ShowInter(const std::string& place, std::function<void()> on
     if (_log) _log->InterShow(admob, place, CurrentLevel(), CurrentMode());
     if (inter && inter->IsLoaded()) {
         isShowingAds = true;
+        SetOnScreen(inter.get(), true);
         inter->Show(currentPlacement);
         OnInterSuccess = std::move(onSuccess);
         return;
@@ -283,6 +278,7 @@ void AdsController::ShowReward(const std::string& place) {
     if (_log) _log->RewardShow(admob, place, CurrentLevel(), CurrentMode());
     if (rewardedAd && rewardedAd->IsLoaded()) {
         isShowingAds = true;
+        SetOnScreen(rewardedAd.get(), true);
         rewardedAd->Show(currentPlacement);
         return;
     }
@@ -320,6 +316,7 @@ bool AdsController::OpenAdsReady() {
 
 void AdsController::ShowStartGameAds() {
     if (UseOpenInter() && interOpen && interOpen->IsLoaded()) {
+        SetOnScreen(interOpen.get(), true);
         interOpen->Show("open_inter");
     } else if (IsAppOpenAvailable()) {
         ShowAppOpenOnReturn();
@@ -337,7 +334,8 @@ void AdsController::ShowAppOpenOnReturn() {
     if (isShowingAppOpen || isShowingAds) return;
     if (_log) _log->OpenadsShow();
     if (openAd) {
-        const Attachment attachment = Attach(openAdAttached);
+        const Attachment attachment = AttachTo(openAd);
+        SetOnScreen(openAd.get(), true);
         const AppOpen sender = openAd.get();
         openAd->SetHandlers({
             .dismissed = ToMain(attachment, [sender](AdsController& c) { c.OpenAdsClose(sender); }),
@@ -373,15 +371,36 @@ void AdsController::CreateLog() { _log = std::make_unique<LogController>(); }
 // ------------------------------------------------------------------------------------------------------------
 // Hand-off of the first network's callbacks.
 
-AdsController::Attachment AdsController::Attach(Attachment& field) {
-    Detach(field);
-    field = std::make_shared<bool>(true);
-    return field;
+template <typename Ad>
+AdsController::Attachment AdsController::AttachTo(const std::shared_ptr<Ad>& ad) {
+    DetachFrom(ad.get());
+    auto live = std::make_shared<bool>(true);
+    attached.push_back({ad.get(), live, false, [ad] { ad->SetHandlers({}); }});
+    return live;
 }
 
-void AdsController::Detach(Attachment& field) {
-    if (field) *field = false;
-    field.reset();
+void AdsController::DetachFrom(const void* ad) {
+    for (auto it = attached.begin(); it != attached.end(); ++it) {
+        if (it->ad != ad) continue;
+        AttachedAd gone = std::move(*it);
+        attached.erase(it);
+        *gone.live = false;
+        gone.clearHandlers();
+        return;
+    }
+}
+
+void AdsController::SetOnScreen(const void* ad, bool onScreen) {
+    for (AttachedAd& entry : attached) {
+        if (entry.ad == ad) entry.onScreen = onScreen;
+    }
+}
+
+void AdsController::Replace(const void* ad) {
+    for (const AttachedAd& entry : attached) {
+        if (entry.ad == ad && entry.onScreen) return;
+    }
+    DetachFrom(ad);
 }
 
 template <typename... Args, typename Handler>
@@ -403,10 +422,13 @@ std::function<void(Args...)> AdsController::ToMain(const Attachment& attachment,
 void AdsController::InitGoogleAds() {
     Debug("Admob init");
     AdMob().SetiOSAppPauseOnBackground(true);
-    AdMob().Initialize(ToMain(Attach(googleAttached), [](AdsController& c) { c.OnGoogleAdsInitialized(); }));
+    googleAttached = std::make_shared<bool>(true);
+    AdMob().Initialize(ToMain(googleAttached, [](AdsController& c) { c.OnGoogleAdsInitialized(); }));
 }
 
 void AdsController::OnGoogleAdsInitialized() {
+    // Start-up completes once; a repeated completion would replace ads that may be on screen.
+    *googleAttached = false;
     Debug("Admob init success");
     if (GameController* bootstrap = GameController::Instance()) bootstrap->StepLoading(0, "");
     if (useNative) RequestNativeAd();
@@ -421,10 +443,9 @@ void AdsController::LoadAdmobInter(bool bak) {
     Debug(std::string("Admob inter load , backup: ") + TrueFalse(bak));
     if (_log) _log->InterCall(admob);
     timeLoadInter = clock.UtcNow();
-    // The ad this field held is detached: only the current object's callbacks reach the controller.
-    if (inter) inter->SetHandlers({});
+    if (inter) Replace(inter.get());
     inter = AdMob().CreateInterstitial(bak ? interbak_android : inter_android);
-    const Attachment attachment = Attach(interAttached);
+    const Attachment attachment = AttachTo(inter);
     const Interstitial sender = inter.get();
     inter->SetHandlers({
         .loaded = ToMain(attachment, [sender](AdsController& c) { c.OnInterLoad(sender); }),
@@ -441,11 +462,12 @@ void AdsController::OnInterLoad(Interstitial /*sender*/) {
     if (_log) _log->InterReady(admob);
 }
 
-void AdsController::OnInterLoadFail(Interstitial /*sender*/, const sdk::ads::AdError& error) {
+void AdsController::OnInterLoadFail(Interstitial sender, const sdk::ads::AdError& error) {
     Debug("Admob inter load fail: " + error.message);
     if (_log) _log->InterCallFail(admob, error.code);
-    Detach(interAttached);
-    if (inter) inter->SetHandlers({});
+    DetachFrom(sender);
+    // An ad already replaced in the field leaves the current one alone.
+    if (sender != inter.get()) return;
     if (useInterBackup && (error.code == sdk::ads::kAdMobMediationNoFill || error.code == sdk::ads::kAdMobNoFill)) {
         LoadAdmobInter(true);
     }
@@ -458,7 +480,7 @@ void AdsController::OnInterOpen(Interstitial /*sender*/) {
     hideApp = true;
 }
 
-void AdsController::OnInterClose(Interstitial /*sender*/) {
+void AdsController::OnInterClose(Interstitial sender) {
     Debug("Admob inter close");
     OpenGameSound();
     isShowingAds = false;
@@ -466,12 +488,10 @@ void AdsController::OnInterClose(Interstitial /*sender*/) {
     OnInterComplete.Clear();
     RunInterSuccess();
     lastAdTime = clock.LocalNow();
-    Detach(interAttached);
-    if (inter) {
-        inter->SetHandlers({});
-        inter->Destroy();
-        inter.reset();
-    }
+    DetachFrom(sender);
+    if (sender != inter.get()) return;  // it had been replaced: the field's ad is a newer one
+    inter->Destroy();
+    inter.reset();
     LoadAdmobInter(false);
 }
 
@@ -479,9 +499,9 @@ void AdsController::LoadAdmobInterOpen() {
     Debug("Admob open_inter load");
     if (_log) _log->InterCall(admob_open);
     timeLoadOpenInter = clock.UtcNow();
-    if (interOpen) interOpen->SetHandlers({});
+    if (interOpen) Replace(interOpen.get());
     interOpen = AdMob().CreateInterstitial(open_inter_android);
-    const Attachment attachment = Attach(interOpenAttached);
+    const Attachment attachment = AttachTo(interOpen);
     const Interstitial sender = interOpen.get();
     interOpen->SetHandlers({
         .loaded = ToMain(attachment, [sender](AdsController& c) { c.OnInterOpenLoad(sender); }),
@@ -498,11 +518,10 @@ void AdsController::OnInterOpenLoad(Interstitial /*sender*/) {
     if (_log) _log->InterReady(admob_open);
 }
 
-void AdsController::OnInterOpenLoadFail(Interstitial /*sender*/, const sdk::ads::AdError& error) {
+void AdsController::OnInterOpenLoadFail(Interstitial sender, const sdk::ads::AdError& error) {
     Debug("Admob open_inter load fail: " + error.message);
     if (_log) _log->InterCallFail(admob_open, error.code);
-    Detach(interOpenAttached);
-    if (interOpen) interOpen->SetHandlers({});
+    DetachFrom(sender);
 }
 
 void AdsController::OnInterOpenOpen(Interstitial /*sender*/) {
@@ -512,24 +531,22 @@ void AdsController::OnInterOpenOpen(Interstitial /*sender*/) {
     hideApp = true;
 }
 
-void AdsController::OnInterOpenClose(Interstitial /*sender*/) {
+void AdsController::OnInterOpenClose(Interstitial sender) {
     Debug("Admob open_inter close");
     OpenGameSound();
     isShowingAds = false;
-    Detach(interOpenAttached);
-    if (interOpen) {
-        interOpen->SetHandlers({});
-        interOpen->Destroy();
-        interOpen.reset();
-    }
+    DetachFrom(sender);
+    if (sender != interOpen.get()) return;
+    interOpen->Destroy();
+    interOpen.reset();
 }
 
 void AdsController::LoadAdmobReward() {
     Debug("Admob reward load");
     if (_log) _log->RewardCall(admob);
-    if (rewardedAd) rewardedAd->SetHandlers({});
+    if (rewardedAd) Replace(rewardedAd.get());
     rewardedAd = AdMob().CreateRewarded(reward_android);
-    const Attachment attachment = Attach(rewardedAttached);
+    const Attachment attachment = AttachTo(rewardedAd);
     const Rewarded sender = rewardedAd.get();
     using Error = const sdk::ads::AdError&;
     rewardedAd->SetHandlers({
@@ -562,7 +579,8 @@ void AdsController::OnRewardOpen(Rewarded /*sender*/) {
     hideApp = true;
 }
 
-void AdsController::OnRewardShowFail(Rewarded /*sender*/, const sdk::ads::AdError& error) {
+void AdsController::OnRewardShowFail(Rewarded sender, const sdk::ads::AdError& error) {
+    SetOnScreen(sender, false);
     Debug("Admob reward show fail, message: " + error.message);
     grantReward = false;
     if (_log) _log->RewardShowFail(admob, currentPlacement, CurrentLevel(), CurrentMode(), error.code);
@@ -575,14 +593,13 @@ void AdsController::OnRewardShowFail(Rewarded /*sender*/, const sdk::ads::AdErro
 
 void AdsController::OnRewardGrant(Rewarded /*sender*/) { grantReward = true; }
 
-void AdsController::OnRewardClose(Rewarded /*sender*/) {
+void AdsController::OnRewardClose(Rewarded sender) {
     Debug("Admob reward close: " + currentPlacement);
     OnRewardComplete.Raise(grantReward);
     isShowingAds = false;
     grantReward = false;
-    Detach(rewardedAttached);
-    if (rewardedAd) rewardedAd->SetHandlers({});
-    LoadAdmobReward();
+    DetachFrom(sender);
+    if (sender == rewardedAd.get()) LoadAdmobReward();  // a replaced one closing leaves the newer one
     OpenGameSound();
     if (showRewardAddition) {
         showRewardAddition = false;
@@ -625,22 +642,22 @@ void AdsController::OpenAdsShow(AppOpen /*sender*/) {
     if (_log) _log->OpenadsShowSuccess();
 }
 
-void AdsController::OpenAdsShowFail(AppOpen /*sender*/, const sdk::ads::AdError& error) {
+void AdsController::OpenAdsShowFail(AppOpen sender, const sdk::ads::AdError& error) {
     if (_log) _log->OpenadsShowFail(error.code);
     Debug("Admob show openads fail, reason: " + error.message);
     // Dropped with its handlers, so nothing late from it can mark an app-open ad as on screen.
-    Detach(openAdAttached);
-    if (openAd) openAd->SetHandlers({});
+    DetachFrom(sender);
+    if (sender != openAd.get()) return;
     openAd.reset();
     LoadAdOpen(false);
 }
 
-void AdsController::OpenAdsClose(AppOpen /*sender*/) {
+void AdsController::OpenAdsClose(AppOpen sender) {
     Debug("Admob openads close");
-    Detach(openAdAttached);
-    if (openAd) openAd->SetHandlers({});
-    openAd.reset();
+    DetachFrom(sender);
     isShowingAppOpen = false;
+    if (sender != openAd.get()) return;
+    openAd.reset();
     LoadAdOpen(false);
 }
 
@@ -651,16 +668,15 @@ void AdsController::OpenAdsPaid(AppOpen /*sender*/, const sdk::ads::AdValue& /*v
 void AdsController::LoadAdmobBanner() {
     Debug("Admob banner request");
     if (_log) _log->BannerCall(admob);
-    Detach(bannerAttached);
     if (banner) {
-        banner->SetHandlers({});
+        DetachFrom(banner.get());
         banner->Destroy();
     }
     banner = AdMob().CreateBanner(banner_android, sdk::ads::AdSize::MediumRectangle(), sdk::ads::AdPosition::TopLeft);
     const float dpi = engine::Device::ScreenDpi();
     bannerPosX = (static_cast<float>(engine::Device::ScreenWidth()) - banner->WidthInPixels()) * 160.0f / dpi;
     bannerPosY = (static_cast<float>(engine::Device::ScreenHeight()) - banner->HeightInPixels()) * 80.0f / dpi;
-    const Attachment attachment = Attach(bannerAttached);
+    const Attachment attachment = AttachTo(banner);
     const Banner sender = banner.get();
     banner->SetHandlers({
         .loaded = ToMain(attachment, [sender](AdsController& c) { c.BannerAdLoaded(sender); }),

@@ -234,8 +234,15 @@ public:
     void OnBannerFail(const sdk::ads::AdError& error);
 
 private:
-    // Whether callbacks of one attachment of handlers to an ad object may still reach the controller.
+    // Whether callbacks of one attachment of handlers may still reach the controller.
     using Attachment = std::shared_ptr<bool>;
+    // One ad object's handlers, until it is detached.
+    struct AttachedAd {
+        const void* ad;
+        Attachment live;
+        bool onScreen;
+        std::function<void()> clearHandlers;  // holds the ad, so that its address names it alone
+    };
 
     [[nodiscard]] const RemoteConfig* Remote() const;
     void Debug(const std::string& line) const;
@@ -250,19 +257,21 @@ private:
     void PlaceBanner(RectanglePosition position);
     void CreateLog();
 
-    // A fresh attachment; the previous one of the same ad field is detached.
-    static Attachment Attach(Attachment& field);
-    static void Detach(Attachment& field);
+    // Attaches the controller to an ad object's callbacks.
+    template <typename Ad>
+    Attachment AttachTo(const std::shared_ptr<Ad>& ad);
+    // The ad's callbacks stop: the network drops its handlers and any already on their way are ignored.
+    void DetachFrom(const void* ad);
+    // An ad asked to show stays attached when its field gets a new ad, until it closes or fails to show.
+    void SetOnScreen(const void* ad, bool onScreen);
+    // An ad leaving its field: detached, unless it is on screen.
+    void Replace(const void* ad);
     // Wraps a handler so that the network's call is handed to the main thread and dropped there once the
     // attachment is detached or the controller gone.
     template <typename... Args, typename Handler>
     std::function<void(Args...)> ToMain(const Attachment& attachment, Handler handler);
 
-    Attachment interAttached;
-    Attachment interOpenAttached;
-    Attachment rewardedAttached;
-    Attachment openAdAttached;
-    Attachment bannerAttached;
+    std::vector<AttachedAd> attached;
     Attachment googleAttached;
     // Every app-open load's completion is wanted, so they share one attachment for the controller's life.
     Attachment appOpenLoadsAttached = std::make_shared<bool>(true);

@@ -89,7 +89,12 @@ RemoteConfig& AdsFixture::Remote() { return *bootstrap->_player->remoteConfig; }
 
 AdsController& AdsFixture::StartAds(bool withLog) {
     ironSource = std::make_shared<sdk::ads::SimulatedIronSource>(settings);
-    sdk::ads::AdNetworks::Install(std::make_shared<UnitRecordingAdMob>(settings, adUnits), ironSource);
+    return StartAdsWith(std::make_shared<UnitRecordingAdMob>(settings, adUnits), ironSource, withLog);
+}
+
+AdsController& AdsFixture::StartAdsWith(std::shared_ptr<sdk::ads::AdMob> admob,
+                                        std::shared_ptr<sdk::ads::IronSource> network, bool withLog) {
+    sdk::ads::AdNetworks::Install(std::move(admob), std::move(network));
     engine::GameObject* object = engine->GetSceneManager().GetActiveScene()->CreateGameObject("AdsController");
     ads = object->AddComponent<AdsController>();
     ads->clock.utcNow = [this] { return now; };

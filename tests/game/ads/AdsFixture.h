@@ -44,6 +44,9 @@ protected:
     // The networks made from `settings`, then the controller, with its analytics front unless `withLog` is
     // false, after its first frame.
     AdsController& StartAds(bool withLog = true);
+    // The same over networks of the test's own.
+    AdsController& StartAdsWith(std::shared_ptr<sdk::ads::AdMob> admob, std::shared_ptr<sdk::ads::IronSource> network,
+                                bool withLog = true);
     // The networks started as the game starts them, and their first ads loaded (IronSource's interstitial,
     // rewarded video and banner; AdMob's formats as the remote switches say); the recorder cleared.
     void StartNetworks();

@@ -175,5 +175,25 @@ TEST_F(Interstitials, ASecondRequestBeforeTheCloseReplacesTheFirstContinuation) 
     EXPECT_EQ(first, 0);
 }
 
+TEST_F(Interstitials, AnAdOnScreenWhenItsFieldGetsANewAdStillClosesWithItsContinuation) {
+    settings.ironSource.interstitial.fill = false;
+    settings.admob.initLatency = 5.0;  // AdMob's start-up completes late, and loads a new interstitial then
+    Remote().UseAdmobInter = true;
+    StartAds();
+    ads->InitGoogleAds();
+    Run(kFrame);
+    Request();  // nothing ready: asks AdMob for one
+    ASSERT_EQ(continued, 1);
+    Run(1.5);
+    ASSERT_TRUE(ads->inter && ads->inter->IsLoaded());
+    Request();
+    Run(4.0);  // the start-up completes while the ad is up
+    ASSERT_NE(Screen().Current(), nullptr);
+    CloseTestAd();
+    EXPECT_EQ(continued, 2);
+    EXPECT_FALSE(ads->isShowingAds);
+    EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+}
+
 }  // namespace
 }  // namespace game::test
