@@ -50,13 +50,20 @@ protected:
         record.Clear();
     }
 
+    // The network, made from `settings` at first use; it outlives the subscriptions to its events.
+    SimulatedIronSource& Network() {
+        if (!made) made = std::make_unique<SimulatedIronSource>(settings);
+        return *made;
+    }
+
     AdSimulationSettings settings;
     CallRecord record;
+    std::unique_ptr<SimulatedIronSource> made;
     std::vector<engine::Subscription> subscriptions;
 };
 
 TEST_F(SimulatedIronSourceTest, NothingLoadsBeforeStartUpAndEventsComeOnTheMainThread) {
-    SimulatedIronSource network(settings);
+    SimulatedIronSource& network = Network();
     Listen(network);
     network.LoadInterstitial();
     network.LoadBanner(IronSourceBannerPosition::Bottom);
@@ -72,7 +79,7 @@ TEST_F(SimulatedIronSourceTest, NothingLoadsBeforeStartUpAndEventsComeOnTheMainT
 
 TEST_F(SimulatedIronSourceTest, AnInterstitialShowsWithItsImpressionAndClosesOnTheScreen) {
     settings.ironSource.interstitial.revenue = 0.004;
-    SimulatedIronSource network(settings);
+    SimulatedIronSource& network = Network();
     Start(network);
     network.LoadInterstitial();
     network.LoadInterstitial();  // a second request while one loads changes nothing
@@ -92,7 +99,7 @@ TEST_F(SimulatedIronSourceTest, AnInterstitialShowsWithItsImpressionAndClosesOnT
 TEST_F(SimulatedIronSourceTest, ShowFailuresAndEmptyShows) {
     settings.ironSource.interstitial.showFailureRate = 1.0;
     settings.ironSource.interstitial.showFailureCode = 520;
-    SimulatedIronSource network(settings);
+    SimulatedIronSource& network = Network();
     Start(network);
     network.ShowInterstitial("Level_fail");
     network.LoadInterstitial();
@@ -105,7 +112,7 @@ TEST_F(SimulatedIronSourceTest, ShowFailuresAndEmptyShows) {
 
 TEST_F(SimulatedIronSourceTest, RewardedVideosAreEarnedAtTheEndOfTheCountdownAndLoadedAgainByTheNetwork) {
     settings.ironSource.rewarded.revenue = std::nullopt;
-    SimulatedIronSource network(settings);
+    SimulatedIronSource& network = Network();
     Start(network);
     for (bool watch : {true, false}) {
         record.Clear();
@@ -124,7 +131,7 @@ TEST_F(SimulatedIronSourceTest, RewardedVideosAreEarnedAtTheEndOfTheCountdownAnd
 }
 
 TEST_F(SimulatedIronSourceTest, TheBottomBannerShowsWhenLoadedAndDisplayed) {
-    SimulatedIronSource network(settings);
+    SimulatedIronSource& network = Network();
     Start(network);
     network.LoadBanner(IronSourceBannerPosition::Bottom);
     network.DisplayBanner();
