@@ -4,6 +4,7 @@
 #include "app/AppOptions.h"
 #include "app/Application.h"
 #include "app/demo/EngineDemo.h"
+#include "game/analytics/AnalyticsComponents.h"
 #include "game/core/GarageScene.h"
 #include "game/core/SplashScene.h"
 #include "game/vehicle/DriveTestScene.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
         game::SplashScene::Register(scenes);
         game::GarageScene::Register(scenes);
         game::DriveTestScene::Register(scenes);
+        game::AnalyticsComponents::Register();
     });
     if (!application.Start(error)) {
         std::fprintf(stderr, "velmora: %s\n", error.c_str());

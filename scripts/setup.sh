@@ -7,6 +7,7 @@ packages=(
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsqlite3-dev nlohmann-json3-dev libglm-dev
+  libcurl4-openssl-dev libcpp-httplib-dev
   libbullet-dev
   libsdl2-dev libegl-dev libgles-dev libgl1-mesa-dri libegl-mesa0
   libfreetype-dev libstb-dev libtinyobjloader-dev

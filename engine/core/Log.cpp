@@ -76,9 +76,14 @@ LogCapture::LogCapture() {
 
 LogCapture::~LogCapture() { Log::SetSink(std::move(previous)); }
 
-bool LogCapture::Contains(std::string_view fragment) const { return text.find(fragment) != std::string::npos; }
+// Lines may arrive from worker threads while a test polls: read under the lock the sink writes under.
+bool LogCapture::Contains(std::string_view fragment) const {
+    std::lock_guard<std::mutex> lock(LogMutex());
+    return text.find(fragment) != std::string::npos;
+}
 
 int LogCapture::Count(std::string_view fragment) const {
+    std::lock_guard<std::mutex> lock(LogMutex());
     int count = 0;
     for (size_t at = text.find(fragment); at != std::string::npos; at = text.find(fragment, at + fragment.size())) {
         ++count;

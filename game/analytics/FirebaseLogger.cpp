@@ -4,9 +4,13 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
+#include <mutex>
+#include <utility>
 
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
+#include "engine/core/UserData.h"
 #include "game/core/GameController.h"
 #include "sdk/analytics/FirebaseAnalytics.h"
 
@@ -29,6 +33,35 @@ std::int64_t TicksSinceUnixEpoch() {
     return std::chrono::duration_cast<Ticks>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
+// The device identifier and reachability for the common parameters. Asking the engine reads a file and the
+// network interfaces, too slow for every event on the main thread: the identifier is kept per user data folder
+// (it is stable for a device), the reachability for a second. Any thread.
+class DeviceFacts {
+public:
+    static std::pair<std::string, std::string> Current() {
+        static DeviceFacts facts;
+        std::lock_guard<std::mutex> lock(facts.mutex);
+        const std::filesystem::path& folder = engine::UserData::Directory();
+        if (folder != facts.identifierFolder) {
+            facts.identifier = engine::Device::DeviceIdentifier();
+            facts.identifierFolder = folder;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (facts.reachability.empty() || now - facts.reachabilityAt >= std::chrono::seconds(1)) {
+            facts.reachability = engine::ToString(engine::Device::InternetReachability());
+            facts.reachabilityAt = now;
+        }
+        return {facts.identifier, facts.reachability};
+    }
+
+private:
+    std::mutex mutex;
+    std::filesystem::path identifierFolder;
+    std::string identifier;
+    std::string reachability;
+    std::chrono::steady_clock::time_point reachabilityAt;
+};
+
 // "Level_007_Start": the level id zero-padded to at least three digits.
 std::string DetailEventName(int level_id, const char* suffix) {
     char digits[16];
@@ -48,9 +81,10 @@ void FirebaseLogger::SendLog(const std::string& logName, const ParameterList& pa
     try {
         ParameterList parameters = param;
         parameters.reserve(param.size() + 3);
-        parameters.push_back({DEVICE_ID, engine::Device::DeviceIdentifier()});
+        auto [identifier, reachability] = DeviceFacts::Current();
+        parameters.push_back({DEVICE_ID, std::move(identifier)});
         parameters.push_back({TIME_STAMP, TicksSinceUnixEpoch()});
-        parameters.push_back({NETWORK, std::string(engine::ToString(engine::Device::InternetReachability()))});
+        parameters.push_back({NETWORK, std::move(reachability)});
         sdk::FirebaseAnalytics::LogEvent(logName, std::move(parameters));
     } catch (const std::exception& error) {
         engine::Log::Error(std::string("[FirebaseLogger] Exception while sending ") + logName + ": " + error.what());

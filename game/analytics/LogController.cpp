@@ -1,12 +1,10 @@
 // The analytics front: debug lines, forwarding to the sender, attribution events and the revenue accumulator.
 #include "game/analytics/LogController.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 #include "engine/core/KeyValueStore.h"
 #include "engine/core/Log.h"
 #include "sdk/analytics/AppsFlyer.h"
+#include "sdk/core/DecimalText.h"
 
 namespace game {
 
@@ -20,16 +18,6 @@ void DebugLine(bool enabled, const std::string& line) {
 std::string LevelLine(const std::string& prefix, const char* event, int mode, int level, int car) {
     return prefix + event + ", Parameter (mode_id: " + std::to_string(mode) + ",level_id: " + std::to_string(level) +
            ", car_id: " + std::to_string(car);
-}
-
-// The shortest decimal text that reads back as the same double, as a double's default formatting gives.
-std::string DecimalText(double value) {
-    char text[32];
-    for (int precision = 1; precision <= 17; ++precision) {
-        std::snprintf(text, sizeof text, "%.*g", precision, value);
-        if (std::strtod(text, nullptr) == value) break;
-    }
-    return text;
 }
 
 }  // namespace
@@ -162,7 +150,7 @@ void LogController::OnImpressAds(const ImpressionData& impression) {
                                                 {"ad_unit_name", impression.adUnit},
                                                 {"ad_format", impression.instanceName},
                                                 {"currency", firebaseLog.CURRENCY},
-                                                {"value", DecimalText(revenue)}});
+                                                {"value", sdk::ShortestDecimal(revenue)}});
     // The accumulator is single precision, as stored: a sum of exactly 0.01 is 0.00999999977648 and waits for
     // the next impression.
     engine::KeyValueStore& store = engine::KeyValueStore::Default();
@@ -172,7 +160,8 @@ void LogController::OnImpressAds(const ImpressionData& impression) {
         firebaseLog.TroasRevenue(sum);
         sum = 0.0f;
     }
-    if (!store.SetFloat(troasName, sum)) engine::Log::Warning("[LogController] ad revenue not stored");
+    // A store that refuses the write says so itself.
+    store.SetFloat(troasName, sum);
 }
 
 }  // namespace game

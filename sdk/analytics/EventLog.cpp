@@ -16,7 +16,11 @@
 namespace sdk {
 
 EventLog::EventLog(std::filesystem::path path, std::function<void()> listener)
-    : file(std::move(path)), onWritten(std::move(listener)), writer([this] { Run(); }) {}
+    : file(std::move(path)), onWritten(std::move(listener)) {
+    // Opened here, once: the writer never creates folders, so a folder removed meanwhile (a test's) stays gone.
+    OpenFile();
+    writer = std::thread([this] { Run(); });
+}
 
 EventLog::~EventLog() {
     {
@@ -63,17 +67,14 @@ void EventLog::Run() {
     }
 }
 
-bool EventLog::OpenFile() {
-    if (descriptor >= 0) return true;
-    if (openFailed) return false;
+void EventLog::OpenFile() {
     std::error_code ignored;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ignored);
     descriptor = ::open(file.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (descriptor < 0) {
-        openFailed = true;
         engine::Log::Error("[EventLog] cannot open " + file.string() + ": " + std::strerror(errno) +
                            "; events are dropped");
-        return false;
+        return;
     }
     // A torn line left by a crash gets its newline, so the next event starts a line of its own.
     struct stat status {};
@@ -83,11 +84,10 @@ bool EventLog::OpenFile() {
             if (::write(descriptor, "\n", 1) != 1) engine::Log::Warning("[EventLog] cannot end a torn line");
         }
     }
-    return true;
 }
 
 void EventLog::WriteBatch(std::vector<AnalyticsEvent>& batch) {
-    if (!OpenFile()) return;
+    if (descriptor < 0) return;
     std::string line;
     for (const AnalyticsEvent& event : batch) {
         line = EventLogFormat::ToLine(event);
@@ -113,7 +113,9 @@ engine::Result<EventLog::Contents> EventLog::Read(const std::filesystem::path& p
     std::error_code error;
     if (!std::filesystem::exists(path, error)) return contents;
     std::ifstream stream(path, std::ios::binary);
-    if (!stream) return engine::Error{"cannot read " + path.string(), std::nullopt};
+    if (!stream || !std::filesystem::is_regular_file(path, error)) {
+        return engine::Error{"cannot read " + path.string(), std::nullopt};
+    }
     std::string line;
     while (std::getline(stream, line)) {
         if (line.empty()) continue;

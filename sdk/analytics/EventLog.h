@@ -18,8 +18,8 @@ namespace sdk {
 
 class EventLog : public EventSink {
 public:
-    // Opens (or creates) the file when the first event is written. `onWritten` runs on the writer thread after
-    // each batch is on disk (the collector upload listens to it).
+    // Opens (or creates) the file now; one that cannot be opened is one error line and events are dropped.
+    // `onWritten` runs on the writer thread after each batch is on disk (the collector upload listens to it).
     explicit EventLog(std::filesystem::path file, std::function<void()> onWritten = {});
     // Writes everything recorded so far, then stops the writer.
     ~EventLog() override;
@@ -46,12 +46,11 @@ public:
 private:
     void Run();
     void WriteBatch(std::vector<AnalyticsEvent>& batch);
-    bool OpenFile();
+    void OpenFile();
 
     const std::filesystem::path file;
     const std::function<void()> onWritten;
     int descriptor = -1;
-    bool openFailed = false;
 
     std::mutex mutex;
     std::condition_variable wake;

@@ -15,7 +15,8 @@ public:
 };
 
 // The process's sink. Unless one was installed, the event log in the user data directory (with the collector
-// upload when the setting "analytics.collectorUrl" is set), opened on first use.
+// upload when the setting "analytics.collectorUrl" is set), opened on first use and reopened when the user data
+// directory changes.
 [[nodiscard]] std::shared_ptr<EventSink> CurrentEventSink();
 // Installs `sink` (null: back to the default, reopened on next use, e.g. after tests changed the data folder).
 void SetEventSink(std::shared_ptr<EventSink> sink);

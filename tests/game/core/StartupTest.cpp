@@ -15,6 +15,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRegistration.h"
+#include "game/analytics/AnalyticsComponents.h"
 #include "game/core/AdsLink.h"
 #include "engine/core/Link.h"
 #include "game/core/AnalyticsLink.h"
@@ -61,6 +62,8 @@ protected:
         engine::RegisterUiComponents();
         SplashScene::Register(engine.GetSceneManager());
         GarageScene::Register(engine.GetSceneManager());
+        // The splash scene holds the SDK start-up too.
+        AnalyticsComponents::Register();
     }
     void TearDown() override {
         engine::Link<AdsLink>::Provide(nullptr, nullptr);
@@ -264,10 +267,11 @@ TEST_F(Startup, ASecondBootstrapDestroysItself) {
 }
 
 TEST_F(Startup, StepLoadingSendsOnlyNonEmptyEvents) {
-    auto* analytics = engine.GetSceneManager().GetPersistentScene().CreateGameObject("Analytics")->AddComponent<FakeAnalytics>();
-    engine::Link<AnalyticsLink>::Provide(analytics, analytics);
     StartSplash();
     engine.Frame(Frame);
+    // After the splash's own start-up, which lends the real analytics: the latest provider wins.
+    auto* analytics = engine.GetSceneManager().GetPersistentScene().CreateGameObject("Analytics")->AddComponent<FakeAnalytics>();
+    engine::Link<AnalyticsLink>::Provide(analytics, analytics);
     GameController::Instance()->StepLoading(3, "init_irs_success");
     GameController::Instance()->StepLoading(4, "");
     EXPECT_EQ(analytics->sent, std::vector<std::string>{"init_irs_success"});
