@@ -4,6 +4,7 @@
 #include "app/AppOptions.h"
 #include "app/Application.h"
 #include "app/demo/EngineDemo.h"
+#include "game/ads/AdsComponents.h"
 #include "game/analytics/AnalyticsComponents.h"
 #include "game/core/GarageScene.h"
 #include "game/core/SplashScene.h"
@@ -13,6 +14,8 @@ int main(int argc, char** argv) {
     app::AppOptions options;
     app::CommandLine commandLine;
     app::AppOptions::AddFlags(commandLine, options);
+    commandLine.Add("--ads", "FILE", "ad network simulation settings, merged over data/Ads/AdsSimulation.json",
+                    game::AdsComponents::UseSimulationFile);
     std::string error;
     if (!commandLine.Parse(argc, argv, error)) {
         std::fprintf(stderr, "velmora: %s\n", error.c_str());
@@ -29,6 +32,7 @@ int main(int argc, char** argv) {
         game::GarageScene::Register(scenes);
         game::DriveTestScene::Register(scenes);
         game::AnalyticsComponents::Register();
+        game::AdsComponents::Register();
     });
     if (!application.Start(error)) {
         std::fprintf(stderr, "velmora: %s\n", error.c_str());

@@ -134,6 +134,7 @@ void AdsController::Awake() {
     mainThread = std::this_thread::get_id();
     handoff = sdk::MainThreadHandoff::ForCurrentEngine();
     engine::Link<AdsLink>::Provide(this, this);
+    engine::Link<AdsStartLink>::Provide(this, this);
 }
 
 void AdsController::OnEnable() {
@@ -185,6 +186,7 @@ void AdsController::OnDestroy() {
     }
     ironSourceEvents.clear();
     engine::Link<AdsLink>::Withdraw(this);
+    engine::Link<AdsStartLink>::Withdraw(this);
     ReleaseInstance(this);
 }
 
@@ -367,6 +369,8 @@ void AdsController::InitLog() {
 }
 
 void AdsController::CreateLog() { _log = std::make_unique<LogController>(); }
+
+void AdsController::InitIronSource(const std::string& appKey) { IronSource().Init(appKey); }
 
 // ------------------------------------------------------------------------------------------------------------
 // Hand-off of the first network's callbacks.

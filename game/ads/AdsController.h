@@ -21,6 +21,7 @@
 #include "engine/core/SingleInstance.h"
 #include "game/ads/AdsClock.h"
 #include "game/ads/RectanglePosition.h"
+#include "game/analytics/AdsStartLink.h"
 #include "game/core/AdsLink.h"
 #include "sdk/ads/AdMob.h"
 #include "sdk/ads/IronSource.h"
@@ -39,7 +40,10 @@ namespace game {
 class LogController;
 struct RemoteConfig;
 
-class AdsController : public engine::Component, public engine::SingleInstance<AdsController>, public AdsLink {
+class AdsController : public engine::Component,
+                      public engine::SingleInstance<AdsController>,
+                      public AdsLink,
+                      public AdsStartLink {
 public:
     using TimePoint = AdsClock::TimePoint;
 
@@ -142,7 +146,8 @@ public:
     [[nodiscard]] bool IsAppOpenAvailable() const { return openAd != nullptr; }
 
     // --- Moments. ---
-    // Claims the instance (a second copy destroys its object), survives scene changes, lends AdsLink.
+    // Claims the instance (a second copy destroys its object), survives scene changes, lends AdsLink to the
+    // start-up and the loading popup and AdsStartLink to the analytics start-up.
     void Awake() override;
     // Subscribes the IronSource handlers, once.
     void OnEnable() override;
@@ -169,7 +174,9 @@ public:
     [[nodiscard]] bool IsDuration();
     // Creates the analytics front; from now on ad events are reported. Safe from the analytics start-up's
     // worker thread: the front is then made on the main thread at the next frame.
-    void InitLog();
+    void InitLog() override;
+    // The analytics start-up starts IronSource with its app key; the completion comes back to the handlers below.
+    void InitIronSource(const std::string& appKey) override;
 
     // --- Part 6.2: the first network. ---
     void InitGoogleAds() override;

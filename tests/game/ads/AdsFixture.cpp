@@ -104,7 +104,7 @@ AdsController& AdsFixture::StartAdsWith(std::shared_ptr<sdk::ads::AdMob> admob,
 }
 
 void AdsFixture::StartNetworks() {
-    IronSource().Init("key");
+    ads->InitIronSource("key");
     ads->InitGoogleAds();
     Run(2.5);
     recorder->Clear();

@@ -10,6 +10,7 @@
 #include "engine/core/Link.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "game/analytics/AdsStartLink.h"
 #include "game/core/AdsLink.h"
 #include "game/core/GameController.h"
 #include "game/core/RemoteConfig.h"
@@ -24,6 +25,7 @@ TEST_F(Controller, TheFirstInstanceWinsAndLendsTheLink) {
     StartAds();
     EXPECT_EQ(AdsController::Instance(), ads);
     EXPECT_EQ(engine::Link<AdsLink>::Get(), static_cast<AdsLink*>(ads));
+    EXPECT_EQ(engine::Link<AdsStartLink>::Get(), static_cast<AdsStartLink*>(ads));
     engine::GameObject* second = engine->GetSceneManager().GetActiveScene()->CreateGameObject("AdsController (2)");
     second->AddComponent<AdsController>();
     Run(kFrame);
@@ -38,6 +40,7 @@ TEST_F(Controller, TheFirstInstanceWinsAndLendsTheLink) {
     Run(kFrame);
     EXPECT_EQ(AdsController::Instance(), nullptr);
     EXPECT_EQ(engine::Link<AdsLink>::Get(), nullptr);
+    EXPECT_EQ(engine::Link<AdsStartLink>::Get(), nullptr);
     EXPECT_EQ(IronSource().onInterstitialAdReady.Count(), 0);
 }
 
