@@ -5,6 +5,7 @@
 #include "app/Application.h"
 #include "app/demo/EngineDemo.h"
 #include "game/ads/AdsComponents.h"
+#include "game/ads/AdsTestBench.h"
 #include "game/analytics/AnalyticsComponents.h"
 #include "game/core/GarageScene.h"
 #include "game/core/SplashScene.h"
@@ -32,7 +33,7 @@ int main(int argc, char** argv) {
         game::GarageScene::Register(scenes);
         game::DriveTestScene::Register(scenes);
         game::AnalyticsComponents::Register();
-        game::AdsComponents::Register();
+        game::AdsTestBench::Register(scenes);
     });
     if (!application.Start(error)) {
         std::fprintf(stderr, "velmora: %s\n", error.c_str());

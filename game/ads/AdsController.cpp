@@ -174,7 +174,10 @@ void AdsController::Start() {
 
 void AdsController::OnApplicationPause(bool paused) {
     if (Instance() != this) return;
-    if (!paused && useAppOpen) ShowAppOpenOnReturn();
+    // Only a return from the background counts: a platform may report the same state twice.
+    const bool returning = inBackground && !paused;
+    inBackground = paused;
+    if (returning && useAppOpen) ShowAppOpenOnReturn();
 }
 
 void AdsController::OnDestroy() {

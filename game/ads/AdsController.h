@@ -153,7 +153,7 @@ public:
     void OnEnable() override;
     // Resets the flags and starts the pacing clock; asks IronSource to check its integration.
     void Start() override;
-    // A return to the app (paused false) runs the app-open decision when useAppOpen is set.
+    // A return to the app (paused false after true) runs the app-open decision when useAppOpen is set.
     void OnApplicationPause(bool paused) override;
     void OnDestroy() override;
 
@@ -284,6 +284,7 @@ private:
     Attachment appOpenLoadsAttached = std::make_shared<bool>(true);
     std::shared_ptr<sdk::MainThreadHandoff> handoff;
     std::thread::id mainThread;
+    bool inBackground = false;
     std::vector<engine::Subscription> ironSourceEvents;
 };
 

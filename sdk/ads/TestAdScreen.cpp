@@ -24,6 +24,8 @@ namespace {
 
 // Above every interface the game draws.
 constexpr int kSortingOrder = 30000;
+// Pixels of height from which a banner's label has three lines.
+constexpr float kRoomyBanner = 80.0f;
 
 // Never destroyed: networks held in other statics unregister while the process exits.
 std::vector<AdSimulationClient*>& Clients() {
@@ -183,7 +185,14 @@ void TestAdScreen::Refresh() {
         rect->sizeDelta = {view.width, view.height};
         rect->SetAnchoredPosition({view.x, -view.y});
         if (engine::Text* label = bannerWidgets[i].label.Get()) {
-            label->text = "Test ad\n" + view.network + " · " + view.format + "\n" + view.placement;
+            // A standard banner is a strip: two small lines; a rectangle has room for three.
+            if (view.height < kRoomyBanner) {
+                label->text = "Test ad · " + view.network + "\n" + view.format + " · " + view.placement;
+                label->fontSize = std::max(9, static_cast<int>(view.height / 2.8f));
+            } else {
+                label->text = "Test ad\n" + view.network + " · " + view.format + "\n" + view.placement;
+                label->fontSize = 16;
+            }
         }
     }
 

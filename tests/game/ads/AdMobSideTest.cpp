@@ -157,7 +157,11 @@ TEST_F(AdMobSide, SidePlacementsAreComputedInDensityIndependentUnits) {
 TEST_F(AdMobSide, ReturningWithNoAppOpenAdLoadedAsksForOne) {
     StartAds();
     NameUnits();
-    LeaveAndReturn();
+    engine->SetApplicationPaused(false);  // a resume without a pause is no return
+    EXPECT_TRUE(Events().empty());
+    engine->SetApplicationPaused(true);
+    engine->SetApplicationPaused(false);
+    engine->SetApplicationPaused(false);  // reported twice, decided once
     EXPECT_EQ(Events(), (Names{"Openad_show", "Openad_not_ready", "Openad_call"}));
     EXPECT_EQ(*adUnits, Names{"open"});
 }
