@@ -110,12 +110,7 @@ public:
         if (!network || !screen || state != AdState::Loaded) return;
         state = AdState::Showing;
         Raise(*network, handlers.opening);
-        FullScreenAd ad;
-        ad.kind = FullScreenKind::Interstitial;
-        ad.network = kNetwork;
-        ad.format = "Interstitial";
-        ad.placement = std::string(placement);
-        ad.closeDelay = network->settings.interstitialCloseDelay;
+        FullScreenAd ad = FullScreenAd::Interstitial(kNetwork, placement, network->settings.interstitialCloseDelay);
         ad.closed = ClosedOnScreen(&Handlers::closed);
         screen->Show(std::move(ad));
     }
@@ -140,12 +135,7 @@ public:
         }
         state = AdState::Showing;
         Raise(*network, handlers.opening);
-        FullScreenAd ad;
-        ad.kind = FullScreenKind::Rewarded;
-        ad.network = kNetwork;
-        ad.format = "Rewarded";
-        ad.placement = std::string(placement);
-        ad.rewardAfter = network->settings.rewardedDuration;
+        FullScreenAd ad = FullScreenAd::Rewarded(kNetwork, "Rewarded", placement, network->settings.rewardedDuration);
         ad.rewardEarned = [weak = weak_from_this()] {
             auto shown = weak.lock();
             auto owner = shown ? shown->core.lock() : nullptr;

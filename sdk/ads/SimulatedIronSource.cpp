@@ -160,12 +160,7 @@ void SimulatedIronSource::ShowInterstitial(std::string_view placement) {
     s->Raise(&IronSource::onInterstitialAdOpened);
     s->Raise(&IronSource::onInterstitialAdShowSucceeded);
     s->Impression("interstitial", s->interstitial.Settings(), placement);
-    FullScreenAd ad;
-    ad.kind = FullScreenKind::Interstitial;
-    ad.network = kNetwork;
-    ad.format = "Interstitial";
-    ad.placement = std::string(placement);
-    ad.closeDelay = s->settings.interstitialCloseDelay;
+    FullScreenAd ad = FullScreenAd::Interstitial(kNetwork, placement, s->settings.interstitialCloseDelay);
     ad.closed = [weak = std::weak_ptr<State>(state)](bool) {
         auto owner = weak.lock();
         if (!owner || owner->interstitialSlot != Slot::Showing) return;
@@ -195,12 +190,7 @@ void SimulatedIronSource::ShowRewardedVideo(std::string_view placement) {
     s->Raise(&IronSource::onRewardedVideoAdOpened);
     s->Raise(&IronSource::onRewardedVideoAdStarted);
     s->Impression("rewarded_video", s->rewarded.Settings(), placement);
-    FullScreenAd ad;
-    ad.kind = FullScreenKind::Rewarded;
-    ad.network = kNetwork;
-    ad.format = "Rewarded video";
-    ad.placement = std::string(placement);
-    ad.rewardAfter = s->settings.rewardedDuration;
+    FullScreenAd ad = FullScreenAd::Rewarded(kNetwork, "Rewarded video", placement, s->settings.rewardedDuration);
     const std::string place(placement);
     ad.rewardEarned = [weak = std::weak_ptr<State>(state), place] {
         auto owner = weak.lock();

@@ -72,6 +72,27 @@ std::string SecondsLeft(double total, double done) {
 
 }  // namespace
 
+FullScreenAd FullScreenAd::Interstitial(std::string network, std::string_view placement, double closeDelay) {
+    FullScreenAd ad;
+    ad.kind = FullScreenKind::Interstitial;
+    ad.network = std::move(network);
+    ad.format = "Interstitial";
+    ad.placement = std::string(placement);
+    ad.closeDelay = closeDelay;
+    return ad;
+}
+
+FullScreenAd FullScreenAd::Rewarded(std::string network, std::string format, std::string_view placement,
+                                    double duration) {
+    FullScreenAd ad;
+    ad.kind = FullScreenKind::Rewarded;
+    ad.network = std::move(network);
+    ad.format = std::move(format);
+    ad.placement = std::string(placement);
+    ad.rewardAfter = duration;
+    return ad;
+}
+
 TestAdScreen* TestAdScreen::Find() { return CurrentScreen().Get(); }
 
 TestAdScreen* TestAdScreen::Get() {

@@ -9,6 +9,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -42,6 +43,12 @@ struct FullScreenAd {
     double rewardAfter = 0.0;  // rewarded: seconds until the reward is earned
     std::function<void()> rewardEarned;       // rewarded: once, when its countdown ends
     std::function<void(bool earned)> closed;  // when the player closes it
+
+    // An interstitial whose close button appears after `closeDelay` seconds.
+    [[nodiscard]] static FullScreenAd Interstitial(std::string network, std::string_view placement, double closeDelay);
+    // A rewarded ad, closable at any time, earned after `duration` seconds.
+    [[nodiscard]] static FullScreenAd Rewarded(std::string network, std::string format, std::string_view placement,
+                                               double duration);
 };
 
 // A banner's place in screen pixels from the top-left corner, and what it says.

@@ -21,9 +21,7 @@ class AdMobSide : public AdsFixture {
 protected:
     void SetUp() override {
         AdsFixture::SetUp();
-        AddGameController();
-        Remote().DurationBetweenAds = 0.0f;
-        Remote().TimeFirstInter = 0.0f;
+        AddUnpacedGameController();
     }
     // Units told apart, so that a request shows which one it named.
     void NameUnits() {

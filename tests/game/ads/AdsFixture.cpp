@@ -85,6 +85,13 @@ GameController& AdsFixture::AddGameController() {
     return *bootstrap;
 }
 
+GameController& AdsFixture::AddUnpacedGameController() {
+    GameController& added = AddGameController();
+    Remote().DurationBetweenAds = 0.0f;
+    Remote().TimeFirstInter = 0.0f;
+    return added;
+}
+
 RemoteConfig& AdsFixture::Remote() { return *bootstrap->_player->remoteConfig; }
 
 AdsController& AdsFixture::StartAds(bool withLog) {

@@ -40,6 +40,8 @@ protected:
     // A bootstrap with a profile (level 7, mode 2) whose remote values the test sets through Remote(); its
     // start-up routine is kept from running so that the profile stays the test's.
     GameController& AddGameController();
+    // The same with no pacing: every opportunity passes the check.
+    GameController& AddUnpacedGameController();
     [[nodiscard]] RemoteConfig& Remote();
     // The networks made from `settings`, then the controller, with its analytics front unless `withLog` is
     // false, after its first frame.

@@ -85,6 +85,17 @@ public:
         shown = true;
         return true;
     }
+    // A load that ends some frames later, filled or not; `owner` keeps the ad alive until then.
+    void PlanLoad(std::shared_ptr<const void> owner) {
+        if (chaos.Chance(0.7)) {
+            chaos.Plan([this, owner] {
+                MarkLoaded();
+                Call(&Handlers::loaded);
+            });
+        } else {
+            chaos.Plan([this, owner] { Call<const sdk::ads::AdError&>(&Handlers::failedToLoad, {3, "No fill."}); });
+        }
+    }
     void MarkLoaded() {
         std::lock_guard<std::mutex> lock(mutex);
         loaded = true;
@@ -104,17 +115,7 @@ class ChaosInterstitial : public sdk::ads::AdMobInterstitial,
 public:
     explicit ChaosInterstitial(Chaos& chaos) : ad(chaos) {}
     void SetHandlers(Handlers handlers) override { ad.SetHandlersLocked(std::move(handlers)); }
-    void Load() override {
-        auto self = shared_from_this();
-        if (ad.chaos.Chance(0.7)) {
-            ad.chaos.Plan([self] {
-                self->ad.MarkLoaded();
-                self->ad.Call(&Handlers::loaded);
-            });
-        } else {
-            ad.chaos.Plan([self] { self->ad.Call<const sdk::ads::AdError&>(&Handlers::failedToLoad, {3, "No fill."}); });
-        }
-    }
+    void Load() override { ad.PlanLoad(shared_from_this()); }
     bool IsLoaded() const override { return ad.LoadedLocked(); }
     void Show(std::string_view) override {
         if (!ad.TakeForShow()) return;
@@ -132,17 +133,7 @@ class ChaosRewarded : public sdk::ads::AdMobRewarded, public std::enable_shared_
 public:
     explicit ChaosRewarded(Chaos& chaos) : ad(chaos) {}
     void SetHandlers(Handlers handlers) override { ad.SetHandlersLocked(std::move(handlers)); }
-    void Load() override {
-        auto self = shared_from_this();
-        if (ad.chaos.Chance(0.7)) {
-            ad.chaos.Plan([self] {
-                self->ad.MarkLoaded();
-                self->ad.Call(&Handlers::loaded);
-            });
-        } else {
-            ad.chaos.Plan([self] { self->ad.Call<const sdk::ads::AdError&>(&Handlers::failedToLoad, {9, "Mediation"}); });
-        }
-    }
+    void Load() override { ad.PlanLoad(shared_from_this()); }
     bool IsLoaded() const override { return ad.LoadedLocked(); }
     void Show(std::string_view) override {
         if (!ad.TakeForShow()) return;
@@ -188,10 +179,7 @@ public:
     float HeightInPixels() const override { return 656.0f; }
     void SetPosition(sdk::ads::AdPosition) override {}
     void SetPosition(int, int) override {}
-    void Load() override {
-        auto self = shared_from_this();
-        ad.chaos.Plan([self] { self->ad.Call(&Handlers::loaded); });
-    }
+    void Load() override { ad.PlanLoad(shared_from_this()); }
     void Show() override {}
     void Hide() override {}
     void Destroy() override { ad.SetHandlersLocked({}); }
@@ -301,9 +289,7 @@ protected:
         Chaos chaos(seed);
         auto admobChaos = std::make_shared<Chaos>(seed * 7919u + 1u);
         auto network = std::make_shared<ChaosIronSource>(chaos);
-        AddGameController();
-        Remote().DurationBetweenAds = 0.0f;
-        Remote().TimeFirstInter = 0.0f;
+        AddUnpacedGameController();
         Remote().UseAdmobInter = chaos.Chance(0.7);
         Remote().UseAdmobReward = chaos.Chance(0.7);
         Remote().AdditionInter = chaos.Chance(0.5);

@@ -50,9 +50,7 @@ class Completion : public AdsFixture, public ::testing::WithParamInterface<Momen
 
 TEST_P(Completion, RunsTheSharedSteps) {
     const Moment& moment = GetParam();
-    AddGameController();
-    Remote().DurationBetweenAds = 0.0f;
-    Remote().TimeFirstInter = 0.0f;
+    AddUnpacedGameController();
     moment.configure(settings, Remote());
     StartAds();
     StartNetworks();

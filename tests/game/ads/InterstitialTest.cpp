@@ -18,9 +18,7 @@ class Interstitials : public AdsFixture {
 protected:
     void SetUp() override {
         AdsFixture::SetUp();
-        AddGameController();
-        Remote().DurationBetweenAds = 0.0f;
-        Remote().TimeFirstInter = 0.0f;
+        AddUnpacedGameController();
     }
     // A request whose continuation counts its runs.
     void Request(const std::string& place = "Level_complete") {

@@ -53,9 +53,7 @@ TEST_F(IronSourceSide, LoadFailuresAreReportedWithoutARetry) {
 
 TEST_F(IronSourceSide, ImpressionsReachRevenueTrackingOnlyOnceAnalyticsIsUp) {
     settings.ironSource.interstitial.revenue = 0.004;
-    AddGameController();
-    Remote().DurationBetweenAds = 0.0f;
-    Remote().TimeFirstInter = 0.0f;
+    AddUnpacedGameController();
     StartAds(false);
     StartNetworks();
     for (int i = 0; i < 4; ++i) {

@@ -19,9 +19,7 @@ class Rewarded : public AdsFixture {
 protected:
     void SetUp() override {
         AdsFixture::SetUp();
-        AddGameController();
-        Remote().DurationBetweenAds = 0.0f;
-        Remote().TimeFirstInter = 0.0f;
+        AddUnpacedGameController();
     }
     void Listen() {
         results = engine::Subscription(AdsController::OnRewardComplete, [this](bool earned) { outcomes.push_back(earned); });
