@@ -9,7 +9,7 @@
 #include "dev/GarageScene.h"
 #include "engine/core/SceneManager.h"
 #include "game/ads/AdsComponents.h"
-#include "game/ads/AdsTestBench.h"
+#include "dev/AdsTestBench.h"
 #include "game/analytics/AnalyticsComponents.h"
 #include "game/core/SplashScene.h"
 
@@ -22,7 +22,7 @@ void RegisterScenes(engine::SceneManager& scenes) {
     dev::GarageScene::Register(scenes);
     dev::DriveTestScene::Register(scenes);
     game::AnalyticsComponents::Register();
-    game::AdsTestBench::Register(scenes);
+    dev::AdsTestBench::Register(scenes);
 }
 
 }  // namespace
