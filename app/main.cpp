@@ -10,6 +10,8 @@
 #include "dev/DriveTestScene.h"
 #include "dev/GarageScene.h"
 #include "engine/core/SceneManager.h"
+#include "game/ads/AdsComponents.h"
+#include "dev/AdsTestBench.h"
 #include "game/analytics/AnalyticsComponents.h"
 #include "game/core/SplashScene.h"
 #include "game/level/LevelComponents.h"
@@ -24,6 +26,7 @@ void RegisterScenes(engine::SceneManager& scenes) {
     dev::DriveTestScene::Register(scenes);
     game::MainScene::Register(scenes);
     game::AnalyticsComponents::Register();
+    dev::AdsTestBench::Register(scenes);
 }
 
 }  // namespace
@@ -32,6 +35,8 @@ int main(int argc, char** argv) {
     app::AppOptions options;
     app::CommandLine commandLine;
     app::AppOptions::AddFlags(commandLine, options);
+    commandLine.Add("--ads", "FILE", "ad network simulation settings, merged over data/Ads/AdsSimulation.json",
+                    game::AdsComponents::UseSimulationFile);
     app::GameFlags game;
     app::GameFlags::AddFlags(commandLine, game);
     std::string error;
