@@ -1,12 +1,16 @@
-// The level's ad calls, each skipped (or its continuation run) when no ad controller exists.
+// The level's ad calls: a stand-in when one is provided, else the ad controller, else nothing (an
+// interstitial's continuation then runs at once).
 #include "game/level/LevelAds.h"
 
 #include "engine/core/Link.h"
+#include "game/ads/AdsController.h"
 
 namespace game {
 
 void LevelAds::Inter(const std::string& place, std::function<void()> onSuccess) {
-    if (LevelAds* ads = engine::Link<LevelAds>::Get()) {
+    if (LevelAds* standIn = engine::Link<LevelAds>::Get()) {
+        standIn->ShowInter(place, std::move(onSuccess));
+    } else if (AdsController* ads = AdsController::Instance()) {
         ads->ShowInter(place, std::move(onSuccess));
     } else if (onSuccess) {
         onSuccess();
@@ -14,26 +18,37 @@ void LevelAds::Inter(const std::string& place, std::function<void()> onSuccess) 
 }
 
 void LevelAds::Reward(const std::string& place) {
-    if (LevelAds* ads = engine::Link<LevelAds>::Get()) ads->ShowReward(place);
-}
-
-void LevelAds::Banner(bool active) {
-    if (LevelAds* ads = engine::Link<LevelAds>::Get()) ads->DisplayBanner(active);
-}
-
-void LevelAds::AdmobBanner(bool shown) {
-    LevelAds* ads = engine::Link<LevelAds>::Get();
-    if (!ads) return;
-    if (shown) {
-        ads->ShowAdmodBanner();
-    } else {
-        ads->HideAdmodBanner();
+    if (LevelAds* standIn = engine::Link<LevelAds>::Get()) {
+        standIn->ShowReward(place);
+    } else if (AdsController* ads = AdsController::Instance()) {
+        ads->ShowReward(place);
     }
 }
 
-engine::Event<bool>& LevelAds::RewardComplete() {
-    static engine::Event<bool> event;
-    return event;
+void LevelAds::Banner(bool active) {
+    if (LevelAds* standIn = engine::Link<LevelAds>::Get()) {
+        standIn->DisplayBanner(active);
+    } else if (AdsController* ads = AdsController::Instance()) {
+        ads->DisplayBanner(active);
+    }
 }
+
+void LevelAds::AdmobBanner(bool shown) {
+    if (LevelAds* standIn = engine::Link<LevelAds>::Get()) {
+        if (shown) {
+            standIn->ShowAdmodBanner();
+        } else {
+            standIn->HideAdmodBanner();
+        }
+    } else if (AdsController* ads = AdsController::Instance()) {
+        if (shown) {
+            ads->ShowAdmodBanner(RectanglePosition::None);
+        } else {
+            ads->HideAdmodBanner();
+        }
+    }
+}
+
+engine::Event<bool>& LevelAds::RewardComplete() { return AdsController::OnRewardComplete; }
 
 }  // namespace game

@@ -1,6 +1,7 @@
-// What the level's screens ask of the ad controller, in one place. The ad controller provides it through
-// engine::Link while it exists; every call here works without it: an interstitial's continuation then runs at
-// once, so a level never waits on (or calls) an ad controller that is not there.
+// What the level's screens ask of the ads, in one place. The static calls go to the ad controller when it
+// exists and work without it: an interstitial's continuation then runs at once, so a level never waits on (or
+// calls) an ad controller that is not there. A stand-in that implements this interface and is provided through
+// engine::Link (the level tests' recorder) takes the ad controller's place.
 #pragma once
 
 #include <functional>
@@ -29,7 +30,7 @@ public:
     static void Reward(const std::string& place);
     static void Banner(bool active);
     static void AdmobBanner(bool shown);
-    // Raised with whether the reward was earned, once per rewarded ad that was shown.
+    // The ad controller's reward-complete event: whether the reward was earned, once per rewarded ad shown.
     static engine::Event<bool>& RewardComplete();
 };
 

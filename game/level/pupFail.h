@@ -5,6 +5,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "game/ads/ADTYPE.h"
 #include "game/core/PopupBase.h"
 
 namespace engine {
@@ -18,9 +19,6 @@ namespace game {
 
 class LogController;
 struct PlayerModel;
-
-// What a pending rewarded ad is for.
-enum class ADTYPE { NONE = 0, SKIP_LEVEL = 1, REVIVE = 2, CLAIM_CAR = 3, CLAIM_COLOR = 4, CLAIM_STEER = 5 };
 
 class pupFail : public PopupBase {
 public:
