@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/KeyValueStore.h"
@@ -59,6 +60,10 @@ public:
     void HideAdmodBanner() override { ++bannersHidden; }
 };
 
+// The splash scene's ad controller belongs to a module above the core; in its place these tests load a silent
+// stand-in, so that an ad controller is present only where a test adds its own.
+class SceneAdsStandIn : public engine::Component {};
+
 constexpr float Frame = 0.25f;  // exact in binary, so the timing thresholds are hit exactly
 
 class Startup : public test::CoreFixture {
@@ -70,6 +75,7 @@ protected:
         dev::GarageScene::Register(engine.GetSceneManager());
         // The splash scene holds the SDK start-up too.
         AnalyticsComponents::Register();
+        engine::ComponentRegistry::Get().Add<SceneAdsStandIn>("AdsController");
     }
     void TearDown() override {
         engine::Link<AdsLink>::Provide(nullptr, nullptr);
