@@ -19,15 +19,16 @@ REPOSITORY_DATA = os.path.normpath(os.path.join(os.path.dirname(__file__), "..",
 OWNED_FOLDERS = ["GameItem", "Materials/GameItem"]
 LARGEST_SLOT_COUNT = 12
 
-# Segments of a digit 0.6 wide and 1.0 long on the ground (x right, z away from the reader).
+# Segments of a digit WIDTH wide and LENGTH long on the ground (x right, z away from the reader), bars BAR wide.
+WIDTH, LENGTH, BAR = 0.8, 1.4, 0.18
 SEGMENTS = {
-    "a": ((0.0, 0.5), (0.6, 0.12)), "g": ((0.0, 0.0), (0.6, 0.12)), "d": ((0.0, -0.5), (0.6, 0.12)),
-    "f": ((-0.3, 0.25), (0.12, 0.6)), "b": ((0.3, 0.25), (0.12, 0.6)),
-    "e": ((-0.3, -0.25), (0.12, 0.6)), "c": ((0.3, -0.25), (0.12, 0.6)),
+    "a": ((0.0, LENGTH / 2), (WIDTH, BAR)), "g": ((0.0, 0.0), (WIDTH, BAR)), "d": ((0.0, -LENGTH / 2), (WIDTH, BAR)),
+    "f": ((-WIDTH / 2, LENGTH / 4), (BAR, LENGTH / 2)), "b": ((WIDTH / 2, LENGTH / 4), (BAR, LENGTH / 2)),
+    "e": ((-WIDTH / 2, -LENGTH / 4), (BAR, LENGTH / 2)), "c": ((WIDTH / 2, -LENGTH / 4), (BAR, LENGTH / 2)),
 }
 DIGITS = {"0": "abcdef", "1": "bc", "2": "abged", "3": "abgcd", "4": "fgbc", "5": "afgcd", "6": "afgedc",
           "7": "abc", "8": "abcdefg", "9": "abcdfg"}
-DIGIT_PITCH = 0.85
+DIGIT_PITCH = 1.15
 MARKER_MATERIAL = "Materials/GameItem/Number"
 
 MATERIALS = {
