@@ -16,6 +16,7 @@ constexpr float kFlashStepSeconds = 0.15f;
 CollisionCar::CollisionCar() {
     RegisterInvokable("ChangeRed", [this] { ChangeRed(); });
     RegisterInvokable("ChangeOrg", [this] { ChangeOrg(); });
+    RegisterInvokable("Rearm", [this] { _isCollision = false; });
 }
 
 void CollisionCar::Start() {
@@ -26,7 +27,9 @@ void CollisionCar::Start() {
 void CollisionCar::OnEnable() { _isCollision = false; }
 
 void CollisionCar::OnCollisionEnter(const engine::Collision& collision) {
-    if (!IsPlayer(collision) || _isCollision) return;
+    if (!IsPlayer(collision)) return;
+    CancelInvoke("Rearm");
+    if (_isCollision) return;
     WorldLevelLink* level = UnshieldedLevel();
     if (!level) return;
     _isCollision = true;
@@ -36,7 +39,12 @@ void CollisionCar::OnCollisionEnter(const engine::Collision& collision) {
 }
 
 void CollisionCar::OnCollisionExit(const engine::Collision& collision) {
-    if (IsPlayer(collision) && UnshieldedLevel()) _isCollision = false;
+    if (!IsPlayer(collision) || !UnshieldedLevel() || !_isCollision) return;
+    if (rearmDelay > 0.0f) {
+        Invoke("Rearm", rearmDelay);
+    } else {
+        _isCollision = false;
+    }
 }
 
 void CollisionCar::ChangeRed() {
@@ -59,6 +67,8 @@ void CollisionCar::ChangeMaterial(const engine::Color& colour) {
     renderer->SetPropertyBlock(block);
 }
 
-void CollisionCar::DescribeFields(engine::FieldList<CollisionCar>& f) { f.Field("colorParam", &CollisionCar::colorParam); }
+void CollisionCar::DescribeFields(engine::FieldList<CollisionCar>& f) {
+    f.Field("colorParam", &CollisionCar::colorParam).Field("rearmDelay", &CollisionCar::rearmDelay);
+}
 
 }  // namespace game

@@ -1,5 +1,6 @@
 // An obstacle the car must not touch: the first touch counts a hit and flashes the obstacle red; scraping
-// along it counts once, and it counts again only after the car has left it with the level's shield down.
+// along it counts once, and it counts again only after the car has left it with the level's shield down
+// (a light prop the car pushes along: only once the car has stayed away for rearmDelay).
 #pragma once
 
 #include <string>
@@ -19,6 +20,9 @@ class CollisionCar : public engine::Component {
 public:
     // The colour property of the obstacle's material that the flash writes.
     std::string colorParam = "_DiffuseColor";
+    // Seconds the car must stay away after a clean leave before a touch counts again. 0 for walls and parked
+    // cars; a cone pushed along rattles on the bumper, and each rattle is not a new hit.
+    float rearmDelay = 0.0f;
 
     CollisionCar();
 
@@ -29,7 +33,8 @@ public:
     // After a physics step, when a body first touches the obstacle: a hit when it is the car, the level runs
     // unshielded and the obstacle is armed.
     void OnCollisionEnter(const engine::Collision& collision) override;
-    // After a physics step, when that body stops touching: a clean leave (shield down) arms it again.
+    // After a physics step, when that body stops touching: a clean leave (shield down) arms it again, at once
+    // or after rearmDelay unless the car is back by then.
     void OnCollisionExit(const engine::Collision& collision) override;
 
     // Red now; white after 0.15 s by the delayed call "ChangeOrg".

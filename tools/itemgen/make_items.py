@@ -59,6 +59,10 @@ def number_marker(number):
     return {"name": "Number " + text, "children": digits}
 
 
+# A pushed prop rattles on the bumper; it counts again only after the car has stayed off it this long.
+REARM_SECONDS = 1.0
+
+
 def light_prop(name, mesh, material, size, mass, band_material, band_height):
     """A prop a car knocks aside: a light body whose own renderer flashes when it counts a hit."""
     width, height, depth = size
@@ -68,7 +72,7 @@ def light_prop(name, mesh, material, size, mass, band_material, band_height):
             "components": [{"type": "MeshRenderer", "mesh": mesh, "materials": [material]},
                            {"type": "BoxCollider", "size": [1, 1, 1]},
                            {"type": "Rigidbody", "mass": mass, "angularDrag": 0.5},
-                           {"type": "CollisionCar"}],
+                           {"type": "CollisionCar", "rearmDelay": REARM_SECONDS}],
             "children": [band]}
 
 

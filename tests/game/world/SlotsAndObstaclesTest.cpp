@@ -7,6 +7,7 @@
 #include "WorldTestScene.h"
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
@@ -155,6 +156,26 @@ TEST_F(ObstacleTest, AWallWhoseMaterialLacksTheColourStillCountsTheHit) {
     Drive({3.0f, 0, 0});
     Seconds(1.0f);
     EXPECT_EQ(level->crashes, 1);
+}
+
+TEST_F(ObstacleTest, ACarPushingAConeAlongIsOneHitAndTheConeGoesWhereItIsPushed) {
+    engine::GameObject* cone = engine::Resources::Instantiate("GameItem/Props/Cone");
+    ASSERT_NE(cone, nullptr);
+    cone->GetTransform().SetPosition({0, 0.3f, 6});
+    MakeCar({0, 0, 0});
+    Steps(5);
+    Drive({0, 0, 4.0f});
+    Seconds(1.5f);
+    EXPECT_EQ(level->crashes, 1) << "the cone counts";
+    Seconds(2.0f);
+    EXPECT_EQ(level->crashes, 1) << "pushed along, it rattles on the bumper without counting again";
+    EXPECT_GT(cone->GetTransform().GetPosition().z, 12.0f) << "the light cone went along";
+    car.driven = false;
+    car.body->SetVelocity({0, 0, 0});
+    Seconds(2.0f);
+    Drive({0, 0, 2.0f});
+    Seconds(1.5f);
+    EXPECT_EQ(level->crashes, 2) << "touched again after a rest, it counts again";
 }
 
 // A level's slot list: list -> holder -> bay -> marking (sprite) -> slot (box collider, FinishPoint).
