@@ -26,9 +26,11 @@ TEST_F(LevelControllerTest, PreparesTheLevelWithControlsHiddenUntilTheSweepStart
     EXPECT_LT(glm::length(level.Car->GetTransform().GetPosition() - glm::vec3(0.0f, 0.05f, 0.0f)), 0.01f)
         << "the car starts on the layout's first child";
 
-    level.StartLevel();
-    Run(3.0);
-    EXPECT_TRUE(Shown("IngameCanvas"));
+    Run(5.0);
+    EXPECT_FALSE(Shown("IngameCanvas")) << "the opening sweep is still on";
+    Run(1.0);
+    EXPECT_TRUE(Shown("IngameCanvas")) << "the end of the sweep starts the level";
+    Run(2.0);
     EXPECT_EQ(level.timeLevel, 0.0f) << "the sweep and the engine start do not start the clock";
     EXPECT_FALSE(level.started);
 
