@@ -70,10 +70,21 @@ Projection Project(const engine::Collider& collider) {
     Projection projection;
     projection.bottom = centre.y - extent.y;
     projection.top = centre.y + extent.y;
-    const double upLength = glm::length(ay);
-    projection.upright = upLength > 1e-6 && std::fabs(ay.y) / upLength > 0.995;
+    // The box stands on the ground when one of its axes is vertical (a slot's trigger lies in a pitched marking,
+    // so that axis need not be its local y); the other two then give its rectangle exactly.
+    const std::array<glm::vec3, 3> axes{ax, ay, az};
+    int vertical = -1;
+    for (int i = 0; i < 3; ++i) {
+        const double length = glm::length(axes[i]);
+        if (length > 1e-6 && std::fabs(axes[i].y) / length > 0.995) vertical = i;
+    }
+    projection.upright = vertical >= 0;
     if (projection.upright) {
-        projection.box = {centre.x, centre.z, std::hypot(az.x, az.z), std::hypot(ax.x, ax.z), std::atan2(az.z, az.x)};
+        // The box's length is its local z, or its local y when z is the vertical one.
+        const glm::vec3& along = axes[vertical == 2 ? 1 : 2];
+        const glm::vec3& across = axes[vertical == 0 ? 1 : 0];
+        projection.box = {centre.x, centre.z, std::hypot(along.x, along.z), std::hypot(across.x, across.z),
+                          std::atan2(along.z, along.x)};
     } else {
         projection.box = {centre.x, centre.z, extent.z, extent.x, planning::kPi / 2};
     }
@@ -117,6 +128,18 @@ std::vector<Pose2> GoalsInSlot(const Box2& slot, const planning::CarShape& car) 
     return goals;
 }
 
+planning::PlannerSettings LevelPlannerSettings() {
+    planning::PlannerSettings settings;
+    settings.margin = 0.25;
+    return settings;
+}
+
+Pose2 StartPose(const engine::GameObject& level, const planning::CarShape& car) {
+    const engine::Transform& root = level.GetTransform();
+    const engine::GameObject& start = root.GetChildCount() > 0 ? root.GetChild(0)->GetGameObject() : level;
+    return CarPose(start, -(0.5 * car.length - car.rearOverhang));
+}
+
 Pose2 CarPose(const engine::GameObject& car, double rearAxleZ) {
     const engine::Transform& transform = car.GetTransform();
     const glm::vec3 axle = transform.TransformPoint({0.0f, 0.0f, static_cast<float>(rearAxleZ)});
@@ -137,11 +160,13 @@ engine::Result<LevelFootprint> BuildLevelFootprint(const std::vector<engine::Gam
     for (engine::GameObject* root : roots) {
         if (!root) continue;
         for (engine::Collider* collider : root->GetComponentsInChildren<engine::Collider>()) {
-            if (!collider->IsEnabled()) continue;
             const engine::GameObject& object = collider->GetGameObject();
             if (IsCar(object)) continue;
             const Projection projection = Project(*collider);
-            if (HasComponentNamed(object, "FinishPoint")) {
+            const bool isSlot = HasComponentNamed(object, "FinishPoint");
+            if (isSlot) footprint.slots.push_back(projection.box);
+            if (!collider->IsEnabled()) continue;
+            if (isSlot) {
                 if (!footprint.hasSlot) {
                     footprint.hasSlot = true;
                     footprint.slot = projection.box;

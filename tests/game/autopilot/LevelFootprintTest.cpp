@@ -43,12 +43,14 @@ TEST_F(LevelFootprintTest, ObstaclesAreProjectedAndTheRestLeftOut) {
     ball->GetTransform().SetParent(root, false);
     ball->GetTransform().SetLocalPosition({-3, 0.4f, 6});
     ball->AddComponent<engine::SphereCollider>()->radius = 0.3f;
+    // Pitched flat and yawed 45 degrees, as a slot's trigger lies in its marking: upright all the same.
+    Box("Flat", {-4, 0.6f, 12}, {90, 45, 0}, {1, 3, 1}, root);
     engine.RunFrames(1);
 
     const engine::Result<LevelFootprint> footprint = BuildLevelFootprint({level}, planning::CarShape{});
     ASSERT_TRUE(footprint) << footprint.Failure().message;
     const std::vector<planning::Box2>& boxes = footprint.Get().obstacles;
-    ASSERT_EQ(boxes.size(), 3u) << "wall, ramp and bollard; not the ground, beam, pad or car";
+    ASSERT_EQ(boxes.size(), 4u) << "wall, ramp, bollard, flat box; not the ground, beam, pad or car";
 
     const planning::Box2& wall = boxes[0];
     EXPECT_NEAR(wall.cx, 4.0, 1e-4);
@@ -62,6 +64,11 @@ TEST_F(LevelFootprintTest, ObstaclesAreProjectedAndTheRestLeftOut) {
     const planning::Box2& ramp = boxes[1];
     EXPECT_NEAR(ramp.halfLength, 2.0, 1e-4) << "along z the roll changes nothing";
     EXPECT_GT(ramp.halfWidth, 0.94) << "across, the tilted plate covers more than its flat half width";
+
+    const planning::Box2& flat = boxes[3];
+    EXPECT_NEAR(flat.halfLength, 1.5, 1e-4) << "its local y lies along the ground";
+    EXPECT_NEAR(flat.halfWidth, 0.5, 1e-4);
+    EXPECT_NEAR(std::fabs(std::cos(flat.heading)), std::cos(planning::kPi / 4), 1e-4);
 
     const planning::FootprintMap& map = *footprint.Get().map;
     EXPECT_EQ(map.LowerBound(4, 10), 0.0) << "inside the wall";
