@@ -8,6 +8,8 @@
 #include "dev/DriveTestScene.h"
 #include "dev/GarageScene.h"
 #include "engine/core/SceneManager.h"
+#include "game/ads/AdsComponents.h"
+#include "dev/AdsTestBench.h"
 #include "game/analytics/AnalyticsComponents.h"
 #include "game/core/SplashScene.h"
 
@@ -20,6 +22,7 @@ void RegisterScenes(engine::SceneManager& scenes) {
     dev::GarageScene::Register(scenes);
     dev::DriveTestScene::Register(scenes);
     game::AnalyticsComponents::Register();
+    dev::AdsTestBench::Register(scenes);
 }
 
 }  // namespace
@@ -28,6 +31,8 @@ int main(int argc, char** argv) {
     app::AppOptions options;
     app::CommandLine commandLine;
     app::AppOptions::AddFlags(commandLine, options);
+    commandLine.Add("--ads", "FILE", "ad network simulation settings, merged over data/Ads/AdsSimulation.json",
+                    game::AdsComponents::UseSimulationFile);
     std::string error;
     if (!commandLine.Parse(argc, argv, error)) {
         std::fprintf(stderr, "velmora: %s\n", error.c_str());

@@ -20,7 +20,8 @@ function(velmora_library name)
   set_property(GLOBAL APPEND PROPERTY VELMORA_LIBRARIES ${name})
 endfunction()
 
-# velmora_test(NAME SOURCES ... DEPS ... [LABELS ...]): a GoogleTest binary registered with ctest.
+# velmora_test(NAME SOURCES ... DEPS ... [LABELS ...]): a GoogleTest binary registered with ctest. It sees the game's
+# data/ as VELMORA_TEST_DATA_DIR and the tests' own files (tests/data/) as VELMORA_TEST_FILES_DIR.
 # Label "threads" marks tests of worker-thread hand-offs; the tsan preset runs those.
 function(velmora_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
@@ -28,7 +29,7 @@ function(velmora_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} velmora_test_main GTest::gtest GTest::gmock)
   target_compile_definitions(${name} PRIVATE
     VELMORA_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/data"
-    VELMORA_SHARED_TESTDATA_DIR="${PROJECT_SOURCE_DIR}/../shared/testdata")
+    VELMORA_TEST_FILES_DIR="${PROJECT_SOURCE_DIR}/tests/data")
   velmora_warnings(${name})
   if("threads" IN_LIST ARG_LABELS)
     if(NOT TARGET all_thread_tests)

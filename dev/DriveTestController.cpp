@@ -28,7 +28,8 @@ void DriveTestController::Start() {
     if (steering) steering->SetActive(wheel);
     if (tapping) tapping->SetActive(!wheel);
 
-    const std::string source = game::GarageHelper::GetCarInfo(player ? player->currentCar : defaultCar)->carSource;
+    const std::string source =
+        game::GarageHelper::GetCarInfo(player ? player->currentCar : defaultCar)->carSource.value_or(std::string());
     engine::GameObject* spawned = engine::Resources::Instantiate("Car/" + source);
     if (!spawned) {
         engine::Log::Error("[DriveTestController] the car 'Car/" + source + "' could not be loaded");

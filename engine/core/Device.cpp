@@ -53,7 +53,10 @@ const char* ToString(NetworkReachability reachability) {
     return "NotReachable";
 }
 
-std::string Device::ApplicationIdentifier() { return Settings::GetString("applicationIdentifier", "com.velmora.parking"); }
+std::string Device::ApplicationIdentifier() {
+    // The key of the saved profile: a setting that is empty or not text must not move it.
+    return Settings::GetNonEmptyText("applicationIdentifier", "com.velmora.parking");
+}
 
 std::string Device::DeviceIdentifier() {
     const std::filesystem::path file = UserData::Directory() / "device-id";

@@ -15,7 +15,7 @@ const char* ToString(NetworkReachability reachability);
 
 class Device {
 public:
-    // The package name, from the setting "applicationIdentifier".
+    // The package name, from the setting "applicationIdentifier" (non-empty text; otherwise "com.velmora.parking").
     [[nodiscard]] static std::string ApplicationIdentifier();
     // Random, created once and kept in the user data folder.
     [[nodiscard]] static std::string DeviceIdentifier();

@@ -34,6 +34,11 @@ public:
         }
         if (--raising == 0) Compact();
     }
+    // Drops every handler (a one-shot announcement clears its listeners after raising); their subscriptions end.
+    void Clear() {
+        for (Entry& entry : entries) entry.handler = nullptr;
+        if (raising == 0) Compact();
+    }
     [[nodiscard]] int Count() const {
         int live = 0;
         for (const Entry& entry : entries) live += entry.handler ? 1 : 0;

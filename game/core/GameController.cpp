@@ -10,6 +10,7 @@
 #include "game/core/AdsLink.h"
 #include "game/core/AnalyticsLink.h"
 #include "game/core/LevelHelper.h"
+#include "game/core/SaveNotice.h"
 #include "game/core/Utility.h"
 
 namespace engine {
@@ -42,6 +43,7 @@ void GameController::Awake() {
         return;
     }
     engine::GameObject::DontDestroyOnLoad(&GetGameObject());
+    if (!GetGameObject().GetComponent<SaveNotice>()) GetGameObject().AddComponent<SaveNotice>();
 }
 
 void GameController::Start() {

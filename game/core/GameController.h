@@ -42,7 +42,7 @@ public:
     void StepLoading(int32_t step, std::string_view _event);
 
     // The level list made the catalogue's length, keeping stored entries by position; saves when the counts
-    // differed. True when it saved.
+    // differed (a profile that may not be stored yet is not). True when the counts differed.
     static bool MergeLevels(PlayerModel& player);
 
 private:

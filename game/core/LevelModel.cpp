@@ -6,7 +6,7 @@
 
 namespace game {
 
-LevelModel::LevelModel(int32_t _levelId, std::string _levelName)
+LevelModel::LevelModel(int32_t _levelId, std::optional<std::string> _levelName)
     : levelId(_levelId), levelName(std::move(_levelName)), levelSource(std::nullopt), mode(0), baseGold(0) {}
 
 void LevelModel::ResetLevel() {

@@ -7,9 +7,10 @@
 
 namespace game {
 
+// Strings are .NET strings: text or null, and a stored null stays null. The stored fields: ProfileFields.h.
 struct LevelModel {
     int32_t levelId = 1;
-    std::string levelName;
+    std::optional<std::string> levelName = std::string();
     std::optional<std::string> levelSource = std::string();  // null when made with (id, name)
     float levelTime = 0.0f;
     int32_t mode = 1;
@@ -27,7 +28,7 @@ struct LevelModel {
 
     LevelModel() = default;
     // Only id and name are set; every other field is zero, false or null (so mode and baseGold are 0 here).
-    LevelModel(int32_t _levelId, std::string _levelName);
+    LevelModel(int32_t _levelId, std::optional<std::string> _levelName);
 
     // Clears score, coins and stars; currentTime becomes the current Unix time in seconds.
     void ResetLevel();

@@ -17,6 +17,7 @@ namespace game {
 // A .NET DateTime: ticks since 0001-01-01 and the kind (lastLogin is UTC).
 using DateTime = engine::nrbf::DateTime;
 
+// The stored fields, in this order: ProfileFields.h.
 struct PlayerModel {
     float sound;
     float music;

@@ -1,5 +1,5 @@
-// One member table per record class drives both directions, so the stored member names, types and order are
-// written down once.
+// One member table per record class, built from its RecordFields, drives both directions, so the stored member
+// names, types and order are written down once.
 #include "game/core/ProfileCodec.h"
 
 #include <cstdint>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/nrbf/GenericList.h"
+#include "game/core/ProfileFields.h"
 
 namespace game {
 namespace {
@@ -39,7 +40,14 @@ const nrbf::ListElement& StringElement() {
 class Encoder;
 class Decoder;
 
-// The members of one record class: their stored names and types, and how each is written and read.
+template <typename T>
+class Layout;
+
+template <typename T>
+const Layout<T>& LayoutOf();
+
+// The members of one record class: their stored names and types, and how each is written and read. Built from
+// the class's RecordFields, each field's C++ type choosing how it is stored.
 template <typename T>
 class Layout {
 public:
@@ -48,40 +56,77 @@ public:
         std::function<bool(T&, const Value&, Decoder&)> read;
     };
 
-    explicit Layout(std::string className, std::function<std::shared_ptr<T>()> makeNew)
-        : info(std::make_shared<nrbf::ClassInfo>()), create(std::move(makeNew)) {
-        info->name = std::move(className);
+    Layout() : info(std::make_shared<nrbf::ClassInfo>()) {
+        info->name = RecordFields<T>::ClassName;
         info->libraryName = Library();
+        RecordFields<T>::Visit([this](const char* name, auto member) { this->Field(name, member); });
     }
 
-    template <typename V>
-    Layout& Primitive(const char* name, V T::*member);
-    Layout& String(const char* name, std::string T::*member);
-    Layout& String(const char* name, std::optional<std::string> T::*member);
-    Layout& DateTime(const char* name, nrbf::DateTime T::*member);
-    template <typename E>
-    Layout& Enum(const char* name, const char* enumName, E T::*member);
-    Layout& IntList(const char* name, List<int32_t> T::*member);
-    Layout& StringList(const char* name, std::optional<List<std::string>> T::*member);
-    template <typename R>
-    Layout& Record(const char* name, std::shared_ptr<R> T::*member, const Layout<R>& layout);
-    template <typename R>
-    Layout& RecordList(const char* name, List<std::shared_ptr<R>> T::*member, const Layout<R>& layout);
+    // A new record to read into; every member is then read over it (a car is made with an id, which is read over).
+    static std::shared_ptr<T> Create() {
+        if constexpr (std::is_default_constructible_v<T>) {
+            return std::make_shared<T>();
+        } else {
+            return std::make_shared<T>(1);
+        }
+    }
 
     [[nodiscard]] const std::string& ClassName() const { return info->name; }
     [[nodiscard]] MemberType AsMemberType() const { return MemberType::Class(info->name, Library()); }
 
     std::shared_ptr<nrbf::ClassInfo> info;
     std::vector<Entry> entries;
-    std::function<std::shared_ptr<T>()> create;
 
 private:
+    template <typename V>
+    void Field(const char* name, V T::*member) {
+        if constexpr (std::is_same_v<V, bool> || std::is_same_v<V, int32_t> || std::is_same_v<V, int64_t> ||
+                      std::is_same_v<V, float>) {
+            Primitive(name, member);
+        } else if constexpr (std::is_same_v<V, std::optional<std::string>>) {
+            String(name, member);
+        } else if constexpr (std::is_same_v<V, nrbf::DateTime>) {
+            DateTime(name, member);
+        } else if constexpr (std::is_enum_v<V>) {
+            Enum(name, StoredEnum<V>::ClassName, member);
+        } else if constexpr (std::is_same_v<V, List<int32_t>>) {
+            IntList(name, member);
+        } else if constexpr (std::is_same_v<V, std::optional<List<std::optional<std::string>>>>) {
+            StringList(name, member);
+        } else if constexpr (SharedRecord<V>::value) {
+            Record(name, member, LayoutOf<typename SharedRecord<V>::Record>());
+        } else if constexpr (RecordListOf<V>::value) {
+            RecordList(name, member, LayoutOf<typename RecordListOf<V>::Record>());
+        } else {
+            static_assert(sizeof(V) == 0, "a record field of a type the stored form has no rule for");
+        }
+    }
+
+    template <typename V>
+    void Primitive(const char* name, V T::*member);
+    void String(const char* name, std::optional<std::string> T::*member);
+    void DateTime(const char* name, nrbf::DateTime T::*member);
+    template <typename E>
+    void Enum(const char* name, const char* enumName, E T::*member);
+    void IntList(const char* name, List<int32_t> T::*member);
+    void StringList(const char* name, std::optional<List<std::optional<std::string>>> T::*member);
+    template <typename R>
+    void Record(const char* name, std::shared_ptr<R> T::*member, const Layout<R>& layout);
+    template <typename R>
+    void RecordList(const char* name, List<std::shared_ptr<R>> T::*member, const Layout<R>& layout);
+
     void Add(const char* name, MemberType type, Entry entry) {
         info->memberNames.emplace_back(name);
         info->memberTypes.push_back(std::move(type));
         entries.push_back(std::move(entry));
     }
 };
+
+template <typename T>
+const Layout<T>& LayoutOf() {
+    static const Layout<T> layout;
+    return layout;
+}
 
 class Encoder {
 public:
@@ -163,7 +208,7 @@ public:
         if (const auto it = objects.find(object->id); it != objects.end()) {
             return std::static_pointer_cast<R>(it->second);
         }
-        std::shared_ptr<R> record = layout.create();
+        std::shared_ptr<R> record = Layout<R>::Create();
         objects.emplace(object->id, record);
         const std::vector<size_t>& at = Positions(*object->classInfo, *layout.info);
         for (size_t i = 0; i < layout.entries.size(); ++i) {
@@ -202,7 +247,7 @@ public:
         return true;
     }
 
-    // A string member; null reads as "" where the field cannot be null.
+    // A string member: text, or null.
     bool Text(const Value& value, std::optional<std::string>& out) const {
         if (value.IsNull()) {
             out.reset();
@@ -246,7 +291,7 @@ constexpr PrimitiveType PrimitiveOf() {
 
 template <typename T>
 template <typename V>
-Layout<T>& Layout<T>::Primitive(const char* name, V T::*member) {
+void Layout<T>::Primitive(const char* name, V T::*member) {
     static_assert(
         std::is_same_v<V, bool> || std::is_same_v<V, int32_t> || std::is_same_v<V, int64_t> || std::is_same_v<V, float>,
         "stored primitive fields are bool, int32_t, int64_t or float");
@@ -263,34 +308,19 @@ Layout<T>& Layout<T>::Primitive(const char* name, V T::*member) {
              object.*member = *stored;
              return true;
          }});
-    return *this;
 }
 
 template <typename T>
-Layout<T>& Layout<T>::String(const char* name, std::string T::*member) {
-    Add(name, MemberType::String(),
-        {[member](const T& object, Encoder& encoder) { return encoder.String(object.*member); },
-         [member](T& object, const Value& value, Decoder& decoder) {
-             std::optional<std::string> text;
-             if (!decoder.Text(value, text)) return false;
-             object.*member = text.value_or(std::string());
-             return true;
-         }});
-    return *this;
-}
-
-template <typename T>
-Layout<T>& Layout<T>::String(const char* name, std::optional<std::string> T::*member) {
+void Layout<T>::String(const char* name, std::optional<std::string> T::*member) {
     Add(name, MemberType::String(),
         {[member](const T& object, Encoder& encoder) { return encoder.String(object.*member); },
          [member](T& object, const Value& value, Decoder& decoder) {
              return decoder.Text(value, object.*member);
          }});
-    return *this;
 }
 
 template <typename T>
-Layout<T>& Layout<T>::DateTime(const char* name, nrbf::DateTime T::*member) {
+void Layout<T>::DateTime(const char* name, nrbf::DateTime T::*member) {
     Add(name, MemberType::Primitive(PrimitiveType::DateTime),
         {[member](const T& object, Encoder&) { return Value::MakeDateTime(object.*member); },
          [member](T& object, const Value& value, Decoder&) {
@@ -299,12 +329,11 @@ Layout<T>& Layout<T>::DateTime(const char* name, nrbf::DateTime T::*member) {
              object.*member = *stored;
              return true;
          }});
-    return *this;
 }
 
 template <typename T>
 template <typename E>
-Layout<T>& Layout<T>::Enum(const char* name, const char* enumName, E T::*member) {
+void Layout<T>::Enum(const char* name, const char* enumName, E T::*member) {
     auto enumInfo = std::make_shared<nrbf::ClassInfo>();
     enumInfo->name = enumName;
     enumInfo->libraryName = Library();
@@ -324,11 +353,10 @@ Layout<T>& Layout<T>::Enum(const char* name, const char* enumName, E T::*member)
              object.*member = static_cast<E>(*number);
              return true;
          }});
-    return *this;
 }
 
 template <typename T>
-Layout<T>& Layout<T>::IntList(const char* name, List<int32_t> T::*member) {
+void Layout<T>::IntList(const char* name, List<int32_t> T::*member) {
     Add(name, MemberType::SystemClass(nrbf::GenericList::TypeName(IntElement())),
         {[member](const T& object, Encoder& encoder) {
              return encoder.List(object.*member, IntElement(), [](int32_t item) { return Value::Int32(item); });
@@ -340,51 +368,45 @@ Layout<T>& Layout<T>::IntList(const char* name, List<int32_t> T::*member) {
                  return number != nullptr;
              });
          }});
-    return *this;
 }
 
 template <typename T>
-Layout<T>& Layout<T>::StringList(const char* name, std::optional<List<std::string>> T::*member) {
+void Layout<T>::StringList(const char* name, std::optional<List<std::optional<std::string>>> T::*member) {
     Add(name, MemberType::SystemClass(nrbf::GenericList::TypeName(StringElement())),
         {[member](const T& object, Encoder& encoder) {
              if (!(object.*member)) return Value::Null();
              return encoder.List(*(object.*member), StringElement(),
-                                 [&encoder](const std::string& item) { return encoder.String(item); });
+                                 [&encoder](const std::optional<std::string>& item) { return encoder.String(item); });
          },
          [member](T& object, const Value& value, Decoder& decoder) {
              if (value.IsNull()) {
                  (object.*member).reset();
                  return true;
              }
-             List<std::string> list;
-             const bool ok = decoder.List(value, list, [&decoder](const Value& stored, std::string& item) {
-                 std::optional<std::string> text;
-                 if (!decoder.Text(stored, text)) return false;
-                 item = text.value_or(std::string());
-                 return true;
+             List<std::optional<std::string>> list;
+             const bool ok = decoder.List(value, list, [&decoder](const Value& stored, std::optional<std::string>& item) {
+                 return decoder.Text(stored, item);
              });
              if (ok) object.*member = std::move(list);
              return ok;
          }});
-    return *this;
 }
 
 template <typename T>
 template <typename R>
-Layout<T>& Layout<T>::Record(const char* name, std::shared_ptr<R> T::*member, const Layout<R>& layout) {
+void Layout<T>::Record(const char* name, std::shared_ptr<R> T::*member, const Layout<R>& layout) {
     Add(name, layout.AsMemberType(),
         {[member, &layout](const T& object, Encoder& encoder) { return encoder.Record(object.*member, layout); },
          [member, &layout, name](T& object, const Value& value, Decoder& decoder) {
              // A missing record is replaced by a new one: start-up needs one to read.
-             object.*member = value.IsNull() ? layout.create() : decoder.Record(value, layout, name);
+             object.*member = value.IsNull() ? Layout<R>::Create() : decoder.Record(value, layout, name);
              return object.*member != nullptr;
          }});
-    return *this;
 }
 
 template <typename T>
 template <typename R>
-Layout<T>& Layout<T>::RecordList(const char* name, List<std::shared_ptr<R>> T::*member, const Layout<R>& layout) {
+void Layout<T>::RecordList(const char* name, List<std::shared_ptr<R>> T::*member, const Layout<R>& layout) {
     const nrbf::ListElement element = nrbf::ListElement::Class(layout.ClassName(), Library());
     Add(name, MemberType::SystemClass(nrbf::GenericList::TypeName(element)),
         {[member, &layout, element](const T& object, Encoder& encoder) {
@@ -398,125 +420,6 @@ Layout<T>& Layout<T>::RecordList(const char* name, List<std::shared_ptr<R>> T::*
                  return item != nullptr;
              });
          }});
-    return *this;
-}
-
-const Layout<RemoteConfig>& RemoteConfigLayout() {
-    static const Layout<RemoteConfig> layout = [] {
-        using C = RemoteConfig;
-        Layout<C> l("RemoteConfig", [] { return std::make_shared<C>(); });
-        l.Primitive("DurationBetweenAds", &C::DurationBetweenAds)
-            .Primitive("BaseGold", &C::BaseGold)
-            .Primitive("CoinGold", &C::CoinGold)
-            .Primitive("InitGold", &C::InitGold)
-            .Primitive("NumberRevive", &C::NumberRevive)
-            .Primitive("ShowInter", &C::ShowInter)
-            .Primitive("UseAdmobInter", &C::UseAdmobInter)
-            .Primitive("UseAdmobReward", &C::UseAdmobReward)
-            .Primitive("TimeFirstInter", &C::TimeFirstInter)
-            .Primitive("UseOpenInter", &C::UseOpenInter)
-            .Primitive("AdditionInter", &C::AdditionInter)
-            .Primitive("InterInteval", &C::InterInteval)
-            .Primitive("LogLevelDetail", &C::LogLevelDetail)
-            .Primitive("StartCar", &C::StartCar)
-            .Primitive("ReviveFree", &C::ReviveFree)
-            .Primitive("ShowInterGarage", &C::ShowInterGarage)
-            .Primitive("ShowInterRoute", &C::ShowInterRoute)
-            .Primitive("DelayInter", &C::DelayInter)
-            .Primitive("NumberComplete", &C::NumberComplete)
-            .Primitive("StartInter", &C::StartInter)
-            .Primitive("ShowBanner", &C::ShowBanner)
-            .Primitive("CheckNetwork", &C::CheckNetwork)
-            .Primitive("LevelCheckNetwork", &C::LevelCheckNetwork);
-        return l;
-    }();
-    return layout;
-}
-
-const Layout<LevelModel>& LevelLayout() {
-    static const Layout<LevelModel> layout = [] {
-        using L = LevelModel;
-        Layout<L> l("LevelModel", [] { return std::make_shared<L>(); });
-        l.Primitive("levelId", &L::levelId)
-            .String("levelName", &L::levelName)
-            .String("levelSource", &L::levelSource)
-            .Primitive("levelTime", &L::levelTime)
-            .Primitive("mode", &L::mode)
-            .Primitive("baseGold", &L::baseGold)
-            .Primitive("collectedCoin", &L::collectedCoin)
-            .Primitive("currentTime", &L::currentTime)
-            .Primitive("bestTime", &L::bestTime)
-            .Primitive("goodTime", &L::goodTime)
-            .Primitive("star", &L::star)
-            .Primitive("currentStar", &L::currentStar)
-            .Primitive("firstTime", &L::firstTime)
-            .Primitive("unlock", &L::unlock)
-            .Primitive("current", &L::current)
-            .Primitive("totalScore", &L::totalScore);
-        return l;
-    }();
-    return layout;
-}
-
-const Layout<CarModel>& CarLayout() {
-    static const Layout<CarModel> layout = [] {
-        using C = CarModel;
-        Layout<C> l("CarModel", [] { return std::make_shared<C>(1); });
-        l.Primitive("carId", &C::carId)
-            .Primitive("price", &C::price)
-            .Primitive("key", &C::key)
-            .String("thumbnail", &C::thumbnail)
-            .String("carName", &C::carName)
-            .String("carSource", &C::carSource)
-            .Primitive("mass", &C::mass)
-            .Primitive("bonusPassLevel", &C::bonusPassLevel)
-            .Primitive("engine", &C::engine)
-            .Primitive("brake", &C::brake)
-            .Primitive("steering", &C::steering)
-            .String("carThumb", &C::carThumb)
-            .StringList("carDes", &C::carDes)
-            .IntList("color", &C::color)
-            .Primitive("baseColor", &C::baseColor);
-        return l;
-    }();
-    return layout;
-}
-
-const Layout<PlayerModel>& PlayerLayout() {
-    static const Layout<PlayerModel> layout = [] {
-        using P = PlayerModel;
-        Layout<P> l("PlayerModel", [] { return std::make_shared<P>(); });
-        l.Primitive("sound", &P::sound)
-            .Primitive("music", &P::music)
-            .Primitive("quality", &P::quality)
-            .Enum("driveDirect", "DriveDirect", &P::driveDirect)
-            .Enum("driveType", "DriveMobile", &P::driveType)
-            .Primitive("currentCar", &P::currentCar)
-            .Primitive("currentColor", &P::currentColor)
-            .Primitive("currentSteer", &P::currentSteer)
-            .Primitive("currentLevel", &P::currentLevel)
-            .Primitive("currentMode", &P::currentMode)
-            .Primitive("unlockLevel", &P::unlockLevel)
-            .IntList("colorUnlocked", &P::colorUnlocked)
-            .IntList("steerUnlocked", &P::steerUnlocked)
-            .Primitive("chooseLang", &P::chooseLang)
-            .Primitive("firstStart", &P::firstStart)
-            .Primitive("dayLogin", &P::dayLogin)
-            .Primitive("dailyReward", &P::dailyReward)
-            .Primitive("currentGold", &P::currentGold)
-            .DateTime("lastLogin", &P::lastLogin)
-            .DateTime("lastClaim", &P::lastClaim)
-            .Record("remoteConfig", &P::remoteConfig, RemoteConfigLayout())
-            .Primitive("removeAds", &P::removeAds)
-            .Primitive("showRate", &P::showRate)
-            .Primitive("dailyRewardShow", &P::dailyRewardShow)
-            .Primitive("completeCount", &P::completeCount)
-            .Primitive("failCount", &P::failCount)
-            .RecordList("levelData", &P::levelData, LevelLayout())
-            .RecordList("listCar", &P::listCar, CarLayout());
-        return l;
-    }();
-    return layout;
 }
 
 std::string Describe(const nrbf::Object* object) {
@@ -541,17 +444,17 @@ const std::string& ProfileCodec::LibraryName() {
 nrbf::Graph ProfileCodec::ToGraph(const PlayerModel& player) {
     Encoder encoder;
     encoder.graph.Reserve(256);
-    encoder.graph.SetRootId(encoder.Add(player, PlayerLayout(), nullptr));
+    encoder.graph.SetRootId(encoder.Add(player, LayoutOf<PlayerModel>(), nullptr));
     return std::move(encoder.graph);
 }
 
 nrbf::Result<std::shared_ptr<PlayerModel>> ProfileCodec::FromGraph(const nrbf::Graph& graph) {
     Decoder decoder(graph);
     const Value root = Value::Ref(graph.RootId());
-    if (!decoder.ClassObject(root, PlayerLayout().ClassName())) {
+    if (!decoder.ClassObject(root, LayoutOf<PlayerModel>().ClassName())) {
         return nrbf::Error{"the stream's root is " + Describe(graph.Root()) + ", not a PlayerModel", std::nullopt};
     }
-    std::shared_ptr<PlayerModel> player = decoder.Record(root, PlayerLayout(), "the root");
+    std::shared_ptr<PlayerModel> player = decoder.Record(root, LayoutOf<PlayerModel>(), "the root");
     if (!player) return nrbf::Error{decoder.error, std::nullopt};
     return player;
 }

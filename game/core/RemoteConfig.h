@@ -10,6 +10,7 @@ class StructFieldList;
 
 namespace game {
 
+// The stored fields, in this order and named as the service's keys: ProfileFields.h.
 struct RemoteConfig {
     float DurationBetweenAds = 0.0f;
     int32_t BaseGold = 200;
@@ -35,7 +36,7 @@ struct RemoteConfig {
     bool CheckNetwork = false;
     int32_t LevelCheckNetwork = 0;
 
-    // Lets a scene file set the bootstrap's values: {"StartInter": 0, ...}.
+    // Lets a scene file set the bootstrap's values by their keys: {"StartInter": 0, ...}.
     static void DescribeFields(engine::StructFieldList<RemoteConfig>& fields);
 
     bool operator==(const RemoteConfig&) const = default;

@@ -1,4 +1,4 @@
-// The profile as readable JSON: its fields by name, lists as arrays, dates as text with their kind.
+// The profile as readable JSON: its stored fields by name, lists as arrays, dates as text with their kind.
 #pragma once
 
 #include <nlohmann/json.hpp>

@@ -54,21 +54,19 @@ std::string_view Trimmed(std::string_view text) {
     return text;
 }
 
-// The store, without creating one where there is none.
-std::optional<Failure> OpenStore(engine::KeyValueStore*& store) {
+// The stored profile's text, read from a store opened for reading only: looking never creates, changes or sets
+// aside anything, whatever state the store is in.
+std::optional<Failure> StoredText(std::string& text) {
     const std::filesystem::path file = engine::UserData::Directory() / "prefs.sqlite";
     if (!std::filesystem::exists(file)) return Failure{1, "no key/value store at " + file.string()};
-    store = &engine::KeyValueStore::Default();
-    if (!store->IsOpen()) return Failure{1, "the key/value store at " + file.string() + " cannot be opened"};
-    return std::nullopt;
-}
-
-std::optional<Failure> StoredText(std::string& text) {
-    engine::KeyValueStore* store = nullptr;
-    if (auto failure = OpenStore(store)) return failure;
+    engine::KeyValueStore::Options options;
+    options.readOnly = true;
+    const engine::KeyValueStore store(file, options);
     const std::string key = engine::Device::ApplicationIdentifier();
-    if (!store->HasKey(key)) return Failure{1, "no stored profile under '" + key + "'"};
-    text = store->GetString(key);
+    auto stored = store.Read(key);
+    if (!stored.Ok()) return Failure{1, stored.Failure().message};
+    if (!stored.Get()) return Failure{1, "no stored profile under '" + key + "'"};
+    text = *stored.Get();
     return std::nullopt;
 }
 
@@ -110,13 +108,17 @@ std::optional<Failure> Import(const std::vector<std::string>& rest, std::ostream
     }
     engine::KeyValueStore& store = engine::KeyValueStore::Default();
     const std::string key = engine::Device::ApplicationIdentifier();
-    if (store.HasKey(key)) {
-        // What was there is kept, as the game keeps an unreadable save.
+    auto previous = store.Read(key);
+    if (!previous.Ok()) return Failure{1, "refused " + rest[0] + ": " + previous.Failure().message};
+    if (previous.Get()) {
+        // What was there is kept as it was, as the game keeps an unreadable save.
         const std::string backup = game::Utility::BackupKey(store, key, "before-import");
-        if (!store.SetString(backup, store.GetString(key))) return Failure{1, "cannot keep the previous profile"};
+        if (!store.CopyValue(key, backup)) {
+            return Failure{1, "cannot keep the previous profile (" + store.WriteProblem() + "); nothing imported"};
+        }
         out << "kept the previous profile under '" << backup << "'\n";
     }
-    if (!store.SetString(key, text)) return Failure{1, "cannot store the profile"};
+    if (!store.SetString(key, text)) return Failure{1, "cannot store the profile (" + store.WriteProblem() + ")"};
     out << "imported " << rest[0] << " as the profile under '" << key << "'\n";
     return std::nullopt;
 }

@@ -1,7 +1,10 @@
 // The streams written by the real .NET and Mono BinaryFormatter decode to the values their README documents,
 // and our writer reproduces the .NET ones byte for byte.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -10,6 +13,7 @@
 #include "engine/nrbf/Reader.h"
 #include "engine/nrbf/Writer.h"
 #include "tests/engine/nrbf/StreamFiles.h"
+#include "tests/support/TestFiles.h"
 
 namespace engine::nrbf {
 namespace {
@@ -394,6 +398,35 @@ TEST(RealStream, MonoStreamSurvivesRewriting) {
     ASSERT_TRUE(again.Ok()) << again.Failure().ToString();
     std::string difference;
     EXPECT_TRUE(GraphComparer::Equivalent(graph, again.Get(), &difference)) << difference;
+}
+
+// The streams are the project's own copies: each one is listed with its source, and a missing or broken one stops
+// only its test, with one failure naming the file.
+TEST(RealStream, EveryStreamIsDocumentedAndAMissingOneFailsItsTestCleanly) {
+    const std::vector<uint8_t> readme = LoadStream("README.md");
+    const std::string text(readme.begin(), readme.end());
+    size_t streams = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(testsupport::TestFilePath("nrbf"))) {
+        if (entry.path().extension() != ".bin") continue;
+        ++streams;
+        EXPECT_NE(text.find("`" + entry.path().filename().string() + "`"), std::string::npos)
+            << entry.path().filename() << " is not described in tests/data/nrbf/README.md";
+    }
+    EXPECT_EQ(streams, 16u);
+
+    const auto failure = [](const auto& load) {
+        try {
+            load();
+        } catch (const std::runtime_error& error) {
+            return std::string(error.what());
+        }
+        return std::string("no failure");
+    };
+    EXPECT_THAT(failure([] { (void)LoadStream("no_such_stream.bin"); }),
+                testing::MatchesRegex(".*tests/data/nrbf/no_such_stream.bin is missing or not a file"));
+    EXPECT_THAT(failure([] { (void)LoadStream(""); }), testing::HasSubstr("is missing or not a file"));
+    EXPECT_THAT(failure([] { (void)ReadStream("README.md"); }),
+                testing::HasSubstr("test stream tests/data/nrbf/README.md does not read: at byte 0"));
 }
 
 }  // namespace

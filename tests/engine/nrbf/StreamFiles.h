@@ -1,4 +1,4 @@
-// Test helpers: the real BinaryFormatter streams of the shared test data, and a small byte builder.
+// Test helpers: the real BinaryFormatter streams of tests/data/nrbf/, and a small byte builder.
 #pragma once
 
 #include <cstdint>
@@ -9,10 +9,10 @@
 
 namespace engine::nrbf::test {
 
-// The bytes of one file of the shared nrbf test data; fails the current test when it cannot be read.
+// The bytes of one file of tests/data/nrbf/; a missing or unreadable file stops the test with one failure naming it.
 std::vector<uint8_t> LoadStream(const std::string& name);
 
-// Reads one file of the shared test data into a graph; fails the current test when it does not read.
+// Reads one file of tests/data/nrbf/ into a graph; a file that is missing or does not read stops the test the same way.
 Graph ReadStream(const std::string& name);
 
 // Builds byte sequences for hand-made streams.

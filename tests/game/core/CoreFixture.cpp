@@ -1,6 +1,8 @@
 // The game core's test fixture and profile helpers.
 #include "tests/game/core/CoreFixture.h"
 
+#include <string>
+
 #include "engine/core/Device.h"
 #include "engine/core/KeyValueStore.h"
 #include "engine/core/Resources.h"
@@ -8,6 +10,7 @@
 #include "engine/nrbf/Base64.h"
 #include "game/core/GarageHelper.h"
 #include "game/core/LevelHelper.h"
+#include "game/core/ProfileFields.h"
 #include "game/core/Utility.h"
 
 namespace game::test {
@@ -47,51 +50,37 @@ std::shared_ptr<PlayerModel> CoreFixture::StoredProfile() const {
 namespace {
 
 template <typename T>
-void ExpectSameRecords(const List<std::shared_ptr<T>>& expected, const List<std::shared_ptr<T>>& actual,
-                       const char* what) {
-    EXPECT_EQ(expected.Count(), actual.Count()) << what;
-    EXPECT_EQ(expected.Capacity(), actual.Capacity()) << what;
-    EXPECT_EQ(expected.Version(), actual.Version()) << what;
-    for (size_t i = 0; i < expected.Items().size() && i < actual.Items().size(); ++i) {
-        ASSERT_EQ(expected[i] == nullptr, actual[i] == nullptr) << what << " " << i;
-        if (expected[i]) {
-            EXPECT_TRUE(*expected[i] == *actual[i]) << what << " entry " << i << " differs";
+void ExpectSameRecord(const T& expected, const T& actual, const std::string& where);
+
+// Records by value, wherever they sit; lists with their capacities and change counts; the rest by ==.
+template <typename V>
+void ExpectSameValue(const V& expected, const V& actual, const std::string& where) {
+    if constexpr (SharedRecord<V>::value) {
+        ASSERT_EQ(expected == nullptr, actual == nullptr) << where << " is null on one side only";
+        if (expected) ExpectSameRecord(*expected, *actual, where);
+    } else if constexpr (RecordListOf<V>::value) {
+        EXPECT_EQ(expected.Count(), actual.Count()) << where;
+        EXPECT_EQ(expected.Capacity(), actual.Capacity()) << where << " capacity";
+        EXPECT_EQ(expected.Version(), actual.Version()) << where << " change count";
+        for (size_t i = 0; i < expected.Items().size() && i < actual.Items().size(); ++i) {
+            ExpectSameValue(expected[i], actual[i], where + "[" + std::to_string(i) + "]");
         }
+    } else {
+        EXPECT_TRUE(expected == actual) << where << " differs";
     }
+}
+
+template <typename T>
+void ExpectSameRecord(const T& expected, const T& actual, const std::string& where) {
+    RecordFields<T>::Visit([&](const char* name, auto member) {
+        ExpectSameValue(expected.*member, actual.*member, where + "." + name);
+    });
 }
 
 }  // namespace
 
-void ExpectSameProfile(const PlayerModel& e, const PlayerModel& a) {
-    EXPECT_EQ(e.sound, a.sound);
-    EXPECT_EQ(e.music, a.music);
-    EXPECT_EQ(e.quality, a.quality);
-    EXPECT_EQ(e.driveDirect, a.driveDirect);
-    EXPECT_EQ(e.driveType, a.driveType);
-    EXPECT_EQ(e.currentCar, a.currentCar);
-    EXPECT_EQ(e.currentColor, a.currentColor);
-    EXPECT_EQ(e.currentSteer, a.currentSteer);
-    EXPECT_EQ(e.currentLevel, a.currentLevel);
-    EXPECT_EQ(e.currentMode, a.currentMode);
-    EXPECT_EQ(e.unlockLevel, a.unlockLevel);
-    EXPECT_TRUE(e.colorUnlocked == a.colorUnlocked) << "colorUnlocked";
-    EXPECT_TRUE(e.steerUnlocked == a.steerUnlocked) << "steerUnlocked";
-    EXPECT_EQ(e.chooseLang, a.chooseLang);
-    EXPECT_EQ(e.firstStart, a.firstStart);
-    EXPECT_EQ(e.dayLogin, a.dayLogin);
-    EXPECT_EQ(e.dailyReward, a.dailyReward);
-    EXPECT_EQ(e.currentGold, a.currentGold);
-    EXPECT_EQ(e.lastLogin, a.lastLogin);
-    EXPECT_EQ(e.lastClaim, a.lastClaim);
-    ASSERT_TRUE(e.remoteConfig && a.remoteConfig);
-    EXPECT_TRUE(*e.remoteConfig == *a.remoteConfig) << "remoteConfig";
-    EXPECT_EQ(e.removeAds, a.removeAds);
-    EXPECT_EQ(e.showRate, a.showRate);
-    EXPECT_EQ(e.dailyRewardShow, a.dailyRewardShow);
-    EXPECT_EQ(e.completeCount, a.completeCount);
-    EXPECT_EQ(e.failCount, a.failCount);
-    ExpectSameRecords(e.levelData, a.levelData, "levelData");
-    ExpectSameRecords(e.listCar, a.listCar, "listCar");
+void ExpectSameProfile(const PlayerModel& expected, const PlayerModel& actual) {
+    ExpectSameRecord(expected, actual, "profile");
 }
 
 std::shared_ptr<PlayerModel> FullProfile() {
@@ -138,9 +127,12 @@ std::shared_ptr<PlayerModel> FullProfile() {
     }
     p.levelData[2]->levelSource = std::nullopt;
     p.levelData[3]->levelName = "Harbour";
+    p.levelData[5]->levelName = std::nullopt;
     p.listCar = GarageHelper::GetListCar();
-    p.listCar[4]->carDes = List<std::string>{"fast", "", "red"};
+    p.listCar[4]->carDes = List<std::optional<std::string>>{"fast", "", std::nullopt, "red"};
     p.listCar[5]->thumbnail = "thumb6";
+    p.listCar[6]->carName = std::nullopt;
+    p.listCar[7]->carThumb = std::nullopt;
     return player;
 }
 

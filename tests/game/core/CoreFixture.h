@@ -29,10 +29,11 @@ protected:
     std::string key;
 };
 
-// Every field equal, lists with their capacities and change counts, records compared by value.
+// Every stored field equal (failures name the field, as "profile.levelData[3].levelName"), lists with their
+// capacities and change counts, records compared by value.
 void ExpectSameProfile(const PlayerModel& expected, const PlayerModel& actual);
 
-// A profile with every field away from its creation value: 49 levels, 10 cars, 8 paints.
+// A profile with every field away from its creation value: 49 levels, 10 cars, 8 paints, null strings.
 std::shared_ptr<PlayerModel> FullProfile();
 
 }  // namespace game::test

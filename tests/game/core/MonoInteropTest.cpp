@@ -82,7 +82,8 @@ public static class Program {
             report.WriteLine("level3Source=" + (p.levelData[2].levelSource == null ? "null" : "'" + p.levelData[2].levelSource + "'"));
             report.WriteLine("sharedLevel=" + Object.ReferenceEquals(p.levelData[0], p.levelData[10]));
             report.WriteLine("listCar=" + p.listCar.Count + " " + p.listCar[9].carSource + " " + F(p.listCar[9].steering));
-            report.WriteLine("carDes=" + string.Join("|", p.listCar[4].carDes) + " " + (p.listCar[0].carDes == null));
+            report.WriteLine("carDes=" + string.Join("|", p.listCar[4].carDes.ConvertAll(d => d ?? "<null>")) + " " + (p.listCar[0].carDes == null));
+            report.WriteLine("nullNames=" + (p.levelData[5].levelName == null) + " " + (p.listCar[6].carName == null) + " " + (p.listCar[7].carThumb == null));
             report.WriteLine("remote=" + F(p.remoteConfig.DurationBetweenAds) + " " + p.remoteConfig.StartInter + " " + p.remoteConfig.ShowInter);
         }
         // Changes of the kind the game makes, so the stream Mono writes is its own.
@@ -169,7 +170,8 @@ TEST_F(MonoInterop, MonoReadsOurProfileAndWritesOneWeRead) {
     EXPECT_EQ(report["level3Source"], "null");
     EXPECT_EQ(report["sharedLevel"], "True");
     EXPECT_EQ(report["listCar"], "10 Car10 86");
-    EXPECT_EQ(report["carDes"], "fast||red True");
+    EXPECT_EQ(report["carDes"], "fast||<null>|red True");
+    EXPECT_EQ(report["nullNames"], "True True True");
     EXPECT_EQ(report["remote"], "30 0 False");
 
     // What Mono wrote, read by us: our profile with Mono's changes.

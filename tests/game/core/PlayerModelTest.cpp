@@ -1,10 +1,13 @@
-// A new profile's state, its lookups, and the .NET list bookkeeping the stored form keeps.
+// A new profile's state, its lookups, the .NET list bookkeeping the stored form keeps, and the stored field lists.
 #include <gtest/gtest.h>
 
+#include <type_traits>
 #include <vector>
 
+#include "engine/core/Assert.h"
 #include "game/core/LevelHelper.h"
 #include "game/core/PlayerModel.h"
+#include "game/core/ProfileFields.h"
 
 namespace game {
 namespace {
@@ -62,6 +65,20 @@ TEST(PlayerModel, LevelLookupsAndUnlocks) {
     for (const auto& level : player.levelData) EXPECT_TRUE(level->unlock);
 }
 
+TEST(PlayerModel, MisusesAreAssertedAndRefused) {
+    PlayerModel player;
+    player.levelData = LevelHelper::GetListLevel();
+    const int32_t version = player.levelData.Version();
+    engine::AssertCapture capture;
+    player.SetLevelData(77, std::make_shared<LevelModel>(77, "Nowhere"));
+    EXPECT_EQ(player.levelData.Version(), version) << "nothing replaced";
+    EXPECT_EQ(player.levelData[49], nullptr) << "past the end reads as empty";
+    player.levelData.Set(49, nullptr);
+    player.levelData.RemoveAt(49);
+    EXPECT_EQ(player.levelData.Count(), 49);
+    EXPECT_EQ(capture.Count(), 4);
+}
+
 TEST(PlayerModel, CarLookups) {
     const PlayerModel player;
     EXPECT_TRUE(player.HasCar(1));
@@ -88,6 +105,32 @@ TEST(PlayerModel, ListsGrowAndCountChangesLikeDotNet) {
     EXPECT_EQ(stored.Capacity(), 8);
     EXPECT_EQ(stored.Version(), 41);
     EXPECT_TRUE(stored.Contains(2));
+}
+
+// The field lists every reader walks name each field of its record once, in declaration order: each field sits
+// where the previous one ends (after alignment), the first at the start and the last at the end of the record.
+template <typename T>
+void ExpectEveryFieldInOrder(const T& record, size_t count) {
+    const auto* base = reinterpret_cast<const char*>(&record);
+    size_t end = 0;
+    size_t visited = 0;
+    RecordFields<T>::Visit([&](const char* name, auto member) {
+        using V = std::remove_reference_t<decltype(record.*member)>;
+        const size_t at = size_t(reinterpret_cast<const char*>(&(record.*member)) - base);
+        const size_t aligned = (end + alignof(V) - 1) / alignof(V) * alignof(V);
+        EXPECT_EQ(at, aligned) << RecordFields<T>::ClassName << "." << name << " is not the field after the previous one";
+        end = at + sizeof(V);
+        ++visited;
+    });
+    EXPECT_EQ((end + alignof(T) - 1) / alignof(T) * alignof(T), sizeof(T)) << "fields after the last one listed";
+    EXPECT_EQ(visited, count) << RecordFields<T>::ClassName;
+}
+
+TEST(PlayerModel, TheStoredFieldListsCoverEveryFieldInDeclarationOrder) {
+    ExpectEveryFieldInOrder(PlayerModel(), 28);
+    ExpectEveryFieldInOrder(LevelModel(), 16);
+    ExpectEveryFieldInOrder(CarModel(1), 15);
+    ExpectEveryFieldInOrder(RemoteConfig(), 23);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The stored profile: its [MS-NRBF] shape, round trips of every field, and what happens to unreadable values.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/KeyValueStore.h"
@@ -14,6 +16,7 @@
 #include "game/core/ProfileCodec.h"
 #include "game/core/Utility.h"
 #include "tests/game/core/CoreFixture.h"
+#include "tests/support/FaultyStorage.h"
 
 namespace game {
 namespace {
@@ -47,7 +50,9 @@ TEST(ProfileStorage, EveryFieldSurvivesARoundTrip) {
     EXPECT_FALSE(back->levelData[2]->levelSource.has_value());
     EXPECT_EQ(back->levelData[3]->levelName, "Harbour");
     ASSERT_TRUE(back->listCar[4]->carDes.has_value());
-    EXPECT_EQ(back->listCar[4]->carDes->Items(), (std::vector<std::string>{"fast", "", "red"}));
+    EXPECT_EQ(back->listCar[4]->carDes->Items(),
+              (std::vector<std::optional<std::string>>{"fast", "", std::nullopt, "red"}));
+    EXPECT_FALSE(back->levelData[5]->levelName.has_value());
 
     // A new profile, with its empty lists and dates, too.
     const PlayerModel fresh;
@@ -56,6 +61,56 @@ TEST(ProfileStorage, EveryFieldSurvivesARoundTrip) {
     test::ExpectSameProfile(fresh, *freshBack);
     EXPECT_EQ(freshBack->colorUnlocked.Capacity(), 0);
     EXPECT_EQ(freshBack->steerUnlocked.Capacity(), 4);
+}
+
+// A stored null (as .NET writes a string field never set) reads as null and is saved as null again, in every
+// string member of the records and in a list of strings.
+TEST(ProfileStorage, NullStringsStayNullThroughALoadAndASave) {
+    struct Case {
+        const char* className;
+        const char* member;
+    };
+    const Case cases[] = {{"LevelModel", "levelName"}, {"LevelModel", "levelSource"}, {"CarModel", "thumbnail"},
+                          {"CarModel", "carName"},     {"CarModel", "carSource"},     {"CarModel", "carThumb"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.className) + "." + c.member);
+        nrbf::Graph graph = Decoded(Bytes(*FullProfile()));
+        int nulled = 0;
+        for (const nrbf::Object& object : graph.Objects()) {
+            if (object.classInfo && object.classInfo->name == c.className) {
+                graph.Find(object.id)->values[*object.classInfo->MemberIndex(c.member)] = nrbf::Value::Null();
+                ++nulled;
+            }
+        }
+        ASSERT_GT(nulled, 0);
+        auto stored = nrbf::Writer::Write(graph);
+        ASSERT_TRUE(stored.Ok());
+        const auto loaded = Utility::FromByteArray(stored.Get());
+        ASSERT_TRUE(loaded);
+        const nrbf::Graph saved = Decoded(Bytes(*loaded));
+        int stillNull = 0;
+        for (const nrbf::Object& object : saved.Objects()) {
+            if (object.classInfo && object.classInfo->name == c.className) {
+                stillNull += object.Member(c.member)->IsNull() ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(stillNull, nulled);
+    }
+
+    // An element of carDes: the stored list's array keeps its null slot.
+    const auto player = FullProfile();
+    const auto loaded = Utility::FromByteArray(Bytes(*player));
+    ASSERT_TRUE(loaded);
+    const nrbf::Graph saved = Decoded(Bytes(*loaded));
+    const nrbf::Object* carDes = nullptr;
+    for (const nrbf::Object& object : saved.Objects()) {
+        const nrbf::Value* member = object.classInfo ? object.Member("carDes") : nullptr;
+        if (member && !member->IsNull()) carDes = saved.Deref(*saved.Deref(*member)->Member("_items"));
+    }
+    ASSERT_NE(carDes, nullptr);
+    ASSERT_GE(carDes->values.size(), 4u);
+    EXPECT_TRUE(carDes->values[2].IsNull());
+    EXPECT_FALSE(carDes->values[1].IsNull()) << "\"\" stays text";
 }
 
 TEST(ProfileStorage, AnObjectHeldTwiceIsStoredOnceAndReadBackShared) {
@@ -197,20 +252,39 @@ TEST_F(ProfileStore, AFirstRunCreatesAndStoresANewProfile) {
     test::ExpectSameProfile(*player, *stored);
 }
 
-TEST_F(ProfileStore, AnUnreadableValueIsKeptUnderABackupKey) {
+// Whatever sits under the key, of whatever type, is kept exactly as it was before a new profile is stored.
+TEST_F(ProfileStore, AnUnreadableValueIsKeptUnderABackupKeyByteForByte) {
     const auto corrupt = [&] {
         std::string text = nrbf::Base64::Encode(Bytes(*FullProfile()));
         text[40] = '*';
-        return text;
+        return "'" + text + "'";
     };
     const auto wrongRoot = [&] {
         nrbf::Graph graph;
         graph.SetRootId(graph.AddString("not a profile"));
-        return nrbf::Base64::Encode(nrbf::Writer::Write(graph).Get());
+        return "'" + nrbf::Base64::Encode(nrbf::Writer::Write(graph).Get()) + "'";
     };
-    for (const std::string& original : {corrupt(), wrongRoot(), std::string("AAEAAAD/////AQAAAAAAAAAMAgAAAA==")}) {
-        SCOPED_TRACE(original.substr(0, 60));
-        StoreText(original);
+    // SQL values for the kv row: type column, then the value.
+    const std::vector<std::pair<std::string, std::string>> values = {
+        {"0", corrupt()},
+        {"0", wrongRoot()},
+        {"0", "'AAEAAAD/////AQAAAAAAAAAMAgAAAA=='"},
+        {"2", "12345"},
+        {"1", "0.5"},
+        {"0", "x'00ff10'"},
+        {"0", "NULL"},
+    };
+    for (const auto& [type, value] : values) {
+        SCOPED_TRACE(value.substr(0, 60));
+        engine::KeyValueStore::ResetDefault();
+        std::string saved;
+        {
+            testsupport::OtherProcess other(folder / "prefs.sqlite");
+            ASSERT_EQ(other.Run("CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
+                                "value); INSERT OR REPLACE INTO kv VALUES ('" + key + "', " + type + ", " + value + ");"),
+                      "");
+            saved = other.Row(key);
+        }
         engine::LogCapture log;
         const auto player = Utility::LoadGameData();
         ASSERT_TRUE(player);
@@ -221,7 +295,8 @@ TEST_F(ProfileStore, AnUnreadableValueIsKeptUnderABackupKey) {
         const std::string backup =
             log.Text().substr(at + marker.size(), log.Text().find('\'', at + marker.size()) - at - marker.size());
         EXPECT_EQ(backup.rfind(key + ".unreadable-", 0), 0u) << backup;
-        EXPECT_EQ(engine::KeyValueStore::Default().GetString(backup), original) << "what the player had is kept";
+        testsupport::OtherProcess other(folder / "prefs.sqlite");
+        EXPECT_EQ(other.Row(backup), saved) << "what the player had is kept as it was";
         // A new profile, as on a first run, is in use and stored.
         EXPECT_TRUE(player->levelData.Empty());
         EXPECT_EQ(player->currentGold, 0);

@@ -2,9 +2,12 @@
 // the garage, the start-game ad, and an unreadable save on the way.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/KeyValueStore.h"
@@ -24,12 +27,16 @@
 #include "dev/GarageStart.h"
 #include "game/core/LevelHelper.h"
 #include "game/core/SplashScene.h"
+#include "game/core/SaveNotice.h"
 #include "game/core/Utility.h"
 #include "game/core/pupLoading.h"
 #include "tests/game/core/CoreFixture.h"
+#include "tests/support/FaultyStorage.h"
 
 namespace game {
 namespace {
+
+using testsupport::StorageFault;
 
 // Collects the analytics events the start-up sends.
 class FakeAnalytics : public engine::Component, public AnalyticsLink {
@@ -53,6 +60,10 @@ public:
     void HideAdmodBanner() override { ++bannersHidden; }
 };
 
+// The splash scene's ad controller belongs to a module above the core; in its place these tests load a silent
+// stand-in, so that an ad controller is present only where a test adds its own.
+class SceneAdsStandIn : public engine::Component {};
+
 constexpr float Frame = 0.25f;  // exact in binary, so the timing thresholds are hit exactly
 
 class Startup : public test::CoreFixture {
@@ -64,6 +75,7 @@ protected:
         dev::GarageScene::Register(engine.GetSceneManager());
         // The splash scene holds the SDK start-up too.
         AnalyticsComponents::Register();
+        engine::ComponentRegistry::Get().Add<SceneAdsStandIn>("AdsController");
     }
     void TearDown() override {
         engine::Link<AdsLink>::Provide(nullptr, nullptr);
@@ -77,6 +89,17 @@ protected:
         return *ads;
     }
     void StartSplash() { ASSERT_TRUE(engine.GetSceneManager().LoadSceneNow("SplashScene")); }
+    // One run of the game of its own, to its first frame (the profile loaded, merged and saved); the run ends
+    // when this returns, its profile lives on.
+    static std::shared_ptr<PlayerModel> StartARun() {
+        engine::Engine run;
+        SplashScene::Register(run.GetSceneManager());
+        dev::GarageScene::Register(run.GetSceneManager());
+        if (!run.GetSceneManager().LoadSceneNow("SplashScene")) return nullptr;
+        run.Frame(Frame);
+        GameController* bootstrap = GameController::Instance();
+        return bootstrap ? bootstrap->_player : nullptr;
+    }
     [[nodiscard]] std::string ActiveScene() { return engine.GetSceneManager().GetActiveScene()->GetName(); }
     [[nodiscard]] std::string Label() {
         auto* popup = engine.GetSceneManager().GetActiveScene()->FindObjectOfType<pupLoading>();
@@ -223,6 +246,107 @@ TEST_F(Startup, AnUnreadableSaveIsKeptAndTheGameReachesTheGarage) {
     EXPECT_EQ(stored->levelData.Count(), 49) << "a new profile, merged and stored";
 }
 
+// A store that cannot be used now never costs the save: the file is left alone, the game plays what it could
+// read (or a new profile that is never stored over the save), says why on a notice, and saves again later.
+TEST_F(Startup, AStoreThatCannotBeUsedNowNeverLosesTheSave) {
+    enum class Afterwards { SavesThePlayedProfile, KeepsTheSave, KeepsTheSaveAsBackup };
+    struct Case {
+        const char* name;
+        StorageFault fault;
+        bool lockedByAnotherProcess;
+        bool unreadableSave;  // the stored value is not a profile
+        bool faultAfterOpen;  // the condition begins once the store is open, between the run's read and its saves
+        bool playsTheSave;
+        Afterwards afterwards;
+    };
+    const Case cases[] = {
+        {"full disk", StorageFault::DiskFull, false, false, false, true, Afterwards::SavesThePlayedProfile},
+        {"read-only folder", StorageFault::ReadOnlyFolder, false, false, false, true, Afterwards::SavesThePlayedProfile},
+        {"read-only file", StorageFault::ReadOnlyFile, false, false, false, true, Afterwards::SavesThePlayedProfile},
+        {"failing device", StorageFault::DeviceFails, false, false, false, false, Afterwards::KeepsTheSave},
+        {"locked by another process", StorageFault::None, true, false, false, false, Afterwards::KeepsTheSave},
+        {"an unreadable save that cannot be kept", StorageFault::DiskFull, false, true, true, false,
+         Afterwards::KeepsTheSaveAsBackup},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::KeyValueStore::ResetDefault();
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        testsupport::FaultyStorage faults;
+        if (c.unreadableSave) {
+            StoreText("not a profile!");
+        } else {
+            StoreProfileWithLevels(30);
+        }
+        std::string saved;
+        {
+            testsupport::OtherProcess look(folder / "prefs.sqlite");
+            saved = look.Row(key);
+        }
+        if (!c.faultAfterOpen) engine::KeyValueStore::ResetDefault();  // the run opens the store anew
+        testsupport::OtherProcess other(folder / "prefs.sqlite");
+        faults.Set(c.fault);
+        if (c.lockedByAnotherProcess) {
+            ASSERT_TRUE(other.HoldLock(true));
+        }
+
+        engine::LogCapture log;
+        const std::shared_ptr<PlayerModel> player = StartARun();
+        ASSERT_TRUE(player);
+        EXPECT_EQ(player->levelData.Count(), 49);
+        EXPECT_EQ(player->levelData[0]->totalScore, c.playsTheSave ? 1000 : 0) << log.Text();
+        EXPECT_NE(Utility::SavingNotice(), "") << "the player is told";
+        const int lines = log.Count("\n");
+        EXPECT_LE(lines, 3) << log.Text();
+        EXPECT_FALSE(Utility::SaveGameData(*player));
+        EXPECT_EQ(log.Count("\n"), lines) << "said once: " << log.Text();
+
+        faults.Set(StorageFault::None);
+        other.ReleaseLock();
+        EXPECT_TRUE(other.Row(key) == saved) << "the start-up stored nothing over the save";
+        EXPECT_TRUE(std::filesystem::exists(folder / "prefs.sqlite"));
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            EXPECT_EQ(entry.path().string().find(".corrupt-"), std::string::npos) << entry.path();
+        }
+
+        // The condition is over.
+        const bool stored = Utility::SaveGameData(*player);
+        switch (c.afterwards) {
+            case Afterwards::SavesThePlayedProfile:
+                EXPECT_TRUE(stored);
+                ASSERT_TRUE(StoredProfile());
+                EXPECT_EQ(StoredProfile()->levelData.Count(), 49);
+                EXPECT_EQ(StoredProfile()->levelData[0]->totalScore, 1000);
+                EXPECT_EQ(Utility::SavingNotice(), "");
+                break;
+            case Afterwards::KeepsTheSave:
+                EXPECT_FALSE(stored) << "a save this run never read is not replaced";
+                EXPECT_TRUE(other.Row(key) == saved);
+                EXPECT_NE(Utility::SavingNotice(), "");
+                break;
+            case Afterwards::KeepsTheSaveAsBackup: {
+                EXPECT_TRUE(stored);
+                const std::string marker = "kept the stored profile that could not be read under '";
+                const size_t at = log.Text().find(marker);
+                ASSERT_NE(at, std::string::npos) << log.Text();
+                const std::string backup =
+                    log.Text().substr(at + marker.size(), log.Text().find('\'', at + marker.size()) - at - marker.size());
+                EXPECT_TRUE(other.Row(backup) == saved) << "kept byte for byte";
+                EXPECT_EQ(Utility::SavingNotice(), "");
+                break;
+            }
+        }
+        if (c.afterwards == Afterwards::KeepsTheSave) {
+            // The next run plays the save.
+            engine::KeyValueStore::ResetDefault();
+            const auto next = StartARun();
+            ASSERT_TRUE(next);
+            EXPECT_EQ(next->levelData[0]->totalScore, 1000);
+        }
+    }
+}
+
 TEST_F(Startup, TheGaragePlaceholdersButtonPlaysTheCurrentLevel) {
     int mainSceneBuilds = 0;
     engine.GetSceneManager().Register("MainScene", 2, [&](engine::Scene&) { ++mainSceneBuilds; });
@@ -264,6 +388,26 @@ TEST_F(Startup, ASecondBootstrapDestroysItself) {
     EXPECT_EQ(GameController::Instance(), first);
     EXPECT_EQ(first->_player, profile) << "the profile is loaded once per run";
     EXPECT_EQ(engine.GetSceneManager().GetActiveScene()->FindObjectsOfType<GameController>(true).size(), 0u);
+}
+
+TEST_F(Startup, WhileSavingIsUnavailableTheScreenSaysSoAndTheNoticeGoesWhenItWorksAgain) {
+    StoreProfileWithLevels(49);
+    engine::KeyValueStore::ResetDefault();
+    testsupport::FaultyStorage faults;
+    faults.Set(StorageFault::DiskFull);
+    engine::LogCapture log;
+    StartSplash();
+    engine.RunFrames(6, Frame);
+    auto* notice = GameController::Instance() ? GameController::Instance()->GetGameObject().GetComponent<SaveNotice>()
+                                              : nullptr;
+    ASSERT_NE(notice, nullptr);
+    EXPECT_NE(notice->Shown(), "");
+    EXPECT_EQ(notice->Shown(), Utility::SavingNotice());
+
+    faults.Set(StorageFault::None);
+    ASSERT_TRUE(Utility::SaveGameData(*GameController::Instance()->_player));
+    engine.RunFrames(6, Frame);
+    EXPECT_EQ(notice->Shown(), "");
 }
 
 TEST_F(Startup, StepLoadingSendsOnlyNonEmptyEvents) {

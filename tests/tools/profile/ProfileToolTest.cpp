@@ -11,12 +11,20 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Device.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/KeyValueStore.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/UserData.h"
 #include "engine/nrbf/Base64.h"
+#include "game/core/GameController.h"
 #include "game/core/LevelHelper.h"
 #include "game/core/Utility.h"
+#include "tests/support/FaultyStorage.h"
 #include "tests/support/TempDirectory.h"
+#include "tests/support/TestFiles.h"
 #include "tools/profile/ProfileTool.h"
 
 namespace tools {
@@ -83,6 +91,97 @@ TEST_F(ProfileToolTest, ShowPrintsTheStoredProfileAsJson) {
     EXPECT_EQ(json["music"].dump(), "0.5");
 }
 
+// A stored drive value outside the enumerations (a number no release wrote) is shown as the game reads it.
+TEST_F(ProfileToolTest, ShowNamesDriveValuesAsTheGameReadsThem) {
+    engine::Engine engine;
+    engine.GetSceneManager().Register("Test", 0, [](engine::Scene&) {});
+    engine.GetSceneManager().LoadSceneNow("Test");
+    auto* bootstrap =
+        engine.GetSceneManager().GetActiveScene()->CreateGameObject("Game")->AddComponent<game::GameController>();
+    bootstrap->SetEnabled(false);  // its start-up would load the profile; this test sets one instead
+    struct Case {
+        int32_t type;
+        int32_t side;
+        const char* typeName;
+        const char* sideName;
+        int controlType;
+    };
+    const Case cases[] = {{0, 0, "Steer", "Left", 1}, {1, 1, "Button", "Right", 4}, {2, 2, "Button", "Right", 4},
+                          {-1, -1, "Button", "Right", 4}, {0, 7, "Steer", "Right", 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.type) + "/" + std::to_string(c.side));
+        game::PlayerModel player = StoreProfile();
+        player.driveType = static_cast<game::DriveMobile>(c.type);
+        player.driveDirect = static_cast<game::DriveDirect>(c.side);
+        ASSERT_TRUE(game::Utility::SaveGameData(player));
+        ASSERT_EQ(Run({"show"}), 0) << err.str();
+        const auto json = nlohmann::json::parse(out.str());
+        EXPECT_EQ(json["driveType"], c.typeName);
+        EXPECT_EQ(json["driveDirect"], c.sideName);
+        bootstrap->_player = std::make_shared<game::PlayerModel>(player);
+        EXPECT_EQ(game::Utility::GetControlType(), c.controlType);
+    }
+}
+
+// Looking at a store never changes it: a full disk, a read-only folder, a failing device or another process's lock
+// leave the file as it was and nothing is set aside; show prints what it can read, or says in one line why not.
+TEST_F(ProfileToolTest, ShowLeavesAStoreThatCannotBeWrittenAlone) {
+    struct Case {
+        const char* name;
+        testsupport::StorageFault fault;
+        bool locked;
+        bool shows;
+    };
+    const Case cases[] = {{"full disk", testsupport::StorageFault::DiskFull, false, true},
+                          {"read-only folder", testsupport::StorageFault::ReadOnlyFolder, false, true},
+                          {"failing device", testsupport::StorageFault::DeviceFails, false, false},
+                          {"locked by another process", testsupport::StorageFault::None, true, false}};
+    testsupport::FaultyStorage faults;
+    StoreProfile();
+    engine::KeyValueStore::ResetDefault();
+    const std::filesystem::path file = folder / "data" / "prefs.sqlite";
+    std::ifstream stream(file, std::ios::binary);
+    const std::string before(std::istreambuf_iterator<char>(stream), {});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::OtherProcess other(file);
+        faults.Set(c.fault);
+        if (c.locked) {
+            ASSERT_TRUE(other.HoldLock(true));
+        }
+        engine::LogCapture log;
+        EXPECT_EQ(Run({"show"}), c.shows ? 0 : 1) << err.str();
+        if (c.shows) {
+            EXPECT_EQ(nlohmann::json::parse(out.str())["currentGold"], 777);
+        } else {
+            ExpectOneLineError("cannot be read now");
+        }
+        faults.Set(testsupport::StorageFault::None);
+        other.ReleaseLock();
+        std::ifstream after(file, std::ios::binary);
+        EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(after), {}) == before) << "the file is as it was";
+        for (const auto& entry : std::filesystem::directory_iterator(folder / "data")) {
+            EXPECT_EQ(entry.path().string().find(".corrupt-"), std::string::npos) << entry.path();
+        }
+    }
+}
+
+TEST_F(ProfileToolTest, ImportOntoAFullDiskChangesNothing) {
+    testsupport::FaultyStorage faults;
+    StoreProfile();
+    const std::string previous = Stored();
+    game::PlayerModel other;
+    const std::string text = engine::nrbf::Base64::Encode(game::Utility::ToByteArray(other).Get());
+    engine::KeyValueStore::ResetDefault();  // the disk fills after the game has closed the store
+    faults.Set(testsupport::StorageFault::DiskFull);
+    engine::LogCapture log;
+    EXPECT_EQ(Run({"import", Write("other.txt", text)}), 1);
+    ExpectOneLineError("cannot keep the previous profile (");
+    faults.Set(testsupport::StorageFault::None);
+    engine::KeyValueStore::ResetDefault();
+    EXPECT_EQ(Stored(), previous);
+}
+
 TEST_F(ProfileToolTest, ExportWritesTheBase64Text) {
     StoreProfile();
     ASSERT_EQ(Run({"export"}), 0);
@@ -112,8 +211,7 @@ TEST_F(ProfileToolTest, ImportStoresWhatReadsBackAndKeepsThePrevious) {
 TEST_F(ProfileToolTest, ImportRefusesWhatIsNotAProfile) {
     StoreProfile();
     const std::string before = Stored();
-    std::ifstream list(std::string(VELMORA_SHARED_TESTDATA_DIR) + "/nrbf/touki_list_int32.bin", std::ios::binary);
-    const std::vector<uint8_t> listBytes((std::istreambuf_iterator<char>(list)), std::istreambuf_iterator<char>());
+    const std::vector<uint8_t> listBytes = testsupport::ReadTestFile("nrbf/touki_list_int32.bin");
     struct Case {
         std::string content;
         const char* reason;
@@ -135,14 +233,13 @@ TEST_F(ProfileToolTest, ImportRefusesWhatIsNotAProfile) {
 }
 
 TEST_F(ProfileToolTest, DecodePrintsAnyStreamRawOrBase64) {
-    const std::string path = std::string(VELMORA_SHARED_TESTDATA_DIR) + "/nrbf/touki_shared_reference.bin";
+    const std::string path = testsupport::TestFilePath("nrbf/touki_shared_reference.bin").string();
     ASSERT_EQ(Run({"decode", path}), 0) << err.str();
     const auto raw = nlohmann::json::parse(out.str());
     EXPECT_EQ(raw["root"]["First"]["Name"], "shared");
     EXPECT_EQ(raw["root"]["Second"]["$ref"], 3);
 
-    std::ifstream file(path, std::ios::binary);
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::vector<uint8_t> bytes = testsupport::ReadTestFile("nrbf/touki_shared_reference.bin");
     ASSERT_EQ(Run({"decode", Write("stream.b64", engine::nrbf::Base64::Encode(bytes) + "\n")}), 0) << err.str();
     EXPECT_EQ(nlohmann::json::parse(out.str()), raw);
 
