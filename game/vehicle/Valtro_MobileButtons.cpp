@@ -72,6 +72,8 @@ void Valtro_MobileButtons::Update() {
     handbrakeInput = InputOf(handbrakeButton);
 
     float otherSteering = 0.0f;
+    // The throttle the car gets: the pedal or, on a desktop, the keys' vertical axis. Either starts the clock.
+    float throttle = gasInput;
     if (Valtro_CarControllerV3* car = carController.Get(); car && car->canControl) {
         TouchControlRules::ControlInputs in;
         in.gas = gasInput;
@@ -85,6 +87,7 @@ void Valtro_MobileButtons::Update() {
         in.horizontalAxis = engine::Input::GetAxis(settings.horizontalInput);
         const TouchControlRules::CarInputs out = TouchControlRules::Combine(in);
         car->gasInput = out.gas;
+        throttle = out.gas;
         car->brakeInput = out.brake;
         car->steerInput = out.steer;
         car->handbrakeInput = out.handbrake;
@@ -92,7 +95,7 @@ void Valtro_MobileButtons::Update() {
     }
     if (steeringWheel) steeringWheel->ShowOtherSteering(otherSteering);
 
-    if (gasInput > 0.0f) {
+    if (throttle > 0.0f) {
         if (VehicleLevelLink* level = engine::Link<VehicleLevelLink>::Get()) level->StartClockAtFirstThrottle();
     }
     if (gasInput > 0.0f || brakeInput > 0.0f) levelStarted = true;

@@ -17,9 +17,9 @@ namespace {
 class LevelControllerTest : public LevelWorld {};
 
 TEST_F(LevelControllerTest, PreparesTheLevelWithControlsHiddenUntilTheSweepStartsIt) {
-    OpenLevel(7);
+    OpenLevel(17);
     LevelController& level = Level();
-    EXPECT_EQ(TextAt("IngameCanvas/Hud/LevelLabel/Text"), "Level 7");
+    EXPECT_EQ(TextAt("IngameCanvas/Hud/LevelLabel/Text"), "Level 17");
     EXPECT_EQ(TextAt("IngameCanvas/Hud/HitCounter/Value"), "5");
     EXPECT_FALSE(Shown("IngameCanvas"));
     ASSERT_NE(level.Car.Get(), nullptr);
