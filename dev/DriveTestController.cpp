@@ -1,12 +1,17 @@
 // Setting up the test drive.
 #include "dev/DriveTestController.h"
 
+#include <SDL_keycode.h>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
 #include "game/core/GameController.h"
 #include "game/core/GarageHelper.h"
+#include "game/core/LocalConfig.h"
 #include "game/core/PlayerModel.h"
 #include "game/vehicle/Valtro_Settings.h"
 #include "game/world/ob.h"
@@ -15,6 +20,8 @@ namespace dev {
 
 using game::GameController;
 using game::PlayerModel;
+
+DriveTestController::DriveTestController() { RegisterInvokable("GoHome", [this] { GoHome(); }); }
 
 void DriveTestController::Start() {
     GameController* bootstrap = GameController::Instance();
@@ -46,6 +53,12 @@ void DriveTestController::Start() {
         camera->started = true;
     }
 }
+
+void DriveTestController::Update() {
+    if (engine::Input::GetKeyDown(SDLK_ESCAPE) || engine::Input::GetKeyDown(SDLK_AC_BACK)) GoHome();
+}
+
+void DriveTestController::GoHome() { engine::SceneManager::Get().LoadSceneAsync(game::LocalConfig::sceneName[1]); }
 
 void DriveTestController::OnDestroy() {
     GameController* bootstrap = GameController::Instance();

@@ -18,6 +18,7 @@ namespace dev {
 
 class DriveTestController : public engine::Component {
 public:
+    DriveTestController();
     engine::Ref<engine::GameObject> spawnPoint;  // where the car starts, facing its +Z
     engine::Ref<game::ob> orbitCamera;
     engine::Ref<engine::GameObject> steering;    // the wheel's container, shown in wheel mode
@@ -28,8 +29,12 @@ public:
     // Before the first frame (after the bootstrap has loaded the profile): the car, the camera, the controls.
     // The lot is no level: the profile's level is set aside so the level tutorials stay off.
     void Start() override;
+    // The back key (Escape, or Back on phones) goes home to the garage.
+    void Update() override;
     // The profile's level comes back (nothing is saved in between).
     void OnDestroy() override;
+    // Loads GarageScene; bound to the lot's Home button as "GoHome".
+    void GoHome();
 
     [[nodiscard]] engine::GameObject* GetCar() const { return car.Get(); }
 

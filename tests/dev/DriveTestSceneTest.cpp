@@ -14,6 +14,7 @@
 #include "app/Application.h"
 #include "dev/DriveTestController.h"
 #include "dev/DriveTestScene.h"
+#include "dev/GarageScene.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -45,7 +46,10 @@ protected:
         options.dataDir = folder / "user";
         options.script = folder / "drive.txt";
         application = std::make_unique<app::Application>(
-            options, [](engine::SceneManager& scenes) { DriveTestScene::Register(scenes); });
+            options, [](engine::SceneManager& scenes) {
+                DriveTestScene::Register(scenes);
+                GarageScene::Register(scenes);
+            });
         std::string error;
         ASSERT_TRUE(application->Start(error)) << error;
     }
@@ -198,4 +202,18 @@ TEST_F(DriveTestSceneTest, WhatThePlayerSeesFollowsTheControlsAndTheCar) {
 }
 
 }  // namespace
+TEST_F(DriveTestSceneTest, TheBackKeyLeadsBackToTheGarage) {
+    Start("1 key down Escape\n1.05 key up Escape\n");
+    RunUntil(0.9);
+    EXPECT_EQ(Scene().GetName(), DriveTestScene::kName);
+    RunUntil(1.2);
+    EXPECT_EQ(Scene().GetName(), "GarageScene");
+}
+
+TEST_F(DriveTestSceneTest, TheHomeButtonLeadsBackToTheGarage) {
+    Start("1 touch down 0 HomeCanvas/HomeButton\n1.05 touch up 0\n");
+    RunUntil(1.3);
+    EXPECT_EQ(Scene().GetName(), "GarageScene");
+}
+
 }  // namespace dev
