@@ -79,7 +79,25 @@ def scene():
     objects.append({"name": "DriveTest", "components": [{
         "type": "DriveTestController", "spawnPoint": {"ref": "SpawnPoint"}, "orbitCamera": {"ref": "Main Camera"},
         "steering": {"ref": "DrivingControls/Flip/Steering"}, "tapping": {"ref": "DrivingControls/Flip/Tapping"}}]})
+    objects.append(home_button())
     return {"objects": objects}
+
+
+def home_button():
+    """The lot's way back to the garage, top right (the back key does the same)."""
+    return {"name": "HomeCanvas", "components": [
+        {"type": "RectTransform"}, {"type": "Canvas", "sortingOrder": 12},
+        {"type": "CanvasScaler", "uiScaleMode": 1, "referenceResolution": [1920, 1080], "matchWidthOrHeight": 0.5}],
+        "children": [{"name": "HomeButton", "components": [
+            {"type": "RectTransform", "anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1],
+             "anchoredPosition": [-60, -40], "sizeDelta": [120, 120]},
+            {"type": "Image", "color": "#1b2430cc", "sprite": "UI/Sprites/Circle", "raycastTarget": True},
+            {"type": "Button", "onClick": [
+                {"target": {"ref": "DriveTest"}, "component": "DriveTestController", "method": "GoHome"}]}],
+            "children": [{"name": "Icon", "components": [
+                {"type": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "sizeDelta": [84, 84]},
+                {"type": "Image", "color": "#ffffff", "sprite": "UI/Icons/Home", "raycastTarget": False,
+                 "preserveAspect": True}]}]}]}
 
 
 def lineup():
