@@ -20,6 +20,11 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/KeyValueStore.h"
 #include "engine/input/InputScript.h"
+#include "engine/core/UserData.h"
+#include "game/core/PlayerModel.h"
+#include "game/core/Utility.h"
+
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -98,6 +103,8 @@ TEST_F(ExecutableTest, RefusalsAreOneLineAndANonZeroExitBeforeAnythingRuns) {
         {"--headless --seconds 1 --screenshot 1=" + dir + "/made/not-made/shot.png", "", "folder '" + dir + "/made' does not exist"},
         {"--headless --seconds 1 --audio-out " + dir + "/made/not-made/run.wav", "", "--audio-out: folder '" + dir + "/made' does not exist"},
         {"--seconds 1 --audio-out run.wav", "", "--audio-out records headless runs only"},
+        {"--headless --seconds 1 --level 50", "", "--level: '50' is not a level (1 to 49)"},
+        {"--headless --seconds 1 --level 3 --scene DriveTest", "", "--level plays in MainScene, not in --scene DriveTest"},
     };
     for (const auto& entry : cases) {
         const RunResult run = Velmora(entry.arguments, entry.environment);
@@ -220,6 +227,34 @@ TEST_F(ExecutableTest, TheWindowOpensUnderAVirtualDisplayAndShowsTheScene) {
     for (int channel = 0; channel < 3; ++channel) difference += std::abs(static_cast<int>(sky[channel]) - static_cast<int>(ground[channel]));
     EXPECT_GT(difference, 30);
     stbi_image_free(pixels);
+}
+
+TEST_F(ExecutableTest, ALevelRunMakesTheProfileAndTracesTheLevelEveryTenthOfASecond) {
+    const std::string dir = folder.string();
+    const RunResult run = Velmora("--headless --level 2 --seconds 1 --trace trace.jsonl --data-dir " + dir);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::ifstream trace(folder / "trace.jsonl");
+    std::vector<nlohmann::json> lines;
+    for (std::string line; std::getline(trace, line);) lines.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(lines.size(), 11u) << "0.0 to 1.0 s";
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const nlohmann::json& at = lines[i];
+        EXPECT_NEAR(at["time"].get<double>(), 0.1 * static_cast<double>(i), 1e-9);
+        EXPECT_EQ(at["scene"], "MainScene");
+        EXPECT_EQ(at["level"], 2);
+        EXPECT_EQ(at["state"], "playing");
+        EXPECT_EQ(at["hit_counter"], 5);
+        EXPECT_TRUE(at["popups"].is_array());
+        for (const char* key : {"position", "heading", "speed_kmh", "gear", "steer", "gas", "brake"}) {
+            EXPECT_TRUE(at.contains(key)) << key << " at " << at["time"];
+        }
+    }
+    engine::UserData::SetDirectory(folder);
+    engine::KeyValueStore::ResetDefault();
+    const std::shared_ptr<game::PlayerModel> profile = game::Utility::LoadGameData();
+    EXPECT_EQ(profile->currentLevel, 2) << "the run stored a profile on the asked level";
+    EXPECT_TRUE(profile->GetLevel(2)->unlock);
+    engine::KeyValueStore::ResetDefault();
 }
 
 }  // namespace
