@@ -32,9 +32,15 @@ void GameFlags::AddFlags(CommandLine& commandLine, GameFlags& flags) {
                         flags.trace = value;
                         return true;
                     });
+    commandLine.Add("--autopilot", "", "plan the level and drive it; headless, exit 0 once completed and stored",
+                    [&flags](const std::string&, std::string&) {
+                        flags.autopilot = true;
+                        return true;
+                    });
 }
 
 engine::Status GameFlags::Apply(AppOptions& options) const {
+    if (autopilot && !level) return engine::Error{"--autopilot drives a level: give --level N", std::nullopt};
     if (!level) return engine::Success();
     const std::string& mainScene = game::LocalConfig::sceneName[2];
     if (!options.scene.empty() && options.scene != mainScene) {

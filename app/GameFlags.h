@@ -1,5 +1,6 @@
 // The game's automation flags, added to the engine's: --level N starts MainScene on level N (creating the
-// profile if needed), --trace FILE writes the level's state as JSON lines every 0.1 s of game time.
+// profile if needed), --trace FILE writes the level's state as JSON lines every 0.1 s of game time, --autopilot
+// plans and drives the level.
 #pragma once
 
 #include <filesystem>
@@ -15,6 +16,7 @@ struct AppOptions;
 struct GameFlags {
     std::optional<int> level;
     std::filesystem::path trace;
+    bool autopilot = false;
 
     static void AddFlags(CommandLine& commandLine, GameFlags& flags);
     // Points the run at MainScene when a level was asked for; refuses --level with another --scene.

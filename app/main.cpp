@@ -3,6 +3,7 @@
 
 #include "app/AppOptions.h"
 #include "app/Application.h"
+#include "app/AutopilotRun.h"
 #include "app/GameFlags.h"
 #include "app/LevelTrace.h"
 #include "app/HelpText.h"
@@ -66,8 +67,13 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    app::AutopilotRun autopilot(game.autopilot);
     while (application.Tick()) {
         trace.Sample(application.GetEngine());
+        const std::optional<int> result = autopilot.Sample(application.GetEngine());
+        if (result && options.headless) return *result;
     }
+    // A headless autopilot run that ends (--seconds) before a result has not proved the level.
+    if (game.autopilot && options.headless) return 4;
     return application.ExitCode();
 }

@@ -8,18 +8,15 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Link.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/autopilot/LevelFootprint.h"
-#include "game/core/GameController.h"
-#include "game/core/PlayerModel.h"
 #include "game/planning/FootprintMap.h"
-#include "game/vehicle/TouchControlRules.h"
 #include "game/vehicle/Valtro_CarControllerV3.h"
+#include "game/vehicle/Valtro_MobileButtons.h"
+#include "game/vehicle/Valtro_UIController.h"
 #include "game/vehicle/Valtro_WheelCollider.h"
-#include "game/vehicle/VehicleLevelLink.h"
 
 namespace game::autopilot {
 
@@ -41,8 +38,9 @@ float AxleZ(const Valtro_CarControllerV3& car, const engine::Ref<Valtro_WheelCol
 
 }  // namespace
 
-void Autopilot::Engage(Valtro_CarControllerV3& driven, AutopilotTask newTask) {
+void Autopilot::Engage(Valtro_CarControllerV3& driven, Valtro_MobileButtons& buttons, AutopilotTask newTask) {
     car = &driven;
+    controls = &buttons;
     task = std::move(newTask);
     rearAxleZ = AxleZ(driven, driven.RLCollider);
     wheelBase = std::max(1.0, static_cast<double>(AxleZ(driven, driven.FLCollider)) - rearAxleZ);
@@ -209,27 +207,19 @@ float Autopilot::SteerTowards(const Pose2& pose, const Run& run, size_t nearest)
     return static_cast<float>(std::clamp(-wheel / limit, -1.0, 1.0));
 }
 
+void Autopilot::Follow(const engine::Ref<Valtro_UIController>& button, float wanted) {
+    if (button) button->OnPress(wanted > 0.0f && button->input < wanted);
+}
+
 void Autopilot::Apply(Pedals pedals) {
-    Valtro_CarControllerV3* driven = car.Get();
-    if (!driven || !driven->canControl) return;
-    // The tutorial levels hide controls; the autopilot has only the ones the player has.
-    if (GameController* game = GameController::Instance(); game && game->_player) {
-        const TouchControlRules::TutorialLayout layout =
-            TouchControlRules::TutorialFor(game->_player->currentLevel, pedalsUsed);
-        if (layout.applies) {
-            if (layout.hideSteering) pedals.steer = 0.0f;
-            if (layout.hideGas) pedals.gas = 0.0f;
-            if (layout.hideBrake) pedals.brake = 0.0f;
-        }
-    }
-    driven->gasInput = pedals.gas;
-    driven->brakeInput = pedals.brake;
-    driven->steerInput = pedals.steer;
-    driven->handbrakeInput = pedals.handbrake;
-    if (pedals.gas > 0.0f || pedals.brake > 0.0f) pedalsUsed = true;
-    if (pedals.gas > 0.0f) {
-        if (VehicleLevelLink* level = engine::Link<VehicleLevelLink>::Get()) level->StartClockAtFirstThrottle();
-    }
+    Valtro_MobileButtons* buttons = controls.Get();
+    if (!buttons) return;
+    Follow(buttons->gasButton, pedals.gas);
+    Follow(buttons->brakeButton, pedals.brake);
+    // The car's steering is right minus left; one button at a time.
+    Follow(buttons->rightButton, std::max(0.0f, pedals.steer));
+    Follow(buttons->leftButton, std::max(0.0f, -pedals.steer));
+    Follow(buttons->handbrakeButton, pedals.handbrake);
 }
 
 void Autopilot::DescribeFields(engine::FieldList<Autopilot>& f) {

@@ -1,7 +1,9 @@
-// Drives the car along a planned route the way a player does: it sets the car's gas, brake, steering and
-// handbrake inputs, exactly what the on-screen controls and the keyboard write, and lets the automatic
-// gearbox change between drive and reverse (brake held at a standstill, then gas to come out). It never moves
-// the car itself. Pure pursuit keeps it on the route at parking speed; straying replans from where it is.
+// Drives the car along a planned route the way a player does: it presses and releases the on-screen gas and
+// brake pedals and the left and right buttons of the level's driving controls (Valtro_MobileButtons), so the
+// car gets its inputs from the controls as ever, and lets the automatic gearbox change between drive and
+// reverse (brake held at a standstill, then gas to come out). It never moves the car itself, and a control the
+// level hides (the tutorials') cannot be pressed. Pure pursuit keeps it on the route at parking speed;
+// straying replans from where it is.
 #pragma once
 
 #include <memory>
@@ -15,6 +17,8 @@
 
 namespace game {
 class Valtro_CarControllerV3;
+class Valtro_MobileButtons;
+class Valtro_UIController;
 }
 
 namespace game::planning {
@@ -39,9 +43,10 @@ public:
     float strayDistance = 0.6f;  // metres off the route before it stops and plans again
     int maxReplans = 6;
 
-    // Plans from the car's pose now and starts driving `car`. A route that cannot be found logs one line and
-    // leaves the autopilot Failed.
-    void Engage(Valtro_CarControllerV3& car, AutopilotTask task);
+    // Plans from the car's pose now and starts driving `car` with `controls` (their left and right buttons
+    // steer, so the steering-wheel mode must be off). A route that cannot be found logs one line and leaves the
+    // autopilot Failed.
+    void Engage(Valtro_CarControllerV3& car, Valtro_MobileButtons& controls, AutopilotTask task);
     void Disengage();
 
     [[nodiscard]] State GetState() const { return state; }
@@ -49,8 +54,7 @@ public:
     [[nodiscard]] const planning::Route& GetFirstRoute() const { return firstRoute; }
     [[nodiscard]] int GetReplans() const { return replans; }
 
-    // After the frame's updates, so these inputs (and not the idle on-screen controls') are what the car's
-    // next physics steps read.
+    // After the frame's updates: reads where the car is and presses or releases the controls for the next.
     void LateUpdate() override;
 
     static void DescribeFields(engine::FieldList<Autopilot>& fields);
@@ -70,8 +74,11 @@ private:
     [[nodiscard]] Pedals Stop(float velocity) const;
     [[nodiscard]] float SteerTowards(const planning::Pose2& pose, const Run& run, size_t nearest) const;
     void Apply(Pedals pedals);
+    // Presses the button while its travel is short of `wanted` (0..1), so its input follows it within a step.
+    static void Follow(const engine::Ref<Valtro_UIController>& button, float wanted);
 
     engine::Ref<Valtro_CarControllerV3> car;
+    engine::Ref<Valtro_MobileButtons> controls;
     AutopilotTask task;
     State state = State::Idle;
     planning::Route route;
@@ -81,7 +88,6 @@ private:
     size_t progress = 0;        // nearest route point reached so far
     bool replanWhenStopped = false;
     int replans = 0;
-    bool pedalsUsed = false;  // the tutorials show their hidden pedal only until the first press
     double rearAxleZ = 0.0;
     double wheelBase = 2.6;
 };

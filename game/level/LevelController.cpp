@@ -182,7 +182,7 @@ void LevelController::LoadLevel(int32_t levelId) {
     layout->GetTransform().SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
 
     const int32_t carId = _player ? _player->currentCar : 1;
-    const std::string carPath = "Car/" + GarageHelper::GetCarInfo(carId)->carSource.value_or("");
+    const std::string carPath = "Car/" + GarageHelper::GetCarInfo(carId)->carSource.value_or(std::string());
     engine::GameObject* car = engine::Resources::Instantiate(carPath);
     if (!car) {
         engine::Log::Error("[LevelController] the car '" + carPath + "' could not be loaded");

@@ -1,5 +1,5 @@
-// The autopilot parks a real car template through its inputs: into a bay between parked cars, backing in when
-// the route says so, without touching anything, the same way on every run.
+// The autopilot parks a real car template by pressing the on-screen controls: into a bay between parked cars,
+// backing in when the route says so, without touching anything, the same way on every run.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +18,9 @@
 #include "game/autopilot/LevelFootprint.h"
 #include "game/planning/FootprintMap.h"
 #include "game/vehicle/Valtro_CarControllerV3.h"
+#include "game/vehicle/Valtro_MobileButtons.h"
+#include "game/vehicle/Valtro_Settings.h"
+#include "game/vehicle/Valtro_UIController.h"
 #include "tests/game/vehicle/CarWorld.h"
 
 namespace game::autopilot {
@@ -42,6 +45,14 @@ protected:
         Solid(root, {2.0f, 0.6f, 22.0f}, {18.0f, 1.2f, 0.4f});
         Solid(root, {2.0f, 0.6f, -6.0f}, {18.0f, 1.2f, 0.4f});
         return lot;
+    }
+
+    // The on-screen driving controls the player would have, in button mode: the autopilot presses them.
+    Valtro_MobileButtons& Controls() {
+        Valtro_Settings::Instance()->useSteeringWheelForSteering = false;
+        engine::GameObject* ui = engine::Resources::Instantiate("UI/DrivingControls");
+        EXPECT_NE(ui, nullptr);
+        return *ui->GetComponent<Valtro_MobileButtons>();
     }
 
     struct Drive {
@@ -69,7 +80,7 @@ protected:
         task.settings.margin = 0.25;
         task.goals = GoalsInSlot(slot, envelope.Get().shape);
         autopilot = car->GetGameObject().AddComponent<Autopilot>();
-        autopilot->Engage(*car, task);
+        autopilot->Engage(*car, Controls(), task);
 
         Drive drive;
         const planning::CarShape& real = measure.Get().shape;
@@ -138,12 +149,14 @@ TEST_F(AutopilotTest, AWalledInCarFailsWithOneLine) {
     task.shape = envelope.Get().shape;
     task.goals = GoalsInSlot({0, 10, 2.5, 1.2, 0}, task.shape);
     task.settings.maxExpansions = 20000;
+    Valtro_MobileButtons& controls = Controls();
     Autopilot* pilot = car->GetGameObject().AddComponent<Autopilot>();
-    pilot->Engage(*car, task);
+    pilot->Engage(*car, controls, task);
     EXPECT_EQ(pilot->GetState(), Autopilot::State::Failed);
     EXPECT_TRUE(log.Contains("[Autopilot] no route"));
     engine.RunFrames(5);
-    EXPECT_EQ(car->gasInput, 0.0f) << "a failed autopilot leaves the pedals alone";
+    EXPECT_FALSE(controls.gasButton->pressing) << "a failed autopilot leaves the pedals alone";
+    EXPECT_EQ(car->gasInput, 0.0f);
 }
 
 }  // namespace

@@ -23,7 +23,10 @@ TEST_F(LevelControllerTest, PreparesTheLevelWithControlsHiddenUntilTheSweepStart
     EXPECT_EQ(TextAt("IngameCanvas/Hud/HitCounter/Value"), "5");
     EXPECT_FALSE(Shown("IngameCanvas"));
     ASSERT_NE(level.Car.Get(), nullptr);
-    EXPECT_LT(glm::length(level.Car->GetTransform().GetPosition() - glm::vec3(0.0f, 0.05f, 0.0f)), 0.01f)
+    // The layout is the controller's child; the committed levels (searched before the test lot) start anywhere.
+    const engine::Transform* layout = level.GetTransform().GetChild(0);
+    ASSERT_TRUE(layout && layout->GetChildCount() > 0);
+    EXPECT_LT(glm::length(level.Car->GetTransform().GetPosition() - layout->GetChild(0)->GetPosition()), 0.01f)
         << "the car starts on the layout's first child";
 
     Run(5.0);
