@@ -68,8 +68,10 @@ int main(int argc, char** argv) {
         }
     }
     app::AutopilotRun autopilot(game.autopilot);
-    while (application.Tick()) {
-        trace.Sample(application.GetEngine());
+    for (bool running = true; running;) {
+        running = application.Tick();
+        trace.Sample(application.GetEngine());  // the last frame's state too
+        if (!running) break;
         const std::optional<int> result = autopilot.Sample(application.GetEngine());
         if (result && options.headless) return *result;
     }
