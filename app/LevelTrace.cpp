@@ -20,22 +20,26 @@
 namespace app {
 namespace {
 
-double Rounded(double value, double step) { return std::round(value / step) * step; }
+// To `decimals` places, so the lines read as typed numbers (20.2, not 20.200000000000003).
+double Rounded(double value, int decimals) {
+    const double scale = std::pow(10.0, decimals);
+    return std::round(value * scale) / scale;
+}
 
 nlohmann::json CarState(const engine::GameObject& car) {
     nlohmann::json state;
     const engine::Transform& transform = car.GetTransform();
     const glm::vec3 position = transform.GetPosition();
     const glm::vec3 forward = transform.TransformDirection({0.0f, 0.0f, 1.0f});
-    state["position"] = {Rounded(position.x, 0.001), Rounded(position.y, 0.001), Rounded(position.z, 0.001)};
-    state["heading"] = Rounded(std::atan2(forward.x, forward.z) * 180.0 / M_PI, 0.01);
+    state["position"] = {Rounded(position.x, 3), Rounded(position.y, 3), Rounded(position.z, 3)};
+    state["heading"] = Rounded(std::atan2(forward.x, forward.z) * 180.0 / M_PI, 2);
     const engine::Rigidbody* body = car.GetComponent<engine::Rigidbody>();
-    state["speed_kmh"] = body ? Rounded(glm::length(body->GetVelocity()) * 3.6, 0.01) : 0.0;
+    state["speed_kmh"] = body ? Rounded(glm::length(body->GetVelocity()) * 3.6, 2) : 0.0;
     if (const game::Valtro_CarControllerV3* controller = car.GetComponent<game::Valtro_CarControllerV3>()) {
         state["gear"] = controller->direction < 0 ? -1 : controller->currentGear;
-        state["steer"] = Rounded(controller->steerInput, 0.001);
-        state["gas"] = Rounded(controller->gasInput, 0.001);
-        state["brake"] = Rounded(controller->brakeInput, 0.001);
+        state["steer"] = Rounded(controller->steerInput, 3);
+        state["gas"] = Rounded(controller->gasInput, 3);
+        state["brake"] = Rounded(controller->brakeInput, 3);
     }
     return state;
 }
@@ -56,7 +60,7 @@ void LevelTrace::Sample(engine::Engine& engine) {
     if (now < nextTime - 1e-9) return;
     while (now >= nextTime - 1e-9) {
         nlohmann::json line;
-        line["time"] = Rounded(nextTime, Interval);
+        line["time"] = Rounded(nextTime, 1);
         const engine::Scene* scene = engine.GetSceneManager().GetActiveScene();
         line["scene"] = scene ? scene->GetName() : "";
         if (const game::LevelController* level = game::LevelController::Instance()) {
