@@ -6,6 +6,7 @@
 #include "app/HelpText.h"
 #include "app/demo/EngineDemo.h"
 #include "engine/core/SceneManager.h"
+#include "game/audio/AudioComponents.h"
 #include "game/core/GarageScene.h"
 #include "game/core/SplashScene.h"
 #include "game/vehicle/DriveTestScene.h"
@@ -15,6 +16,8 @@ namespace {
 // Every scene a run may start in or load later; a run starts in SplashScene.
 void RegisterScenes(engine::SceneManager& scenes) {
     app::EngineDemo::Register(scenes);
+    // SplashScene's file holds the AudioController, whose module sits above the scene's own.
+    game::AudioComponents::Register();
     game::SplashScene::Register(scenes);
     game::GarageScene::Register(scenes);
     game::DriveTestScene::Register(scenes);

@@ -15,6 +15,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRegistration.h"
+#include "game/audio/AudioComponents.h"
 #include "game/core/AdsLink.h"
 #include "engine/core/Link.h"
 #include "game/core/AnalyticsLink.h"
@@ -59,6 +60,7 @@ protected:
     void SetUp() override {
         CoreFixture::SetUp();
         engine::RegisterUiComponents();
+        AudioComponents::Register();  // SplashScene's file holds the AudioController
         SplashScene::Register(engine.GetSceneManager());
         GarageScene::Register(engine.GetSceneManager());
     }
