@@ -9,6 +9,7 @@
 #include "game/audio/AudioComponents.h"
 #include "game/core/GarageScene.h"
 #include "game/core/SplashScene.h"
+#include "game/ui/SettingsDemoScene.h"
 #include "game/vehicle/DriveTestScene.h"
 
 namespace {
@@ -21,6 +22,7 @@ void RegisterScenes(engine::SceneManager& scenes) {
     game::SplashScene::Register(scenes);
     game::GarageScene::Register(scenes);
     game::DriveTestScene::Register(scenes);
+    game::SettingsDemoScene::Register(scenes);
 }
 
 }  // namespace
