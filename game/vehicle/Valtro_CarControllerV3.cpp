@@ -15,6 +15,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
+#include "game/audio/AudioController.h"
 #include "game/core/GameController.h"
 #include "game/core/PlayerModel.h"
 #include "game/vehicle/CarSoundRules.h"
@@ -130,7 +131,11 @@ void Valtro_CarControllerV3::OnEnable() {
     OnValtroPlayerSpawned.Raise(*this);
     currentGear = 0;
     changingGear = false;
+    soundPause = engine::Subscription(AudioController::CarSoundPaused,
+                                      [this](bool paused) { paused ? PauseCarSound() : ResumeCarSound(); });
 }
+
+void Valtro_CarControllerV3::OnDisable() { soundPause.Reset(); }
 
 void Valtro_CarControllerV3::Start() {
     OnValtroPlayerSpawned.Raise(*this);
@@ -414,8 +419,10 @@ void Valtro_CarControllerV3::ApplyEngineSound() {
         }
         return;
     }
-    if (!on->IsPlaying()) on->Play();
-    if (!idle->IsPlaying()) idle->Play();
+    // A stopped engine sound starts again; a paused one stays paused until ResumeCarSound (a full-screen ad).
+    for (engine::AudioSource* source : {on, idle}) {
+        if (!source->IsPlaying() && !source->GetAlSource().IsPaused()) source->Play();
+    }
     // Without a profile there is no sound setting to scale by.
     const float level = _player ? _player->sound : 1.0f;
     const float pitch = CarSoundRules::EnginePitch(minEngineSoundPitch, maxEngineSoundPitch, engineRPM);

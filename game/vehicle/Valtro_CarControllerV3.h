@@ -124,8 +124,10 @@ public:
     // --- Moments ---
     // Creation: physics step, body, wheels and their models, gear tables, sounds, anti-roll minimums.
     void Awake() override;
-    // Each activation: announces the car and resets to first gear forward.
+    // Each activation: announces the car, resets to first gear forward and follows the sound player's pause
+    // around full-screen ads.
     void OnEnable() override;
+    void OnDisable() override;
     // Before the first frame: announces the car and takes the profile.
     void Start() override;
     // Every frame: inputs, brake squeal, auto-reset after a roll-over.
@@ -152,6 +154,7 @@ private:
     [[nodiscard]] bool TemplateComplete() const;
 
     bool startEngineWhenEnabled = false;  // routines can only start once the component is enabled
+    engine::Subscription soundPause;      // AudioController::CarSoundPaused while enabled
     int gearChangeGeneration = 0;         // the newest gear change; older ones are superseded
 };
 
