@@ -143,7 +143,7 @@ void AudioController::PauseAllSound(bool bg) {
 }
 
 void AudioController::ResumeSound() {
-    if (!_player) return;
+    // The channels exist only once the profile was taken.
     if (engine::AudioSource* effects = EffectsSource.Get()) {
         effects->SetVolume(_player->sound);
         effects->UnPause();

@@ -99,19 +99,20 @@ void pupSetting::ResetSetting() {
 }
 
 void pupSetting::SetSound() {
-    isSound = !isSound;
-    ShowOneOfTwo(btnSound.Get(), isSound);
-    const float sound = isSound ? kSoundOn : 0.0f;
-    if (_player) _player->sound = sound;
-    if (AudioController* audio = AudioController::Instance()) audio->SetSoundVolume(sound);
+    ToggleLevel(isSound, btnSound.Get(), &PlayerModel::sound, kSoundOn, &AudioController::SetSoundVolume);
 }
 
 void pupSetting::SetMusic() {
-    isMusic = !isMusic;
-    ShowOneOfTwo(btnMusic.Get(), isMusic);
-    const float music = isMusic ? kMusicOn : 0.0f;
-    if (_player) _player->music = music;
-    if (AudioController* audio = AudioController::Instance()) audio->SetMusicVolume(music);
+    ToggleLevel(isMusic, btnMusic.Get(), &PlayerModel::music, kMusicOn, &AudioController::SetMusicVolume);
+}
+
+void pupSetting::ToggleLevel(bool& on, engine::GameObject* button, float PlayerModel::*level, float onLevel,
+                             void (AudioController::*apply)(float)) {
+    on = !on;
+    ShowOneOfTwo(button, on);
+    const float value = on ? onLevel : 0.0f;
+    if (_player) _player.get()->*level = value;
+    if (AudioController* audio = AudioController::Instance()) (audio->*apply)(value);
 }
 
 void pupSetting::SetController() {

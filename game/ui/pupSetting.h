@@ -16,6 +16,7 @@ class FieldList;
 
 namespace game {
 
+class AudioController;
 struct PlayerModel;
 
 class pupSetting : public PopupBase {
@@ -66,6 +67,12 @@ protected:
     void OnShown() override;
     // Saves the profile, however the popup was hidden (its close, the level, a scene change).
     void OnHidden() override;
+
+private:
+    // The sound and music toggles: flip `on`, show it on `button`, write the profile's level (onLevel or 0)
+    // and hand it to the sound player.
+    void ToggleLevel(bool& on, engine::GameObject* button, float PlayerModel::*level, float onLevel,
+                     void (AudioController::*apply)(float));
 };
 
 }  // namespace game

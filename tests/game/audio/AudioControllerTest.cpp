@@ -239,6 +239,8 @@ TEST_F(AudioControllerTest, StartingWithoutTheGameControllerIsRefusedAndLeavesEv
     AudioController& audio = AddAudio();
     EXPECT_EQ(capture.Count(), 1);
     EXPECT_FALSE(audio.EffectsSource || audio.MusicSource);
+    std::vector<bool> carPaused;
+    engine::Subscription car(AudioController::CarSoundPaused, [&](bool paused) { carPaused.push_back(paused); });
     audio.Click();
     audio.MusicMainMenu();
     audio.SetSoundVolume(1.0f);
@@ -246,6 +248,7 @@ TEST_F(AudioControllerTest, StartingWithoutTheGameControllerIsRefusedAndLeavesEv
     audio.PauseAllSound(true);
     audio.ResumeSound();
     EXPECT_EQ(audio.GetGameObject().GetComponents<engine::AudioSource>().size(), 0u);
+    EXPECT_EQ(carPaused, (std::vector<bool>{true, false})) << "a car paused for the ad is resumed after it";
 }
 
 // The start-up scene makes the controller after the bootstrap has the profile; it then lives on into the garage.
