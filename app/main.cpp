@@ -13,7 +13,7 @@
 #include "game/analytics/AnalyticsComponents.h"
 #include "game/audio/AudioComponents.h"
 #include "game/core/SplashScene.h"
-#include "game/ui/SettingsDemoScene.h"
+#include "dev/SettingsDemoScene.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ void RegisterScenes(engine::SceneManager& scenes) {
     dev::DriveTestScene::Register(scenes);
     game::AnalyticsComponents::Register();
     dev::AdsTestBench::Register(scenes);
-    game::SettingsDemoScene::Register(scenes);
+    dev::SettingsDemoScene::Register(scenes);
 }
 
 }  // namespace

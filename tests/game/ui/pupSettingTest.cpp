@@ -17,7 +17,7 @@
 #include "game/audio/AudioController.h"
 #include "game/core/LocalConfig.h"
 #include "game/core/PlayerModel.h"
-#include "game/ui/SettingsDemoScene.h"
+#include "dev/SettingsDemoScene.h"
 #include "game/ui/SettingsLevelLink.h"
 #include "game/ui/UiComponents.h"
 #include "game/ui/pupSetting.h"
@@ -259,8 +259,8 @@ TEST_F(SettingsPopupTest, WithoutAGameControllerTheFlagsKeepTheirValuesAndNothin
 }
 
 TEST_F(SettingsPopupTest, TheDemoSceneOpensThePopupWithTheRunsProfileAndReopensIt) {
-    SettingsDemoScene::Register(engine->GetSceneManager());
-    ASSERT_TRUE(engine->GetSceneManager().LoadSceneNow(SettingsDemoScene::kName));
+    dev::SettingsDemoScene::Register(engine->GetSceneManager());
+    ASSERT_TRUE(engine->GetSceneManager().LoadSceneNow(dev::SettingsDemoScene::kName));
     engine->RunFrames(2);
     auto* popup = engine->GetSceneManager().GetActiveScene()->FindObjectOfType<pupSetting>(true);
     ASSERT_NE(popup, nullptr);

@@ -1,26 +1,26 @@
 // Registration of the settings demo scene.
-#include "game/ui/SettingsDemoScene.h"
+#include "dev/SettingsDemoScene.h"
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/SceneManager.h"
 #include "game/audio/AudioComponents.h"
 #include "game/core/CoreComponents.h"
 #include "game/core/SceneFile.h"
-#include "game/ui/SettingsDemoController.h"
+#include "dev/SettingsDemoController.h"
 #include "game/ui/UiComponents.h"
 
-namespace game {
+namespace dev {
 
 void SettingsDemoScene::Register(engine::SceneManager& scenes) {
-    CoreComponents::Register();
-    AudioComponents::Register();
-    UiComponents::Register();
+    game::CoreComponents::Register();
+    game::AudioComponents::Register();
+    game::UiComponents::Register();
     static const bool registered = [] {
         engine::ComponentRegistry::Get().Add<SettingsDemoController>("SettingsDemoController");
         return true;
     }();
     (void)registered;
-    scenes.Register(kName, kBuildIndex, SceneFile::Builder(kResourcePath));
+    scenes.Register(kName, kBuildIndex, game::SceneFile::Builder(kResourcePath));
 }
 
-}  // namespace game
+}  // namespace dev

@@ -6,7 +6,7 @@ namespace engine {
 class SceneManager;
 }
 
-namespace game {
+namespace dev {
 
 class SettingsDemoScene {
 public:
@@ -18,4 +18,4 @@ public:
     static void Register(engine::SceneManager& scenes);
 };
 
-}  // namespace game
+}  // namespace dev

@@ -10,12 +10,14 @@ class FieldList;
 }
 
 namespace game {
-
 class pupSetting;
+}  // namespace game
+
+namespace dev {
 
 class SettingsDemoController : public engine::Component {
 public:
-    engine::Ref<pupSetting> popup;
+    engine::Ref<game::pupSetting> popup;
 
     // Before the first frame; the scene lists it after the GameController, whose Start loads the profile.
     void Start() override;
@@ -23,4 +25,4 @@ public:
     static void DescribeFields(engine::FieldList<SettingsDemoController>& fields);
 };
 
-}  // namespace game
+}  // namespace dev

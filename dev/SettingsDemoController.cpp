@@ -1,17 +1,17 @@
 // Opening the demo's popup.
-#include "game/ui/SettingsDemoController.h"
+#include "dev/SettingsDemoController.h"
 
 #include "engine/core/ComponentRegistry.h"
 #include "game/ui/pupSetting.h"
 
-namespace game {
+namespace dev {
 
 void SettingsDemoController::DescribeFields(engine::FieldList<SettingsDemoController>& fields) {
     fields.Field("popup", &SettingsDemoController::popup);
 }
 
 void SettingsDemoController::Start() {
-    if (pupSetting* shown = popup.Get()) shown->Show();
+    if (game::pupSetting* shown = popup.Get()) shown->Show();
 }
 
-}  // namespace game
+}  // namespace dev
