@@ -117,7 +117,7 @@ TEST_F(CarInLevelTest, ATurningPlatformCarriesTheCarRoot) {
     table->AddComponent<engine::BoxCollider>()->size = {8, 0.1f, 8};
     table->AddComponent<engine::Rigidbody>()->isKinematic = true;
     auto* animator = table->AddComponent<PlatformAnimator>();
-    animator->keys = {{0.0f, {0, 0.05f, 0}, {0, 0, 0}}, {4.0f, {0, 0.05f, 0}, {0, 90, 0}}};
+    animator->keys = {{0.0f, {0, 0.05f, 0}, {0, 0, 0}, ""}, {4.0f, {0, 0.05f, 0}, {0, 90, 0}, ""}};
     animator->SetEnabled(false);
     // The wheels touch nothing (they are rays), so the pad is a stop block the car's nose runs into.
     engine::GameObject* pad = scene->CreateGameObject("Pad", &table->GetTransform());
