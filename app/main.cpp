@@ -9,20 +9,25 @@
 #include "dev/GarageScene.h"
 #include "engine/core/SceneManager.h"
 #include "game/ads/AdsComponents.h"
-#include "game/ads/AdsTestBench.h"
+#include "dev/AdsTestBench.h"
 #include "game/analytics/AnalyticsComponents.h"
+#include "game/audio/AudioComponents.h"
 #include "game/core/SplashScene.h"
+#include "game/ui/SettingsDemoScene.h"
 
 namespace {
 
 // Every scene a run may start in or load later; a run starts in SplashScene.
 void RegisterScenes(engine::SceneManager& scenes) {
     app::EngineDemo::Register(scenes);
+    // SplashScene's file holds the AudioController, whose module sits above the scene's own.
+    game::AudioComponents::Register();
     game::SplashScene::Register(scenes);
     dev::GarageScene::Register(scenes);
     dev::DriveTestScene::Register(scenes);
     game::AnalyticsComponents::Register();
-    game::AdsTestBench::Register(scenes);
+    dev::AdsTestBench::Register(scenes);
+    game::SettingsDemoScene::Register(scenes);
 }
 
 }  // namespace

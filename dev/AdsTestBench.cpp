@@ -1,5 +1,5 @@
 // The ads development scene's bench.
-#include "game/ads/AdsTestBench.h"
+#include "dev/AdsTestBench.h"
 
 #include <chrono>
 
@@ -12,7 +12,7 @@
 #include "game/ads/AdsController.h"
 #include "game/core/SceneFile.h"
 
-namespace game {
+namespace dev {
 
 AdsTestBench::AdsTestBench() {
     RegisterInvokable("ShowInterstitial", [this] { ShowInterstitial(); });
@@ -28,17 +28,17 @@ void AdsTestBench::DescribeFields(engine::FieldList<AdsTestBench>& fields) {
 }
 
 void AdsTestBench::Register(engine::SceneManager& scenes) {
-    AdsComponents::Register();
+    game::AdsComponents::Register();
     static const bool registered = [] {
         engine::ComponentRegistry::Get().Add<AdsTestBench>("AdsTestBench");
         return true;
     }();
     (void)registered;
-    scenes.Register(kName, kBuildIndex, SceneFile::Builder(kResourcePath));
+    scenes.Register(kName, kBuildIndex, game::SceneFile::Builder(kResourcePath));
 }
 
 void AdsTestBench::OnEnable() {
-    rewards = engine::Subscription(AdsController::OnRewardComplete, [this](bool earned) {
+    rewards = engine::Subscription(game::AdsController::OnRewardComplete, [this](bool earned) {
         Say(earned ? "Rewarded ad closed: reward earned" : "Rewarded ad closed early: no reward");
     });
 }
@@ -46,7 +46,7 @@ void AdsTestBench::OnEnable() {
 void AdsTestBench::OnDisable() { rewards.Reset(); }
 
 void AdsTestBench::Start() {
-    AdsController* ads = AdsController::Instance();
+    game::AdsController* ads = game::AdsController::Instance();
     if (!ads) {
         Say("No ad controller in this scene");
         return;
@@ -77,7 +77,7 @@ void AdsTestBench::Update() {
 }
 
 void AdsTestBench::ShowInterstitial() {
-    AdsController* ads = AdsController::Instance();
+    game::AdsController* ads = game::AdsController::Instance();
     if (!ads) return;
     const int request = ++interstitials;
     ads->ShowInter("Test_bench", [this, self = engine::Ref<AdsTestBench>(this), request] {
@@ -86,18 +86,18 @@ void AdsTestBench::ShowInterstitial() {
 }
 
 void AdsTestBench::ShowRewarded() {
-    AdsController* ads = AdsController::Instance();
+    game::AdsController* ads = game::AdsController::Instance();
     if (!ads) return;
     if (!ads->IsRewardReady()) Say("No rewarded ad ready");
     ads->ShowReward("Test_bench");
 }
 
 void AdsTestBench::ToggleBanner() {
-    AdsController* ads = AdsController::Instance();
+    game::AdsController* ads = game::AdsController::Instance();
     if (!ads) return;
     bannerShown = !bannerShown;
     if (bannerShown) {
-        ads->ShowAdmodBanner(RectanglePosition::None);
+        ads->ShowAdmodBanner(game::RectanglePosition::None);
     } else {
         ads->HideAdmodBanner();
     }
@@ -114,4 +114,4 @@ void AdsTestBench::Say(const std::string& line) {
     if (engine::Text* text = status.Get()) text->text = line;
 }
 
-}  // namespace game
+}  // namespace dev

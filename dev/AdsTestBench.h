@@ -14,7 +14,7 @@ class SceneManager;
 class Text;
 }  // namespace engine
 
-namespace game {
+namespace dev {
 
 class AdsTestBench : public engine::Component {
 public:
@@ -53,4 +53,4 @@ private:
     bool bannerShown = false;
 };
 
-}  // namespace game
+}  // namespace dev
