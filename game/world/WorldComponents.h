@@ -1,11 +1,12 @@
-// Registers the level world's component types that come with the car: the orbit camera, lights, gear button.
+// Registers the level world's component types: the orbit camera and the car's pivot, lights, gear button,
+// slots, obstacles, hazards and the platforms they start.
 #pragma once
 
 namespace game {
 
 class WorldComponents {
 public:
-    // "ob", "LightCarController", "GearButton". Once per process.
+    // Each under its class name. Once per process.
     static void Register();
 };
 

@@ -6,8 +6,10 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/tween/Tweens.h"
 #include "game/vehicle/Valtro_CarControllerV3.h"
 #include "game/vehicle/Valtro_Settings.h"
 #include "game/vehicle/VehicleMath.h"
@@ -20,6 +22,26 @@ void ob::StartCam(engine::GameObject* newTarget) {
     yMinLimit = 80.0f;
     yMaxLimit = 90.0f;
     autoRotateSpeed = 0.5f;
+}
+
+void ob::EndStartCam(engine::GameObject* newTarget) {
+    target = newTarget;
+    autoRotateOn = false;
+    autoRotateSpeed = 2.0f;
+    yMinLimit = 25.0f;
+    yMaxLimit = 80.0f;
+    constexpr float kSettleSeconds = 2.0f;
+    auto ease = [this](float& angle, float to) {
+        return engine::Tweens::Float(
+            *this, [&angle] { return angle; }, [&angle](float value) { angle = value; }, to, kSettleSeconds);
+    };
+    ease(rotationXAxis, 25.0f);
+    ease(rotationYAxis, rotY).OnComplete([this] { started = true; });
+}
+
+ob* ob::OfMainCamera(const engine::Scene& scene) {
+    engine::GameObject* camera = scene.FindWithTag("MainCamera");
+    return camera ? camera->GetComponent<ob>() : nullptr;
 }
 
 void ob::OnEnable() {

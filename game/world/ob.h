@@ -1,6 +1,5 @@
 // The level's orbit camera: keeps the main camera on a sphere around a target at a distance, pitch and yaw
 // relative to the target's yaw; eases back behind (or, reversing, in front of) the target while driving.
-// The opening sweep's settle (EndStartCam) comes with the level's camera work.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -10,6 +9,7 @@
 
 namespace engine {
 class GameObject;
+class Scene;
 }
 
 namespace game {
@@ -29,8 +29,14 @@ public:
 
     // A high circling view of `newTarget`.
     void StartCam(engine::GameObject* newTarget);
+    // The camera settle: stops circling, then eases pitch to 25 and yaw behind the target over 2 s; the level
+    // runs (`started`) once the yaw is there.
+    void EndStartCam(engine::GameObject* newTarget);
     // The pitch rule: folds angles beyond +-90 once, then clamps to the limits.
     [[nodiscard]] static float ClampAngle(float angle, float min, float max);
+
+    // The orbit camera on the scene's main camera (the first active object tagged "MainCamera"), or null.
+    [[nodiscard]] static ob* OfMainCamera(const engine::Scene& scene);
 
     // Enabled: follows the gear changes of the car in its scene (revert for reverse). Disabled: stops.
     void OnEnable() override;

@@ -8,11 +8,10 @@ same mesh, one sub-mesh per material, so a car costs a handful of draw calls. Ru
     python3 tools/cargen/make_cars.py
 """
 
-import json
 import math
 import os
 
-from datafolder import data_folder
+from datafolder import data_folder, write_json
 
 # Sub-mesh order of every body mesh; the template's material list follows it.
 BODY_MATERIALS = ["Paint", "Glass", "Trim", "LampOff", "TailOff", "Plate", "Chrome", "Accent"]
@@ -612,20 +611,13 @@ def template(c):
             {"name": "WheelColliders", "children": wheel_colliders},
             {"name": "WheelModels", "children": wheel_models},
             lights,
-            {"name": "CameraPivot", "position": r3([0, roof * 0.75, 0])},
+            {"name": "CameraPivot", "position": r3([0, roof * 0.75, 0]), "components": [{"type": "Desi_valtro"}]},
             {"name": "RearView", "active": True, "position": r3([0, c["belt"] + 0.25, -L / 2 + 0.1]),
              "rotation": [12, 180, 0],
              "components": [{"type": "Camera", "fieldOfView": 70, "depth": 1, "rect": [0.70, 0.66, 0.28, 0.30],
                              "nearClipPlane": 0.1, "farClipPlane": 80}]},
         ],
     }
-
-
-def write_json(path, value):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        json.dump(value, f, indent=1)
-        f.write("\n")
 
 
 def main():
