@@ -105,7 +105,8 @@ void GameObject::OnParentChanged() {
 
 void GameObject::MarkDestroyRequested() {
     destroyRequested = true;
-    for (auto& component : components) component->destroyRequested = true;
+    MarkHandlesGone();
+    for (auto& component : components) component->MarkDestroyRequested();
     for (int i = 0; i < transform.GetChildCount(); ++i) transform.GetChild(i)->GetGameObject().MarkDestroyRequested();
 }
 
@@ -117,7 +118,7 @@ void GameObject::Destroy(GameObject* object) {
 
 void GameObject::Destroy(Component* component) {
     if (!component || component->destroyRequested) return;
-    component->destroyRequested = true;
+    component->MarkDestroyRequested();
     component->GetGameObject().scene->QueueDestroy(*component);
 }
 
