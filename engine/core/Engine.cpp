@@ -14,11 +14,6 @@ namespace {
 thread_local Engine* currentEngine = nullptr;
 }
 
-void LogCallbackFailure(const Component& component, const char* moment, const char* what) {
-    Log::Error(std::string(moment) + " of " + component.GetTypeName() + " on '" + component.GetGameObject().name +
-               "' failed: " + what);
-}
-
 Engine::Engine() : previous(currentEngine) {
     currentEngine = this;
     scenes = std::make_unique<SceneManager>();
@@ -129,7 +124,7 @@ void Engine::Frame(float realDeltaSeconds) {
     for (size_t i = 0; i < tickerCount && i < tickers.size(); ++i) {
         if (tickers[i].ticker) {
             Ticker ticker = tickers[i].ticker;  // a copy: the ticker may remove itself
-            ticker(time);
+            CallSafely([] { return std::string("ticker"); }, [&] { ticker(time); });
         }
     }
     tickers.erase(std::remove_if(tickers.begin(), tickers.end(), [](const TickerSlot& s) { return !s.ticker; }),

@@ -1,11 +1,11 @@
 // The engine: owns time, scenes and schedulers, and runs one frame in a fixed order.
 #pragma once
 
-#include <exception>
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "engine/core/CallSafely.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Schedulers.h"
 #include "engine/core/Time.h"
@@ -89,20 +89,5 @@ private:
     double fixedAccumulator = 0.0;
     Engine* previous = nullptr;
 };
-
-// Logs a failed moment with the component and object names.
-void LogCallbackFailure(const Component& component, const char* moment, const char* what);
-
-// Calls a component moment; a throw is logged and never escapes into the frame.
-template <typename Call>
-void CallSafely(Component& component, const char* moment, Call&& call) {
-    try {
-        call();
-    } catch (const std::exception& error) {
-        LogCallbackFailure(component, moment, error.what());
-    } catch (...) {
-        LogCallbackFailure(component, moment, "unknown exception");
-    }
-}
 
 }  // namespace engine
