@@ -87,6 +87,7 @@ private:
     std::function<void()> inputHook;
     std::function<void()> renderHook;
     double fixedAccumulator = 0.0;
+    bool inFrame = false;
     Engine* previous = nullptr;
 };
 

@@ -1,7 +1,6 @@
 // Objects: component attachment, activation through the hierarchy, deferred destruction.
 #include "engine/core/GameObject.h"
 
-#include <cassert>
 #include <cxxabi.h>
 #include <cstdlib>
 
@@ -124,8 +123,10 @@ void GameObject::Destroy(Component* component) {
 
 void GameObject::DontDestroyOnLoad(GameObject* object) {
     if (!object) return;
+    Engine* engine = Engine::Current();
+    if (!VELMORA_ASSERT(engine != nullptr, "DontDestroyOnLoad without a running engine")) return;
     GameObject& root = object->transform.GetRoot().GetGameObject();
-    Scene& persistent = SceneManager::Get().GetPersistentScene();
+    Scene& persistent = engine->GetSceneManager().GetPersistentScene();
     if (root.scene != &persistent) root.scene->MoveObjectTo(root, persistent);
 }
 

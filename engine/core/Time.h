@@ -20,7 +20,8 @@ struct TimeState {
     bool inFixedStep = false;
 };
 
-// Static access to the running engine's time, as game code reads it.
+// Static access to the running engine's time, as game code reads it. With no engine running, a use is
+// asserted; reads then answer what a fresh engine would, and setters change nothing.
 class Time {
 public:
     static float DeltaTime();
