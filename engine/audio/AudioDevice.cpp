@@ -8,13 +8,13 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cassert>
 #include <cmath>
 #include <unordered_set>
 
 #include "engine/audio/AlListener.h"
 #include "engine/audio/AlSource.h"
 #include "engine/audio/AudioClipData.h"
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -75,8 +75,7 @@ std::string OpenAlDeviceName(ALCdevice* device) {
 
 // OpenAL has one current context per process, so a second device would take the first one's sources.
 bool SecondDevice() {
-    assert(gCurrent == nullptr && "only one AudioDevice may be open at a time");
-    if (gCurrent == nullptr) return false;
+    if (VELMORA_ASSERT(gCurrent == nullptr, "only one AudioDevice may be open at a time")) return false;
     Log::Error("a sound device is already open (" + gCurrent->Description() + "); close it before opening another");
     return true;
 }
@@ -327,9 +326,8 @@ void AudioDevice::Update(float unscaledDeltaSeconds) {
 }
 
 void AudioDevice::Render(std::span<float> interleavedStereo) {
-    assert(impl->output == AudioOutput::Loopback && "Render() is for loopback devices");
-    assert(interleavedStereo.size() % kStereo == 0 && "Render() takes whole stereo frames");
-    if (impl->output != AudioOutput::Loopback) {
+    const bool wholeFrames = VELMORA_ASSERT(interleavedStereo.size() % kStereo == 0, "Render() takes whole stereo frames");
+    if (!VELMORA_ASSERT(impl->output == AudioOutput::Loopback, "Render() is for loopback devices") || !wholeFrames) {
         std::fill(interleavedStereo.begin(), interleavedStereo.end(), 0.0f);
         return;
     }

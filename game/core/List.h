@@ -3,12 +3,13 @@
 #pragma once
 
 #include <algorithm>
-#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <utility>
 #include <vector>
+
+#include "engine/core/Assert.h"
 
 namespace game {
 
@@ -38,12 +39,15 @@ public:
     [[nodiscard]] int32_t Version() const { return version; }
 
     [[nodiscard]] const T& operator[](size_t index) const {
-        assert(index < items.size() && "List index out of range");
+        if (!VELMORA_ASSERT(index < items.size(), "List index out of range")) {
+            static const T none{};
+            return none;
+        }
         return items[index];
     }
     // The indexed set, which .NET counts as a change.
     void Set(size_t index, T value) {
-        assert(index < items.size() && "List index out of range");
+        if (!VELMORA_ASSERT(index < items.size(), "List index out of range")) return;
         items[index] = std::move(value);
         ++version;
     }
@@ -56,7 +60,7 @@ public:
         ++version;
     }
     void RemoveAt(size_t index) {
-        assert(index < items.size() && "List index out of range");
+        if (!VELMORA_ASSERT(index < items.size(), "List index out of range")) return;
         items.erase(items.begin() + static_cast<std::ptrdiff_t>(index));
         ++version;
     }

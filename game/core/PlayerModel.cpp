@@ -1,10 +1,10 @@
 // The profile's creation state and its lookups.
 #include "game/core/PlayerModel.h"
 
-#include <cassert>
 #include <chrono>
 #include <utility>
 
+#include "engine/core/Assert.h"
 #include "game/core/GarageHelper.h"
 
 namespace game {
@@ -58,7 +58,7 @@ void PlayerModel::SetLevelData(int32_t _levelId, std::shared_ptr<LevelModel> _le
             return;
         }
     }
-    assert(false && "SetLevelData with a levelId that is not in the level list");
+    VELMORA_ASSERT(false, "SetLevelData with a levelId that is not in the level list");
 }
 
 std::shared_ptr<CarModel> PlayerModel::GetCar(int32_t carId) const {
