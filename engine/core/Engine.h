@@ -22,7 +22,7 @@ public:
     Engine& operator=(const Engine&) = delete;
 
     // The engine whose frames are running; one at a time per process (tests create and destroy them in turn).
-    static Engine* Current();
+    [[nodiscard]] static Engine* Current();
 
     // Runs one frame of `realDeltaSeconds` wall-clock (or fixed, headless) time, in this order:
     //  1. input: the input hook turns platform events into touches, keys and axes; main-thread tasks run

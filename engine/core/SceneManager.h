@@ -28,7 +28,7 @@ public:
     SceneManager& operator=(const SceneManager&) = delete;
 
     // The running engine's scene manager.
-    static SceneManager& Get();
+    [[nodiscard]] static SceneManager& Get();
 
     // A builder fills a fresh scene (creates objects, instantiates prefabs). Re-registering a name replaces it.
     void Register(std::string name, int buildIndex, Builder builder);
