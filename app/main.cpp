@@ -14,7 +14,9 @@
 #include "game/ads/AdsComponents.h"
 #include "dev/AdsTestBench.h"
 #include "game/analytics/AnalyticsComponents.h"
+#include "game/audio/AudioComponents.h"
 #include "game/core/SplashScene.h"
+#include "dev/SettingsDemoScene.h"
 #include "game/level/LevelComponents.h"
 
 namespace {
@@ -22,12 +24,15 @@ namespace {
 // Every scene a run may start in or load later; a run starts in SplashScene.
 void RegisterScenes(engine::SceneManager& scenes) {
     app::EngineDemo::Register(scenes);
+    // SplashScene's file holds the AudioController, whose module sits above the scene's own.
+    game::AudioComponents::Register();
     game::SplashScene::Register(scenes);
     dev::GarageScene::Register(scenes);
     dev::DriveTestScene::Register(scenes);
     game::MainScene::Register(scenes);
     game::AnalyticsComponents::Register();
     dev::AdsTestBench::Register(scenes);
+    dev::SettingsDemoScene::Register(scenes);
 }
 
 }  // namespace

@@ -88,12 +88,12 @@ void BM_Instantiate200ObjectPrefab(benchmark::State& state) {
         }
         root["children"].push_back(group);
     }
-    std::string error;
-    auto prefab = Prefab::Parse(root.dump(), "bench", error);
-    if (!prefab) {
-        state.SkipWithError(error.c_str());
+    auto parsed = Prefab::Parse(root.dump(), "bench");
+    if (!parsed) {
+        state.SkipWithError(parsed.Failure().message.c_str());
         return;
     }
+    const std::shared_ptr<Prefab> prefab = parsed.Take();
     Engine engine;
     engine.GetSceneManager().Register("Bench", 0, [](Scene&) {});
     engine.GetSceneManager().LoadSceneNow("Bench");

@@ -11,14 +11,14 @@ struct Color {
     float b = 1.0f;
     float a = 1.0f;
 
-    static constexpr Color White() { return {1, 1, 1, 1}; }
-    static constexpr Color Black() { return {0, 0, 0, 1}; }
-    static constexpr Color Red() { return {1, 0, 0, 1}; }
-    static constexpr Color Clear() { return {0, 0, 0, 0}; }
+    [[nodiscard]] static constexpr Color White() { return {1, 1, 1, 1}; }
+    [[nodiscard]] static constexpr Color Black() { return {0, 0, 0, 1}; }
+    [[nodiscard]] static constexpr Color Red() { return {1, 0, 0, 1}; }
+    [[nodiscard]] static constexpr Color Clear() { return {0, 0, 0, 0}; }
 
     [[nodiscard]] glm::vec4 ToVec4() const { return {r, g, b, a}; }
     static Color FromVec4(const glm::vec4& v) { return {v.x, v.y, v.z, v.w}; }
-    static Color Lerp(const Color& from, const Color& to, float t) {
+    [[nodiscard]] static Color Lerp(const Color& from, const Color& to, float t) {
         return {from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t, from.b + (to.b - from.b) * t,
                 from.a + (to.a - from.a) * t};
     }

@@ -42,7 +42,7 @@ public:
     // Enabling an active object's component calls OnEnable; disabling calls OnDisable and stops its routines.
     void SetEnabled(bool value);
     [[nodiscard]] bool IsActiveAndEnabled() const;
-    // True from Destroy() until the component is removed at the end of the frame.
+    // True from Destroy() until the component is removed at the end of the frame; handles read as gone meanwhile.
     [[nodiscard]] bool IsBeingDestroyed() const { return destroyRequested; }
 
     // --- Moments. Each is called on the main thread; a throw is logged and the frame goes on. ---
@@ -100,6 +100,12 @@ private:
     friend class Engine;
     friend class RoutineScheduler;
     friend class InvokeScheduler;
+
+    // Destroy was called: from now on the component is skipped and every handle to it reads as gone.
+    void MarkDestroyRequested() {
+        destroyRequested = true;
+        MarkHandlesGone();
+    }
 
     struct NamedRoutine {
         std::string name;

@@ -1,7 +1,6 @@
 // The component type registry and the non-template field readers.
 #include "engine/core/ComponentRegistry.h"
 
-#include <cassert>
 #include <cstdio>
 
 #include "engine/core/Log.h"

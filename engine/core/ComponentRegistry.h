@@ -59,7 +59,7 @@ private:
 class ComponentRegistry {
 public:
     // The process-wide registry.
-    static ComponentRegistry& Get();
+    [[nodiscard]] static ComponentRegistry& Get();
 
     // The one registration line of a component type; the class's DescribeFields, if any, lists its fields.
     // Registering a name again keeps the first registration (prefabs already parsed point at it).

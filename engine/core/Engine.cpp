@@ -2,7 +2,6 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
-#include <cassert>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -12,12 +11,23 @@
 namespace engine {
 namespace {
 thread_local Engine* currentEngine = nullptr;
+
+// What time reads answer when no engine runs: the numbers of a fresh engine.
+constexpr TimeState kFreshTime{};
+
+// The running engine's time; null, asserted, when there is none.
+TimeState* RunningTime() {
+    Engine* engine = Engine::Current();
+    if (!VELMORA_ASSERT(engine != nullptr, "Time used without a running engine")) return nullptr;
+    return &engine->GetTime();
 }
 
-void LogCallbackFailure(const Component& component, const char* moment, const char* what) {
-    Log::Error(std::string(moment) + " of " + component.GetTypeName() + " on '" + component.GetGameObject().name +
-               "' failed: " + what);
+const TimeState& ReadTime() {
+    const TimeState* time = RunningTime();
+    return time ? *time : kFreshTime;
 }
+
+}  // namespace
 
 Engine::Engine() : previous(currentEngine) {
     currentEngine = this;
@@ -25,7 +35,8 @@ Engine::Engine() : previous(currentEngine) {
 }
 
 Engine::~Engine() {
-    // Scenes go first: their OnDestroy moments may still use the schedulers and Current().
+    // Scenes go first: their OnDestroy moments may still use the scene manager, the schedulers and Current().
+    scenes->UnloadAll();
     scenes.reset();
     currentEngine = previous;
 }
@@ -103,7 +114,16 @@ void Engine::RunFixedSteps() {
 }
 
 void Engine::Frame(float realDeltaSeconds) {
-    assert(currentEngine == this && "frames run on the engine that was created last");
+    if (!VELMORA_ASSERT(currentEngine == this, "frames run on the engine that was created last")) return;
+    // The walks below (scenes, schedulers) hold positions in their lists: a frame inside a frame would move them.
+    if (!VELMORA_ASSERT(!inFrame, "Frame called from inside a frame")) return;
+    inFrame = true;
+    struct LeaveFrame {
+        bool& flag;
+        ~LeaveFrame() { flag = false; }
+    } leave{inFrame};
+    // Nothing a callback does may free the scenes this frame walks: a LoadSceneNow waits for the next frame.
+    SceneManager::WalkScope walk(*scenes);
     const float real = std::max(0.0f, realDeltaSeconds);
     time.unscaledDeltaTime = real;
     time.deltaTime = std::min(real, time.maximumDeltaTime) * std::max(0.0f, time.timeScale);
@@ -133,7 +153,7 @@ void Engine::Frame(float realDeltaSeconds) {
     for (size_t i = 0; i < tickerCount && i < tickers.size(); ++i) {
         if (tickers[i].ticker) {
             Ticker ticker = tickers[i].ticker;  // a copy: the ticker may remove itself
-            ticker(time);
+            CallSafely([] { return std::string("ticker"); }, [&] { ticker(time); });
         }
     }
     tickers.erase(std::remove_if(tickers.begin(), tickers.end(), [](const TickerSlot& s) { return !s.ticker; }),
@@ -162,14 +182,20 @@ void Engine::RunFor(double seconds, float frameSeconds) {
     while (time.unscaledTime < end) Frame(frameSeconds);
 }
 
-float Time::DeltaTime() { return Engine::Current()->GetTime().deltaTime; }
-float Time::UnscaledDeltaTime() { return Engine::Current()->GetTime().unscaledDeltaTime; }
-float Time::FixedDeltaTime() { return Engine::Current()->GetTime().fixedDeltaTime; }
-void Time::SetFixedDeltaTime(float seconds) { Engine::Current()->GetTime().fixedDeltaTime = seconds; }
-float Time::TimeScale() { return Engine::Current()->GetTime().timeScale; }
-void Time::SetTimeScale(float scale) { Engine::Current()->GetTime().timeScale = std::max(0.0f, scale); }
-double Time::CurrentTime() { return Engine::Current()->GetTime().time; }
-double Time::UnscaledTime() { return Engine::Current()->GetTime().unscaledTime; }
-std::int64_t Time::FrameCount() { return Engine::Current()->GetTime().frameCount; }
+float Time::DeltaTime() { return ReadTime().deltaTime; }
+float Time::UnscaledDeltaTime() { return ReadTime().unscaledDeltaTime; }
+float Time::FixedDeltaTime() { return ReadTime().fixedDeltaTime; }
+float Time::TimeScale() { return ReadTime().timeScale; }
+double Time::CurrentTime() { return ReadTime().time; }
+double Time::UnscaledTime() { return ReadTime().unscaledTime; }
+std::int64_t Time::FrameCount() { return ReadTime().frameCount; }
+
+void Time::SetFixedDeltaTime(float seconds) {
+    if (TimeState* time = RunningTime()) time->fixedDeltaTime = seconds;
+}
+
+void Time::SetTimeScale(float scale) {
+    if (TimeState* time = RunningTime()) time->timeScale = std::max(0.0f, scale);
+}
 
 }  // namespace engine

@@ -1,11 +1,11 @@
 // The engine: owns time, scenes and schedulers, and runs one frame in a fixed order.
 #pragma once
 
-#include <exception>
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "engine/core/CallSafely.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Schedulers.h"
 #include "engine/core/Time.h"
@@ -22,7 +22,7 @@ public:
     Engine& operator=(const Engine&) = delete;
 
     // The engine whose frames are running; one at a time per process (tests create and destroy them in turn).
-    static Engine* Current();
+    [[nodiscard]] static Engine* Current();
 
     // Runs one frame of `realDeltaSeconds` wall-clock (or fixed, headless) time, in this order:
     //  1. input: the input hook turns platform events into touches, keys and axes; main-thread tasks run
@@ -87,22 +87,8 @@ private:
     std::function<void()> inputHook;
     std::function<void()> renderHook;
     double fixedAccumulator = 0.0;
+    bool inFrame = false;
     Engine* previous = nullptr;
 };
-
-// Logs a failed moment with the component and object names.
-void LogCallbackFailure(const Component& component, const char* moment, const char* what);
-
-// Calls a component moment; a throw is logged and never escapes into the frame.
-template <typename Call>
-void CallSafely(Component& component, const char* moment, Call&& call) {
-    try {
-        call();
-    } catch (const std::exception& error) {
-        LogCallbackFailure(component, moment, error.what());
-    } catch (...) {
-        LogCallbackFailure(component, moment, "unknown exception");
-    }
-}
 
 }  // namespace engine

@@ -36,7 +36,7 @@ struct FieldCodec;  // no codec for this field type: add one
 
 template <typename V>
 struct FieldCodec<V, std::enable_if_t<std::is_arithmetic_v<V> && !std::is_same_v<V, bool>>> {
-    static bool Read(const nlohmann::json& value, V& out, PrefabContext&, std::string& error) {
+    [[nodiscard]] static bool Read(const nlohmann::json& value, V& out, PrefabContext&, std::string& error) {
         if (!value.is_number()) {
             error = "expected a number";
             return false;
@@ -48,7 +48,7 @@ struct FieldCodec<V, std::enable_if_t<std::is_arithmetic_v<V> && !std::is_same_v
 
 template <>
 struct FieldCodec<bool> {
-    static bool Read(const nlohmann::json& value, bool& out, PrefabContext&, std::string& error) {
+    [[nodiscard]] static bool Read(const nlohmann::json& value, bool& out, PrefabContext&, std::string& error) {
         if (!value.is_boolean()) {
             error = "expected true or false";
             return false;
@@ -60,7 +60,7 @@ struct FieldCodec<bool> {
 
 template <typename V>
 struct FieldCodec<V, std::enable_if_t<std::is_enum_v<V>>> {
-    static bool Read(const nlohmann::json& value, V& out, PrefabContext&, std::string& error) {
+    [[nodiscard]] static bool Read(const nlohmann::json& value, V& out, PrefabContext&, std::string& error) {
         if (!value.is_number_integer()) {
             error = "expected an enumeration value (integer)";
             return false;
@@ -72,7 +72,7 @@ struct FieldCodec<V, std::enable_if_t<std::is_enum_v<V>>> {
 
 template <>
 struct FieldCodec<std::string> {
-    static bool Read(const nlohmann::json& value, std::string& out, PrefabContext&, std::string& error) {
+    [[nodiscard]] static bool Read(const nlohmann::json& value, std::string& out, PrefabContext&, std::string& error) {
         if (!value.is_string()) {
             error = "expected a string";
             return false;
@@ -83,34 +83,34 @@ struct FieldCodec<std::string> {
 };
 
 // Fixed-size float arrays: [x, y], [x, y, z], [x, y, z, w].
-bool ReadFloats(const nlohmann::json& value, float* out, int count, std::string& error);
+[[nodiscard]] bool ReadFloats(const nlohmann::json& value, float* out, int count, std::string& error);
 
 template <>
 struct FieldCodec<glm::vec2> {
-    static bool Read(const nlohmann::json& v, glm::vec2& out, PrefabContext&, std::string& e) { return ReadFloats(v, &out.x, 2, e); }
+    [[nodiscard]] static bool Read(const nlohmann::json& v, glm::vec2& out, PrefabContext&, std::string& e) { return ReadFloats(v, &out.x, 2, e); }
 };
 template <>
 struct FieldCodec<glm::vec3> {
-    static bool Read(const nlohmann::json& v, glm::vec3& out, PrefabContext&, std::string& e) { return ReadFloats(v, &out.x, 3, e); }
+    [[nodiscard]] static bool Read(const nlohmann::json& v, glm::vec3& out, PrefabContext&, std::string& e) { return ReadFloats(v, &out.x, 3, e); }
 };
 template <>
 struct FieldCodec<glm::vec4> {
-    static bool Read(const nlohmann::json& v, glm::vec4& out, PrefabContext&, std::string& e) { return ReadFloats(v, &out.x, 4, e); }
+    [[nodiscard]] static bool Read(const nlohmann::json& v, glm::vec4& out, PrefabContext&, std::string& e) { return ReadFloats(v, &out.x, 4, e); }
 };
 // Rotations are written as Euler degrees [x, y, z].
 template <>
 struct FieldCodec<glm::quat> {
-    static bool Read(const nlohmann::json& value, glm::quat& out, PrefabContext&, std::string& error);
+    [[nodiscard]] static bool Read(const nlohmann::json& value, glm::quat& out, PrefabContext&, std::string& error);
 };
 // Colours as [r, g, b] or [r, g, b, a] in 0..1, or "#rrggbb" / "#rrggbbaa".
 template <>
 struct FieldCodec<Color> {
-    static bool Read(const nlohmann::json& value, Color& out, PrefabContext&, std::string& error);
+    [[nodiscard]] static bool Read(const nlohmann::json& value, Color& out, PrefabContext&, std::string& error);
 };
 
 template <typename V>
 struct FieldCodec<std::vector<V>> {
-    static bool Read(const nlohmann::json& value, std::vector<V>& out, PrefabContext& context, std::string& error) {
+    [[nodiscard]] static bool Read(const nlohmann::json& value, std::vector<V>& out, PrefabContext& context, std::string& error) {
         if (!value.is_array()) {
             error = "expected a list";
             return false;
@@ -128,11 +128,11 @@ struct FieldCodec<std::vector<V>> {
 };
 
 // References to objects of the same prefab: {"ref": "Root/Child"}; null clears the field.
-bool ReadObjectReference(const nlohmann::json& value, GameObject*& out, PrefabContext& context, std::string& error);
+[[nodiscard]] bool ReadObjectReference(const nlohmann::json& value, GameObject*& out, PrefabContext& context, std::string& error);
 
 template <typename T>
 struct FieldCodec<Ref<T>> {
-    static bool Read(const nlohmann::json& value, Ref<T>& out, PrefabContext& context, std::string& error) {
+    [[nodiscard]] static bool Read(const nlohmann::json& value, Ref<T>& out, PrefabContext& context, std::string& error) {
         GameObject* object = nullptr;
         if (!ReadObjectReference(value, object, context, error)) return false;
         if (!object) {
@@ -156,7 +156,7 @@ struct FieldCodec<Ref<T>> {
 // Assets by resource path: "Sounds/EngineIdle"; the type needs a loader registered with Resources.
 template <typename T>
 struct FieldCodec<std::shared_ptr<T>> {
-    static bool Read(const nlohmann::json& value, std::shared_ptr<T>& out, PrefabContext& context, std::string& error) {
+    [[nodiscard]] static bool Read(const nlohmann::json& value, std::shared_ptr<T>& out, PrefabContext& context, std::string& error) {
         if (value.is_null()) {
             out.reset();
             return true;
@@ -200,7 +200,7 @@ concept DescribedStruct = !std::is_base_of_v<Component, V> && requires(StructFie
 
 template <DescribedStruct V>
 struct FieldCodec<V> {
-    static bool Read(const nlohmann::json& value, V& out, PrefabContext& context, std::string& error) {
+    [[nodiscard]] static bool Read(const nlohmann::json& value, V& out, PrefabContext& context, std::string& error) {
         static const StructFieldList<V> fields = [] {
             StructFieldList<V> list;
             V::DescribeFields(list);

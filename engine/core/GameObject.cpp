@@ -1,7 +1,6 @@
 // Objects: component attachment, activation through the hierarchy, deferred destruction.
 #include "engine/core/GameObject.h"
 
-#include <cassert>
 #include <cxxabi.h>
 #include <cstdlib>
 
@@ -105,7 +104,8 @@ void GameObject::OnParentChanged() {
 
 void GameObject::MarkDestroyRequested() {
     destroyRequested = true;
-    for (auto& component : components) component->destroyRequested = true;
+    MarkHandlesGone();
+    for (auto& component : components) component->MarkDestroyRequested();
     for (int i = 0; i < transform.GetChildCount(); ++i) transform.GetChild(i)->GetGameObject().MarkDestroyRequested();
 }
 
@@ -117,14 +117,16 @@ void GameObject::Destroy(GameObject* object) {
 
 void GameObject::Destroy(Component* component) {
     if (!component || component->destroyRequested) return;
-    component->destroyRequested = true;
+    component->MarkDestroyRequested();
     component->GetGameObject().scene->QueueDestroy(*component);
 }
 
 void GameObject::DontDestroyOnLoad(GameObject* object) {
     if (!object) return;
+    Engine* engine = Engine::Current();
+    if (!VELMORA_ASSERT(engine != nullptr, "DontDestroyOnLoad without a running engine")) return;
     GameObject& root = object->transform.GetRoot().GetGameObject();
-    Scene& persistent = SceneManager::Get().GetPersistentScene();
+    Scene& persistent = engine->GetSceneManager().GetPersistentScene();
     if (root.scene != &persistent) root.scene->MoveObjectTo(root, persistent);
 }
 

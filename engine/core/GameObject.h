@@ -40,7 +40,7 @@ public:
     void SetActive(bool value);
     [[nodiscard]] bool IsActiveSelf() const { return activeSelf; }
     [[nodiscard]] bool IsActiveInHierarchy() const { return activeInHierarchy; }
-    // True from Destroy() until removal at the end of the frame.
+    // True from Destroy() until removal at the end of the frame; handles read as gone meanwhile.
     [[nodiscard]] bool IsBeingDestroyed() const { return destroyRequested; }
 
     template <typename T, typename... Args>

@@ -112,35 +112,29 @@ bool ParseNode(const json& node, const std::string& pointer, PrefabNode& out, st
 
 }  // namespace
 
-std::shared_ptr<Prefab> Prefab::Parse(const std::string& text, const std::string& sourceName, std::string& error) {
+Result<std::shared_ptr<Prefab>> Prefab::Parse(const std::string& text, const std::string& sourceName) {
     json document;
     try {
         document = json::parse(text);
     } catch (const json::parse_error& failure) {
-        error = sourceName + ":" + LineOf(text, failure.byte) + ": " + failure.what();
-        return nullptr;
+        return Error{sourceName + ":" + LineOf(text, failure.byte) + ": " + failure.what(), failure.byte};
     }
     auto prefab = std::make_shared<Prefab>();
     prefab->sourceName = sourceName;
     std::string reason;
     if (document.is_object() && document.contains("objects")) {
         const json& objects = document["objects"];
-        if (!objects.is_array()) {
-            error = sourceName + ": /objects: must be a list";
-            return nullptr;
-        }
+        if (!objects.is_array()) return Error{sourceName + ": /objects: must be a list", {}};
         prefab->roots.resize(objects.size());
         for (size_t i = 0; i < objects.size(); ++i) {
             if (!ParseNode(objects[i], "/objects/" + std::to_string(i), prefab->roots[i], reason, 0)) {
-                error = sourceName + ": " + reason;
-                return nullptr;
+                return Error{sourceName + ": " + reason, {}};
             }
         }
     } else {
         prefab->roots.resize(1);
         if (!ParseNode(document, "", prefab->roots[0], reason, 0)) {
-            error = sourceName + ": " + (reason.empty() || reason[0] != ':' ? reason : "/" + reason);
-            return nullptr;
+            return Error{sourceName + ": " + (reason.empty() || reason[0] != ':' ? reason : "/" + reason), {}};
         }
     }
     return prefab;

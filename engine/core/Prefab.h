@@ -10,6 +10,8 @@
 #include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Result.h"
+
 namespace engine {
 
 struct ComponentType;
@@ -37,8 +39,9 @@ struct PrefabNode {
 
 class Prefab {
 public:
-    // Parses JSON text. On failure returns null and sets `error` to "file:line: reason" or "file: /pointer: reason".
-    static std::shared_ptr<Prefab> Parse(const std::string& text, const std::string& sourceName, std::string& error);
+    // Parses JSON text. A failure's message reads "file:line: reason" (with the byte offset beside it) or
+    // "file: /pointer: reason".
+    [[nodiscard]] static Result<std::shared_ptr<Prefab>> Parse(const std::string& text, const std::string& sourceName);
 
     std::string sourceName;
     std::vector<PrefabNode> roots;

@@ -196,12 +196,12 @@ std::shared_ptr<const Prefab> Resources::LoadPrefab(std::string_view path) {
     std::ifstream stream(*file, std::ios::binary);
     std::stringstream text;
     text << stream.rdbuf();
-    std::string error;
-    std::shared_ptr<const Prefab> prefab = Prefab::Parse(text.str(), file->string(), error);
-    if (!prefab) {
-        Log::Error(error);
+    Result<std::shared_ptr<Prefab>> parsed = Prefab::Parse(text.str(), file->string());
+    if (!parsed) {
+        Log::Error(parsed.Failure().message);
         return nullptr;
     }
+    std::shared_ptr<const Prefab> prefab = parsed.Take();
     state.prefabs.emplace(std::string(path), prefab);
     return prefab;
 }

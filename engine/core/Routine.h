@@ -45,7 +45,7 @@ public:
     ~Routine() { Destroy(); }
 
     // Gives the coroutine frame to the scheduler.
-    Handle Release() { return std::exchange(handle, {}); }
+    [[nodiscard]] Handle Release() { return std::exchange(handle, {}); }
     [[nodiscard]] bool IsValid() const { return static_cast<bool>(handle); }
 
 private:

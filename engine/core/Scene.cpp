@@ -113,22 +113,23 @@ void Scene::RunStarts() {
     startQueue.erase(startQueue.begin(), startQueue.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
-void Scene::QueueDestroy(GameObject& object) { destroyedObjects.push_back(&object); }
+void Scene::QueueDestroy(GameObject& object) { destroyedObjects.push_back(object.GetRefId()); }
 
-void Scene::QueueDestroy(Component& component) { destroyedComponents.push_back(&component); }
+void Scene::QueueDestroy(Component& component) { destroyedComponents.push_back(component.GetRefId()); }
 
 void Scene::FlushDestroyed() {
     // Destruction moments may destroy more; loop until nothing is left.
     while (!destroyedObjects.empty() || !destroyedComponents.empty()) {
-        std::vector<Ref<Component>> componentBatch;
+        // An entry is skipped when its target went already (with an ancestor destroyed in the same batch).
+        std::vector<RefId> componentBatch;
         componentBatch.swap(destroyedComponents);
-        for (const Ref<Component>& entry : componentBatch) {
-            if (Component* component = entry.Get()) DestroyComponentNow(*component);
+        for (const RefId id : componentBatch) {
+            if (RefTarget* component = RefTable::FindForRemoval(id)) DestroyComponentNow(static_cast<Component&>(*component));
         }
-        std::vector<Ref<GameObject>> objectBatch;
+        std::vector<RefId> objectBatch;
         objectBatch.swap(destroyedObjects);
-        for (const Ref<GameObject>& entry : objectBatch) {
-            if (GameObject* object = entry.Get()) DestroyObjectNow(*object);
+        for (const RefId id : objectBatch) {
+            if (RefTarget* object = RefTable::FindForRemoval(id)) DestroyObjectNow(static_cast<GameObject&>(*object));
         }
     }
     if (!hasEmptySlots) return;

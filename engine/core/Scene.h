@@ -130,8 +130,9 @@ private:
     std::vector<Component*> lateUpdateList;
     std::vector<Component*> fixedUpdateList;
     std::vector<Ref<Component>> startQueue;
-    std::vector<Ref<GameObject>> destroyedObjects;
-    std::vector<Ref<Component>> destroyedComponents;
+    // Ids, not handles: what was destroyed reads as gone to handles, yet its removal is still to come.
+    std::vector<RefId> destroyedObjects;
+    std::vector<RefId> destroyedComponents;
     std::vector<SystemSlot> systems;
     bool hasEmptySlots = false;  // a component left a null slot in the lists; compacted at the end of the frame
     int batchDepth = 0;

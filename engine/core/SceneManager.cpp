@@ -2,7 +2,6 @@
 #include "engine/core/SceneManager.h"
 
 #include <algorithm>
-#include <cassert>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -12,15 +11,22 @@ namespace engine {
 
 SceneManager::SceneManager() : persistent(std::make_unique<Scene>("DontDestroyOnLoad", -1)) {}
 
-SceneManager::~SceneManager() {
+SceneManager::~SceneManager() { UnloadAll(); }
+
+void SceneManager::UnloadAll() {
+    WalkScope walk(*this);
+    // Emptied in place, so that the scenes' OnDestroy moments still find both of them.
+    if (active) active->DestroyAll();
+    persistent->DestroyAll();
     active.reset();
-    persistent.reset();
 }
 
 SceneManager& SceneManager::Get() {
     Engine* engine = Engine::Current();
-    assert(engine && "no engine is running");
-    return engine->GetSceneManager();
+    if (VELMORA_ASSERT(engine != nullptr, "SceneManager::Get without a running engine")) return engine->GetSceneManager();
+    // A manager of no engine, kept for good: it knows no scenes, so the misuse goes no further.
+    static SceneManager* const detached = new SceneManager();
+    return *detached;
 }
 
 void SceneManager::Register(std::string name, int buildIndex, Builder builder) {
@@ -98,6 +104,10 @@ bool SceneManager::LoadSceneNow(std::string_view name) {
         Log::Error("scene '" + std::string(name) + "' is not registered");
         return false;
     }
+    if (!VELMORA_ASSERT(walkDepth == 0, "LoadSceneNow inside a frame or a scene change; it loads at the next frame")) {
+        pending.push_back({entry, std::make_shared<AsyncOperation>()});
+        return true;
+    }
     Replace(*entry);
     return true;
 }
@@ -112,6 +122,7 @@ void SceneManager::CompletePendingLoad() {
 }
 
 void SceneManager::Replace(const Entry& entry) {
+    WalkScope walk(*this);
     // The old scene's objects are destroyed before the new scene's are created.
     active.reset();
     active = std::make_unique<Scene>(entry.name, entry.buildIndex);

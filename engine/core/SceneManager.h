@@ -28,7 +28,7 @@ public:
     SceneManager& operator=(const SceneManager&) = delete;
 
     // The running engine's scene manager.
-    static SceneManager& Get();
+    [[nodiscard]] static SceneManager& Get();
 
     // A builder fills a fresh scene (creates objects, instantiates prefabs). Re-registering a name replaces it.
     void Register(std::string name, int buildIndex, Builder builder);
@@ -43,7 +43,9 @@ public:
     std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
     // Reloads the active scene (by its build index), asynchronously like any load.
     std::shared_ptr<AsyncOperation> ReloadActiveScene();
-    // Replaces the active scene at once; for start-up and tools, never from inside a frame.
+    // Replaces the active scene at once; for start-up and tools. From inside a frame or a scene change (an
+    // Update, a builder, an OnDestroy) it would free what is being walked: that is asserted, and the load
+    // is queued for the next frame instead. False (with a log line) for an unknown scene.
     bool LoadSceneNow(std::string_view name);
 
     [[nodiscard]] Scene* GetActiveScene() const { return active.get(); }
@@ -52,6 +54,20 @@ public:
 
     // Frame step 2: completes the oldest pending load, if any.
     void CompletePendingLoad();
+    // Destroys every scene's objects, the persistent ones too; the manager stays usable during their OnDestroy.
+    void UnloadAll();
+
+    // While one is alive, the scenes are being walked (a frame runs, a scene is replaced or unloaded).
+    class WalkScope {
+    public:
+        explicit WalkScope(SceneManager& walked) : scenes(walked) { ++scenes.walkDepth; }
+        ~WalkScope() { --scenes.walkDepth; }
+        WalkScope(const WalkScope&) = delete;
+        WalkScope& operator=(const WalkScope&) = delete;
+
+    private:
+        SceneManager& scenes;
+    };
 
 private:
     struct Entry {
@@ -71,6 +87,7 @@ private:
     std::deque<Request> pending;
     std::unique_ptr<Scene> active;
     std::unique_ptr<Scene> persistent;
+    int walkDepth = 0;
 };
 
 }  // namespace engine

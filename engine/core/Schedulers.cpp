@@ -2,11 +2,10 @@
 #include "engine/core/Schedulers.h"
 
 #include <algorithm>
-#include <exception>
 #include <string>
 
+#include "engine/core/CallSafely.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 
 namespace engine {
 namespace {
@@ -32,39 +31,30 @@ RoutineId RoutineScheduler::Start(Component& owner, Routine routine, std::string
     entries.push_back(std::move(entry));
     const size_t index = entries.size() - 1;
     const RoutineId id = entries[index].id;
-    Advance(entries[index], time);
-    // Advance may have started further routines and moved the vector: look the entry up again.
-    for (const Entry& e : entries) {
-        if (e.id.value == id.value) return e.dead ? RoutineId{} : id;
-    }
-    return {};
+    Advance(index, time);
+    return entries[index].dead ? RoutineId{} : id;
 }
 
-void RoutineScheduler::Advance(Entry& entryRef, const TimeState& time) {
-    const RoutineId id = entryRef.id;
-    Routine::Handle handle = entryRef.handle;
-    entryRef.running = true;
-    bool failed = false;
-    try {
-        handle.resume();
-    } catch (const std::exception& error) {
-        failed = true;
-        Component* owner = entryRef.owner.Get();
-        Log::Error(std::string("routine '") + entryRef.name + "' of " + (owner ? owner->GetTypeName() : "?") + " on '" +
-                   (owner ? owner->GetGameObject().name : "?") + "' failed: " + error.what());
-    }
-    // The routine may have started others: the reference may be stale.
-    Entry* entry = nullptr;
-    for (Entry& e : entries) {
-        if (e.id.value == id.value) entry = &e;
-    }
-    if (!entry) return;
-    entry->running = false;
-    if (failed || handle.done() || entry->dead) {
-        entry->dead = true;
+std::string RoutineScheduler::Describe(const Entry& entry) {
+    // The owner may be being destroyed by the routine that failed; until its removal it can still be named.
+    const auto* owner = static_cast<const Component*>(RefTable::FindForRemoval(entry.owner.Id()));
+    const std::string what = "routine '" + entry.name + "'";
+    return owner ? DescribeMoment(*owner, what) : what;
+}
+
+void RoutineScheduler::Advance(size_t index, const TimeState& time) {
+    // Nothing of the entry is held across the resume: the routine may start others and move the list. Its
+    // index stays, since the list is only appended to until the walk's end.
+    const Routine::Handle handle = entries[index].handle;
+    entries[index].running = true;
+    const bool returned = CallSafely([&] { return Describe(entries[index]); }, [&] { handle.resume(); });
+    Entry& entry = entries[index];
+    entry.running = false;
+    if (!returned || handle.done() || entry.dead) {
+        entry.dead = true;
         return;
     }
-    RecordWait(*entry, time);
+    RecordWait(entry, time);
 }
 
 void RoutineScheduler::RecordWait(Entry& entry, const TimeState& time) {
@@ -116,7 +106,7 @@ void RoutineScheduler::ResumeDue(const TimeState& time) {
             case RoutineWait::Kind::Until: due = !entry.condition || entry.condition(); break;
             case RoutineWait::Kind::EndOfFrame: break;
         }
-        if (due) Advance(entries[i], time);
+        if (due) Advance(i, time);
     }
     Compact();
 }
@@ -130,7 +120,7 @@ void RoutineScheduler::ResumeEndOfFrame(const TimeState& time) {
             entry.dead = true;
             continue;
         }
-        Advance(entries[i], time);
+        Advance(i, time);
     }
     Compact();
 }
@@ -190,14 +180,11 @@ void InvokeScheduler::FireDue(const TimeState& time) {
         } else {
             entries[i].dead = true;
         }
-        const std::function<void()>* operation = owner->FindInvokable(name);
-        if (!operation) continue;
-        try {
-            (*operation)();
-        } catch (const std::exception& error) {
-            Log::Error("delayed call '" + name + "' of " + owner->GetTypeName() + " on '" + owner->GetGameObject().name +
-                       "' failed: " + error.what());
-        }
+        const std::function<void()>* found = owner->FindInvokable(name);
+        if (!found) continue;
+        const std::function<void()> operation = *found;  // a copy: the call may register more operations
+        // The owner outlives the call: removal waits for the frame's end.
+        CallSafely([&] { return DescribeMoment(*owner, "delayed call '" + name + "'"); }, operation);
     }
     entries.erase(std::remove_if(entries.begin(), entries.end(), [](const Entry& e) { return e.dead; }), entries.end());
 }
@@ -213,13 +200,7 @@ void MainThreadQueue::RunAll() {
         std::lock_guard<std::mutex> lock(mutex);
         batch.swap(pending);
     }
-    for (auto& work : batch) {
-        try {
-            work();
-        } catch (const std::exception& error) {
-            Log::Error(std::string("main-thread task failed: ") + error.what());
-        }
-    }
+    for (auto& work : batch) CallSafely([] { return std::string("main-thread task"); }, work);
 }
 
 bool MainThreadQueue::IsEmpty() const {

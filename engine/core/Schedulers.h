@@ -1,6 +1,7 @@
 // The engine's routine and delayed-call schedulers, and the queue that brings work back to the main thread.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -44,8 +45,9 @@ private:
         bool running = false;
         bool dead = false;
     };
-    // Resumes one entry and records its next wait; a throw inside the routine ends it with a log line.
-    void Advance(Entry& entry, const TimeState& time);
+    // Resumes entries[index] and records its next wait; a throw inside the routine ends it with a log line.
+    void Advance(size_t index, const TimeState& time);
+    [[nodiscard]] static std::string Describe(const Entry& entry);
     void RecordWait(Entry& entry, const TimeState& time);
     void Compact();
 
@@ -59,7 +61,7 @@ public:
     void Cancel(const Component& owner, const std::string& name);
     void CancelAll(const Component& owner);
     [[nodiscard]] bool IsScheduled(const Component& owner, const std::string& name) const;
-    // Frame step 6: due calls fire in the order they were scheduled.
+    // Frame step 6: due calls fire in the order they were scheduled; one whose owner is being destroyed is dropped.
     void FireDue(const TimeState& time);
 
 private:

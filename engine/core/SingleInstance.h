@@ -13,7 +13,7 @@ public:
 
 protected:
     // True when `self` is now (or already was) the instance; false when another one holds it.
-    static bool ClaimInstance(T* self) {
+    [[nodiscard]] static bool ClaimInstance(T* self) {
         T* current = instance.Get();
         if (current && current != self) return false;
         instance = self;

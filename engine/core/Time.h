@@ -20,18 +20,19 @@ struct TimeState {
     bool inFixedStep = false;
 };
 
-// Static access to the running engine's time, as game code reads it.
+// Static access to the running engine's time, as game code reads it. With no engine running, a use is
+// asserted; reads then answer what a fresh engine would, and setters change nothing.
 class Time {
 public:
-    static float DeltaTime();
-    static float UnscaledDeltaTime();
-    static float FixedDeltaTime();
+    [[nodiscard]] static float DeltaTime();
+    [[nodiscard]] static float UnscaledDeltaTime();
+    [[nodiscard]] static float FixedDeltaTime();
     static void SetFixedDeltaTime(float seconds);
-    static float TimeScale();
+    [[nodiscard]] static float TimeScale();
     static void SetTimeScale(float scale);
-    static double CurrentTime();
-    static double UnscaledTime();
-    static std::int64_t FrameCount();
+    [[nodiscard]] static double CurrentTime();
+    [[nodiscard]] static double UnscaledTime();
+    [[nodiscard]] static std::int64_t FrameCount();
 };
 
 }  // namespace engine

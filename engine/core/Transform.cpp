@@ -2,13 +2,13 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 #include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/matrix_decompose.hpp>
 
+#include "engine/core/Assert.h"
 #include "engine/core/GameObject.h"
 
 namespace engine {
@@ -162,8 +162,7 @@ void Transform::DetachFromParent() {
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == parent) return;
-    if (newParent == this || (newParent && newParent->IsChildOf(*this))) {
-        assert(!"SetParent would make a cycle");
+    if (!VELMORA_ASSERT(newParent != this && !(newParent && newParent->IsChildOf(*this)), "SetParent would make a cycle")) {
         return;
     }
     const glm::vec3 worldPosition = GetPosition();

@@ -6,11 +6,11 @@
 #include <SDL_touch.h>
 
 #include <algorithm>
-#include <cassert>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
 #include "engine/input/VirtualAxis.h"
@@ -263,7 +263,10 @@ void Input::Reset() {
 int Input::TouchCount() { return static_cast<int>(State().touches.size()); }
 
 const Touch& Input::GetTouch(int index) {
-    assert(index >= 0 && index < TouchCount() && "Input::GetTouch: index out of range");
+    if (!VELMORA_ASSERT(index >= 0 && index < TouchCount(), "Input::GetTouch: index out of range")) {
+        static const Touch none{};
+        return none;
+    }
     return State().touches[static_cast<size_t>(index)];
 }
 

@@ -5,9 +5,9 @@
 #include <stb/stb_image.h>
 
 #include <algorithm>
-#include <cassert>
 #include <cstring>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/render/GpuGeneration.h"
 
@@ -43,7 +43,7 @@ std::shared_ptr<Texture> Texture::Solid(std::uint8_t r, std::uint8_t g, std::uin
 }
 
 std::uint32_t Texture::GetPixel(int x, int y) const {
-    assert(x >= 0 && y >= 0 && x < width && y < height && "pixel outside the texture");
+    if (!VELMORA_ASSERT(x >= 0 && y >= 0 && x < width && y < height, "pixel outside the texture")) return 0;
     const std::uint8_t* p = &pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
     return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | std::uint32_t{p[3]};
 }

@@ -4,12 +4,11 @@
 namespace engine {
 
 bool TweenLink::Refers(const GameObject& object) const {
-    if (!token || !token->alive) return false;
-    return gameObject == &object || (component && &component->GetGameObject() == &object);
+    if (gameObject == &object) return true;
+    const Component* linked = component.Get();
+    return linked && &linked->GetGameObject() == &object;
 }
 
-bool TweenLink::Refers(const Component& target) const {
-    return token && token->alive && component == &target;
-}
+bool TweenLink::Refers(const Component& target) const { return component == &target; }
 
 }  // namespace engine

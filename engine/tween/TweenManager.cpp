@@ -2,7 +2,6 @@
 #include "engine/tween/TweenManager.h"
 
 #include <algorithm>
-#include <cassert>
 #include <utility>
 
 #include "engine/core/Engine.h"
@@ -46,8 +45,10 @@ TweenManager& TweenManager::For(Engine& engine) {
 
 TweenManager& TweenManager::Current() {
     Engine* engine = Engine::Current();
-    assert(engine && "tweens need a running engine");
-    return For(*engine);
+    if (VELMORA_ASSERT(engine != nullptr, "tweens used without a running engine")) return For(*engine);
+    // A manager of no engine, kept for good: nothing advances it, so its tweens never run.
+    static TweenManager* const detached = new TweenManager();
+    return *detached;
 }
 
 Tween TweenManager::Add(std::shared_ptr<TweenState> state) {

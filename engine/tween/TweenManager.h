@@ -24,7 +24,8 @@ public:
     // The manager of `engine`, made on first use; it advances from the engine's tickers and lives as long as
     // the engine does.
     static TweenManager& For(Engine& engine);
-    // The manager of the running engine. There must be one.
+    // The manager of the running engine. With none, the use is asserted and a manager that never advances
+    // answers instead.
     static TweenManager& Current();
 
     // Takes a new tween; it first advances on the next Advance (a tween made in Update moves in the same frame).

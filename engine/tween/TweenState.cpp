@@ -4,26 +4,16 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <exception>
 #include <string>
 
-#include "engine/core/Log.h"
+#include "engine/core/CallSafely.h"
 
 namespace engine {
 namespace {
 
-// Runs one of a tween's calls into game code (getters, setters, callbacks); a throw becomes a log line.
-template <typename Call>
-bool Guarded(const char* moment, Call&& call) {
-    try {
-        call();
-        return true;
-    } catch (const std::exception& error) {
-        Log::Error(std::string(moment) + " of a tween failed: " + error.what());
-    } catch (...) {
-        Log::Error(std::string(moment) + " of a tween failed: unknown exception");
-    }
-    return false;
+// Names one of a tween's calls into game code (getters, setters, callbacks) in the guard's line.
+auto TweenMoment(const char* moment) {
+    return [moment] { return std::string(moment) + " of a tween"; };
 }
 
 }  // namespace
@@ -52,7 +42,7 @@ void TweenState::ApplyEnd() {
 bool TweenState::Advance(double seconds) {
     bool ended = false;
     // A tween whose getter or setter throws is stopped, without its callback.
-    if (!Guarded("A step", [&] { ended = Step(seconds); })) finished = true;
+    if (!CallSafely(TweenMoment("A step"), [&] { ended = Step(seconds); })) finished = true;
     return ended;
 }
 
@@ -93,7 +83,7 @@ bool TweenState::Step(double seconds) {
 bool TweenState::Complete() {
     if (finished) return false;
     finished = true;
-    return Guarded("Completing", [&] {
+    return CallSafely(TweenMoment("Completing"), [&] {
         StartIfNeeded();
         ApplyEnd();
     });
@@ -103,7 +93,7 @@ void TweenState::RunOnComplete() {
     if (!onComplete) return;
     // A copy: the callback may replace itself through a handle.
     const std::function<void()> call = onComplete;
-    Guarded("OnComplete", call);
+    CallSafely(TweenMoment("OnComplete"), call);
 }
 
 }  // namespace engine

@@ -1,22 +1,12 @@
 // Prefab-bound event calls and listener failure logging.
 #include "engine/ui/UiEvent.h"
 
-#include <exception>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
 namespace engine {
 
-void RunUiListener(const char* eventName, const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const std::exception& error) {
-        Log::Error(std::string("a listener of ") + eventName + " failed: " + error.what());
-    } catch (...) {
-        Log::Error(std::string("a listener of ") + eventName + " failed: unknown exception");
-    }
-}
+std::string DescribeListener(const char* eventName) { return std::string("a listener of ") + eventName; }
 
 void PersistentCall::Invoke(const char* eventName) const {
     GameObject* object = target.Get();
@@ -35,7 +25,7 @@ void PersistentCall::Invoke(const char* eventName) const {
         }
         // Bound calls run whether or not the component is enabled; a failure is logged.
         const std::function<void()> call = *operation;
-        RunUiListener(eventName, call);
+        CallSafely([eventName] { return DescribeListener(eventName); }, call);
         return;
     }
     Log::Error(std::string(eventName) + ": '" + object->name + "' has no " + component);

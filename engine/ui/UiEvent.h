@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/CallSafely.h"
 #include "engine/core/FieldCodec.h"
 #include "engine/core/Ref.h"
 
@@ -33,8 +34,8 @@ struct PersistentCall {
     void Invoke(const char* eventName) const;
 };
 
-// Runs a listener, logging (never propagating) what it throws.
-void RunUiListener(const char* eventName, const std::function<void()>& call);
+// Names an event's listener in the guard's line: "a listener of onClick".
+[[nodiscard]] std::string DescribeListener(const char* eventName);
 
 template <typename... Args>
 class UiEvent {
@@ -71,7 +72,7 @@ public:
         for (size_t i = 0; i < count && i < listeners.size(); ++i) {
             if (!listeners[i].listener) continue;
             Listener listener = listeners[i].listener;  // a copy: the listener may remove itself
-            RunUiListener(name, [&] { listener(args...); });
+            CallSafely([this] { return DescribeListener(name); }, [&] { listener(args...); });
         }
         // Removed slots are compacted only by the outermost invocation, so nested ones never shift the walk.
         if (--depth == 0) {

@@ -1,6 +1,7 @@
 // The ad controller: Part by Part, the pacing policy and requests (6.1), the first network's side (6.2) and the
 // second network's side (6.3).
 #include "game/ads/AdsController.h"
+#include "game/audio/AudioController.h"
 
 #include <cmath>
 
@@ -305,12 +306,12 @@ void AdsController::RunInterSuccess() {
 }
 
 void AdsController::MuteGameSound() {
-    OnGameSoundMuted.Raise(true);
+    if (AudioController* audio = AudioController::Instance()) audio->PauseAllSound(true);
     engine::Time::SetTimeScale(0.0f);
 }
 
 void AdsController::OpenGameSound() {
-    OnGameSoundMuted.Raise(false);
+    if (AudioController* audio = AudioController::Instance()) audio->ResumeSound();
     engine::Time::SetTimeScale(1.0f);
 }
 

@@ -78,9 +78,6 @@ public:
     static inline engine::Event<bool> OnRewardComplete;
     // Every interstitial close of AdMob's normal unit or IronSource, before the continuation; then cleared.
     static inline engine::Event<> OnInterComplete;
-    // A full-screen ad opened (true) or closed (false): where the audio controller pauses and resumes every
-    // sound (AudioController.PauseAllSound(true) and ResumeSound()) once the audio module exists.
-    static inline engine::Event<bool> OnGameSoundMuted;
     // The pending continuation of the current interstitial request.
     std::function<void()> OnInterSuccess;
 

@@ -18,6 +18,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
+#include "game/audio/AudioController.h"
 #include "game/core/GameController.h"
 #include "game/core/PlayerModel.h"
 #include "game/vehicle/CarSoundRules.h"
@@ -188,7 +189,11 @@ void Valtro_CarControllerV3::OnEnable() {
     OnValtroPlayerSpawned.Raise(*this);
     currentGear = 0;
     changingGear = false;
+    soundPause = engine::Subscription(AudioController::CarSoundPaused,
+                                      [this](bool paused) { paused ? PauseCarSound() : ResumeCarSound(); });
 }
+
+void Valtro_CarControllerV3::OnDisable() { soundPause.Reset(); }
 
 void Valtro_CarControllerV3::Start() {
     OnValtroPlayerSpawned.Raise(*this);
@@ -469,8 +474,10 @@ void Valtro_CarControllerV3::ApplyEngineSound() {
     SetPitch(*on, vmath::Lerp(on->GetPitch(), pitch, x));
     SetPitch(*idle, vmath::Lerp(idle->GetPitch(), pitch, x));
     if (engineRunning) {
-        if (!on->IsPlaying()) on->Play();
-        if (!idle->IsPlaying()) idle->Play();
+        // A stopped engine sound starts again; a paused one stays paused until ResumeCarSound (a full-screen ad).
+        for (engine::AudioSource* source : {on, idle}) {
+            if (!source->IsPlaying() && !source->GetAlSource().IsPaused()) source->Play();
+        }
     } else if (on->GetPitch() <= 0.1f && idle->GetPitch() <= 0.1f) {
         if (on->IsPlaying()) on->Stop();
         if (idle->IsPlaying()) idle->Stop();

@@ -138,8 +138,10 @@ public:
     // --- Moments ---
     // Creation: physics step, body, wheels and their models, gear tables, sounds, anti-roll minimums.
     void Awake() override;
-    // Each activation: announces the car and resets to first gear forward.
+    // Each activation: announces the car, resets to first gear forward and follows the sound player's pause
+    // around full-screen ads.
     void OnEnable() override;
+    void OnDisable() override;
     // Before the first frame: announces the car and takes the profile.
     void Start() override;
     // Every frame: inputs, brake squeal, auto-reset after a roll-over.
@@ -178,6 +180,7 @@ private:
     bool startEngineWhenEnabled = false;  // routines can only start once the component is enabled
     // Wheels under the car that no field names; their physics wheels are parts too.
     std::vector<engine::Ref<Valtro_WheelCollider>> otherWheels;
+    engine::Subscription soundPause;  // AudioController::CarSoundPaused while enabled
     int gearChangeGeneration = 0;         // the newest gear change; older ones are superseded
 };
 

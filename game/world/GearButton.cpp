@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
+#include "game/audio/AudioController.h"
 #include "game/vehicle/Valtro_CarControllerV3.h"
 #include "game/world/LightCarController.h"
 
@@ -47,6 +48,7 @@ void GearButton::ShowChild(int index, bool shown) {
 }
 
 void GearButton::ChangeGear() {
+    if (AudioController* audio = AudioController::Instance()) audio->GearSound();
     Valtro_CarControllerV3* car = Car();
     if (!car) {
         // A scene error: the level always has its car. Nothing to switch.

@@ -5,6 +5,7 @@
 #include "engine/core/Device.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/audio/AudioController.h"
 #include "game/world/PlayerTag.h"
 
 namespace game {
@@ -14,6 +15,7 @@ void Mine::OnTriggerEnter(engine::Collider& other) {
     WorldLevelLink* level = UnshieldedLevel();
     if (!level) return;
     engine::Device::Vibrate();
+    if (AudioController* audio = AudioController::Instance()) audio->BlastSound();
     auto* body = other.GetGameObject().GetComponentInParent<engine::Rigidbody>();
     if (VELMORA_ASSERT(body, "a collider tagged Player has a rigid body above it")) {
         body->AddForce({0.0f, kBlastForce, 0.0f}, engine::ForceMode::Force);

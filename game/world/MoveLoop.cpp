@@ -10,6 +10,12 @@
 
 namespace game {
 
+MoveLoop::MoveLoop() {
+    RegisterInvokable("Moving", [this] { Moving(); });
+    RegisterInvokable("OnStartMove", [this] { OnStartMove(); });
+    RegisterInvokable("OnCompleteMove", [this] { OnCompleteMove(); });
+}
+
 void MoveLoop::Start() {
     if (loop) Moving();
 }

@@ -13,6 +13,10 @@ public:
     float endValue = 0.0f; // local height to move to
     float timer = 1.0f;    // seconds for one way
 
+    // Its operations can be keyed in a PlatformAnimator on the same object ("Moving", "OnStartMove",
+    // "OnCompleteMove").
+    MoveLoop();
+
     // Once before the first frame: a looping mover starts.
     void Start() override;
     // Tweens the local height to endValue over `timer` seconds (looping in yoyo fashion when `loop`).

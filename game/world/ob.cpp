@@ -31,13 +31,12 @@ void ob::EndStartCam(engine::GameObject* newTarget) {
     yMinLimit = 25.0f;
     yMaxLimit = 80.0f;
     constexpr float kSettleSeconds = 2.0f;
-    engine::Tweens::Float(
-        *this, [this] { return rotationXAxis; }, [this](float value) { rotationXAxis = value; }, 25.0f,
-        kSettleSeconds);
-    engine::Tweens::Float(
-        *this, [this] { return rotationYAxis; }, [this](float value) { rotationYAxis = value; }, rotY,
-        kSettleSeconds)
-        .OnComplete([this] { started = true; });
+    auto ease = [this](float& angle, float to) {
+        return engine::Tweens::Float(
+            *this, [&angle] { return angle; }, [&angle](float value) { angle = value; }, to, kSettleSeconds);
+    };
+    ease(rotationXAxis, 25.0f);
+    ease(rotationYAxis, rotY).OnComplete([this] { started = true; });
 }
 
 ob* ob::OfMainCamera(const engine::Scene& scene) {

@@ -2,6 +2,7 @@
 check that reruns them writes into a temporary one)."""
 
 import argparse
+import json
 import os
 
 REPOSITORY_DATA = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", "..", "data"))
@@ -13,3 +14,11 @@ def data_folder(description):
     parser.add_argument("--data", default=REPOSITORY_DATA,
                         help="the data folder to write into (default: the repository's data/)")
     return parser.parse_args().data
+
+
+def write_json(path, value):
+    """Writes `value` as indented JSON with a final newline, making the folders on the way."""
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        json.dump(value, f, indent=1)
+        f.write("\n")

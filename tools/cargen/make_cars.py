@@ -8,11 +8,10 @@ same mesh, one sub-mesh per material, so a car costs a handful of draw calls. Ru
     python3 tools/cargen/make_cars.py
 """
 
-import json
 import math
 import os
 
-from datafolder import data_folder
+from datafolder import data_folder, write_json
 
 # Sub-mesh order of every body mesh; the template's material list follows it.
 BODY_MATERIALS = ["Paint", "Glass", "Trim", "LampOff", "TailOff", "Plate", "Chrome", "Accent"]
@@ -619,13 +618,6 @@ def template(c):
                              "nearClipPlane": 0.1, "farClipPlane": 80}]},
         ],
     }
-
-
-def write_json(path, value):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        json.dump(value, f, indent=1)
-        f.write("\n")
 
 
 def main():

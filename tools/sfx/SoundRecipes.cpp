@@ -2,6 +2,7 @@
 // frequencies that fit a whole number of times into that, so they join without a click at any pitch.
 #include "tools/sfx/SoundRecipes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -265,6 +266,59 @@ Sound CounterTick() {
     return Render(0.03, 0.5f, [](double t) { return SineWave(2600.0 * t) * Decay(t, 0.004); });
 }
 
+// A soft two-note chime falling a fourth: a gentle "running low" notice rather than an alarm.
+Sound Reserve() {
+    return Bells(1.0, {{0.0, 72, 1.0f}, {0.18, 67, 1.0f}}, 0.6f);
+}
+
+// Another car's horn, two short honks: two detuned square tones through a boxy band-pass, like a horn's bell.
+Sound Traffic() {
+    Filter horn(Filter::Kind::BandPass, 900.0, 0.9);
+    return Render(0.7, 0.7f, [&](double t) {
+        const float tones = SquareWave(400.0 * t, 400.0 / kSampleRate) + SquareWave(500.0 * t, 500.0 / kSampleRate);
+        const float gate = Gate(t, 0.18, 0.01) + Gate(t - 0.26, 0.4, 0.015);
+        return horn.Process(tones) * gate;
+    });
+}
+
+// A card turned over: a short swish of filtered noise that brightens, then a soft tap as it lands.
+Sound OpenCard() {
+    Random random(101u);
+    Filter swish(Filter::Kind::BandPass, 1500.0, 1.2);
+    return Render(0.3, 0.6f, [&](double t) {
+        swish.SetCutoff(1500.0 + 4500.0 * std::min(1.0, t / 0.12));
+        const float air = swish.Process(random.Signed()) * Gate(t, 0.14, 0.03);
+        const float tap = 0.8f * SineWave(700.0 * t) * Decay(t - 0.13, 0.012) * (t > 0.13 ? 1.0f : 0.0f);
+        return air + tap;
+    });
+}
+
+// A laser-beam alarm: three fast rising whoops.
+Sound RayAlarm() {
+    double phase = 0.0;
+    return Render(0.9, 0.65f, [&](double t) {
+        const double within = std::fmod(t, 0.3);
+        phase += (700.0 + 1500.0 * within / 0.3) / kSampleRate;
+        return (SineWave(phase) + 0.25f * SineWave(3.0 * phase)) * Gate(within, 0.26, 0.01);
+    });
+}
+
+// The engine catching at once (no cranking): a key click, a quick rev and the fall to idle.
+Sound EngineOn() {
+    double firing = 0.0;
+    return Render(1.0, 0.8f, [&](double t) {
+        const float key = 0.5f * SineWave(2400.0 * t) * Decay(t, 0.006);
+        const double catchAt = 0.08;
+        const double since = t - catchAt;
+        const double rate = since < 0.0 ? 0.0 : 30.0 + 40.0 * std::exp(-since / 0.18) * std::min(1.0, since / 0.05);
+        firing += rate / kSampleRate;
+        double engine = 0.0;
+        for (int n = 1; n <= 12; ++n) engine += std::sin(kTwoPi * n * firing) / n;
+        const double caught = since < 0.0 ? 0.0 : std::min(1.0, since / 0.03);
+        return (key + static_cast<float>(caught * engine)) * Gate(t, 1.0, 0.2);
+    });
+}
+
 Sound MusicLevel() { return MusicLoop(LevelMusicStyle()); }
 
 Sound MusicGarage() { return MusicLoop(GarageMusicStyle()); }
@@ -287,6 +341,11 @@ const SoundRecipe kSounds[] = {
     {"EngineStart", "engine start at the beginning of a level", &EngineStart},
     {"Whoosh", "garage entrance", &Whoosh},
     {"CounterTick", "counter tick", &CounterTick},
+    {"Reserve", "a gentle running-low notice", &Reserve},
+    {"Traffic", "another car's horn", &Traffic},
+    {"OpenCard", "a card turned over", &OpenCard},
+    {"RayAlarm", "laser-beam alarm", &RayAlarm},
+    {"EngineOn", "the engine catching at once, without cranking", &EngineOn},
     {"MusicLevel", "level music (loop)", &MusicLevel},
     {"MusicGarage", "garage music (loop)", &MusicGarage},
 };

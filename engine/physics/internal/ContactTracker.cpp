@@ -18,6 +18,13 @@ std::uint32_t PartyId(const ColliderRecord& record) { return record.body ? recor
 
 std::uint64_t Key(std::uint32_t low, std::uint32_t high) { return (static_cast<std::uint64_t>(low) << 32) | high; }
 
+// A party being destroyed reads as gone to handles, yet exists until its removal, which ends its pairs: the
+// other party still hears them end, and SendTo skips the departing one.
+template <typename T>
+T* StillThere(const Ref<T>& party) {
+    return static_cast<T*>(RefTable::FindForRemoval(party.Id()));
+}
+
 glm::vec3 PreStepVelocity(const ColliderRecord& record) {
     return record.body ? ToGlm(record.body->preStepVelocity) : glm::vec3(0.0f);
 }
@@ -220,11 +227,11 @@ void ContactTracker::Dispatch() {
 }
 
 void ContactTracker::Deliver(Event& event) {
-    Collider* colliderA = event.colliderA.Get();
-    Collider* colliderB = event.colliderB.Get();
+    Collider* colliderA = StillThere(event.colliderA);
+    Collider* colliderB = StillThere(event.colliderB);
     if (!colliderA || !colliderB) return;
-    Rigidbody* bodyA = event.bodyA.Get();
-    Rigidbody* bodyB = event.bodyB.Get();
+    Rigidbody* bodyA = StillThere(event.bodyA);
+    Rigidbody* bodyB = StillThere(event.bodyB);
     switch (event.type) {
         case EventType::TriggerEnter:
         case EventType::TriggerExit: {

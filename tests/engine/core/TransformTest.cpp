@@ -1,6 +1,7 @@
 // Transform maths: Euler angles, world placement through parents, re-parenting and change tracking.
 #include <gtest/gtest.h>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -68,6 +69,19 @@ TEST_F(TransformTest, WorldPlacementAndReparenting) {
     car.SetParent(&platform, false);
     ExpectNear(car.GetLocalPosition(), {12, 4, 0});
     ExpectNear(car.GetPosition(), platform.TransformPoint({12, 4, 0}));
+}
+
+TEST_F(TransformTest, AParentThatWouldMakeACycleIsAssertedAndRefused) {
+    Transform& root = scene->CreateGameObject("Root")->GetTransform();
+    Transform& child = scene->CreateGameObject("Child", &root)->GetTransform();
+    Transform& grandchild = scene->CreateGameObject("Grandchild", &child)->GetTransform();
+    AssertCapture capture;
+    root.SetParent(&grandchild);
+    root.SetParent(&root);
+    EXPECT_EQ(capture.Count(), 2);
+    EXPECT_EQ(root.GetParent(), nullptr);
+    EXPECT_EQ(grandchild.GetParent(), &child);
+    EXPECT_EQ(root.GetChildCount(), 1);
 }
 
 TEST_F(TransformTest, LookAtPointsForwardAtTheTarget) {

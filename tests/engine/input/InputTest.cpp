@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/core/Device.h"
 #include "engine/input/Input.h"
@@ -90,6 +91,15 @@ TEST_F(InputTest, ATouchGoesThroughItsPhasesInScreenPixels) {
     EXPECT_FLOAT_EQ(Input::GetTouch(0).startPosition.y, 400.0f);
     Frame();
     EXPECT_EQ(Input::TouchCount(), 0);
+}
+
+TEST_F(InputTest, ATouchIndexOutOfRangeIsAssertedAndReadsAsAnEmptyTouch) {
+    Frame({Finger(SDL_FINGERDOWN, 42, 100, 100)});
+    AssertCapture capture;
+    for (int index : {-1, 1}) {
+        EXPECT_EQ(Input::GetTouch(index).position, glm::vec2(0.0f)) << index << ": not the real touch at (100, 400)";
+    }
+    EXPECT_EQ(capture.Count(), 2);
 }
 
 TEST_F(InputTest, ATapWithinOneFrameStillShowsBeganThenEnded) {

@@ -186,9 +186,9 @@ TEST_F(WheelTest, PhysicsComponentsLoadFromAPrefab) {
         {"type": "WheelCollider", "radius": 0.3, "suspensionDistance": 0.15,
          "suspensionSpring": {"spring": 20000, "damper": 2000, "targetPosition": 0.4},
          "forwardFriction": {"extremumSlip": 0.25, "stiffness": 1.2}}]}]})";
-    std::string error;
-    std::shared_ptr<Prefab> prefab = Prefab::Parse(text, "Kart", error);
-    ASSERT_TRUE(prefab) << error;
+    Result<std::shared_ptr<Prefab>> parsed = Prefab::Parse(text, "Kart");
+    ASSERT_TRUE(parsed) << parsed.Failure().message;
+    std::shared_ptr<Prefab> prefab = parsed.Take();
     GameObject* kart = Resources::Instantiate(*prefab, *scene);
     ASSERT_TRUE(kart);
     Rigidbody* body = kart->GetComponent<Rigidbody>();

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/Tweens.h"
@@ -293,6 +294,19 @@ TEST_F(TweenTiming, ZeroDurationCompletesOnItsFirstStep) {
     Step();
     EXPECT_FLOAT_EQ(X(Item()), 3.0f);
     EXPECT_EQ(completions, 1);
+}
+
+TEST(TweensWithoutAnEngine, AreAssertedAndNeverRun) {
+    ASSERT_EQ(Engine::Current(), nullptr);
+    Scene loose("Loose", 0);
+    Transform& item = loose.CreateGameObject("Item")->GetTransform();
+    AssertCapture capture;
+    Tweens::MoveLocalX(item, 5.0f, 0.25f);
+    EXPECT_EQ(capture.Count(), 1);
+    EXPECT_TRUE(capture.Contains("without a running engine")) << capture.Text();
+    Engine engine;
+    engine.RunFrames(4, 0.25f);
+    EXPECT_FLOAT_EQ(item.GetLocalPosition().x, 0.0f) << "no engine's frames advance it";
 }
 
 }  // namespace

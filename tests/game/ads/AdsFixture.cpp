@@ -68,7 +68,6 @@ void AdsFixture::TearDown() {
     AdsController::OnRewardLoaded.Clear();
     AdsController::OnRewardComplete.Clear();
     AdsController::OnInterComplete.Clear();
-    AdsController::OnGameSoundMuted.Clear();
     recorder = nullptr;
     installed.reset();
     engine::KeyValueStore::ResetDefault();

@@ -11,6 +11,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "game/analytics/AdsStartLink.h"
+#include "game/audio/AudioController.h"
 #include "game/core/AdsLink.h"
 #include "game/core/GameController.h"
 #include "game/core/RemoteConfig.h"
@@ -63,7 +64,8 @@ TEST_F(Controller, AdMobCallbacksReachTheControllerOnTheMainThreadAFrameLater) {
     const std::thread::id main = std::this_thread::get_id();
     std::atomic<int> offMain{0};
     std::vector<bool> muted;
-    engine::Subscription sound(AdsController::OnGameSoundMuted, [&](bool mute) {
+    engine->GetSceneManager().GetPersistentScene().CreateGameObject("AudioController")->AddComponent<AudioController>();
+    engine::Subscription sound(AudioController::CarSoundPaused, [&](bool mute) {
         if (std::this_thread::get_id() != main) ++offMain;
         muted.push_back(mute);
     });

@@ -19,6 +19,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRegistration.h"
 #include "game/analytics/AnalyticsComponents.h"
+#include "game/audio/AudioComponents.h"
 #include "game/core/AdsLink.h"
 #include "engine/core/Link.h"
 #include "game/core/AnalyticsLink.h"
@@ -71,6 +72,7 @@ protected:
     void SetUp() override {
         CoreFixture::SetUp();
         engine::RegisterUiComponents();
+        AudioComponents::Register();  // SplashScene's file holds the AudioController
         SplashScene::Register(engine.GetSceneManager());
         dev::GarageScene::Register(engine.GetSceneManager());
         // The splash scene holds the SDK start-up too.

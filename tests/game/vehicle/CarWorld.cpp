@@ -86,10 +86,10 @@ Valtro_CarControllerV3* CarWorld::SpawnEdited(const std::string& name,
     std::ifstream file(engine::Resources::GetDataRoot() / "Car" / (name + ".json"));
     nlohmann::json value = nlohmann::json::parse(file);
     edit(value);
-    std::string error;
-    const std::shared_ptr<engine::Prefab> prefab = engine::Prefab::Parse(value.dump(), name + " (edited)", error);
-    EXPECT_NE(prefab, nullptr) << error;
-    if (!prefab) return nullptr;
+    engine::Result<std::shared_ptr<engine::Prefab>> parsed = engine::Prefab::Parse(value.dump(), name + " (edited)");
+    EXPECT_TRUE(parsed.Ok()) << (parsed.Ok() ? "" : parsed.Failure().message);
+    if (!parsed.Ok()) return nullptr;
+    const std::shared_ptr<engine::Prefab> prefab = parsed.Take();
     engine::GameObject* object = engine::Resources::Instantiate(*prefab, *engine.GetSceneManager().GetActiveScene());
     car = object ? object->GetComponent<Valtro_CarControllerV3>() : nullptr;
     body = object ? object->GetComponent<engine::Rigidbody>() : nullptr;

@@ -6,6 +6,12 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Resources.h"
+#include "game/audio/AudioController.h"
+#include "game/core/GameController.h"
+#include "game/core/PlayerModel.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
@@ -214,6 +220,13 @@ TEST_F(DrivingControlsTest, AChoiceBeyondTheListKeepsTheDefaultPicture) {
 }
 
 TEST_F(DrivingControlsTest, TwoGearClicksGoToReverseAndBack) {
+    // The sound player starts with the run's profile, which the bootstrap holds.
+    auto* bootstrap = engine.GetSceneManager().GetPersistentScene().CreateGameObject("GameController")->AddComponent<GameController>();
+    bootstrap->SetEnabled(false);
+    bootstrap->_player = std::make_shared<PlayerModel>();
+    auto* audio = engine.GetSceneManager().GetPersistentScene().CreateGameObject("AudioController")->AddComponent<AudioController>();
+    audio->gearSound = engine::Resources::Load<engine::AudioClip>("Sounds/GearShift");
+    ASSERT_TRUE(audio->gearSound);
     Build();
     WaitForEngine();
     engine::GameObject& reverseLight = car->GetTransform().Find("Lights/ReverseLight")->GetGameObject();
@@ -222,6 +235,8 @@ TEST_F(DrivingControlsTest, TwoGearClicksGoToReverseAndBack) {
     EXPECT_FALSE(rearView.IsActiveSelf()) << "the car's rear view starts hidden";
 
     Tap("Flip/Pedals/GearButton");
+    ASSERT_TRUE(audio->EffectsSource);
+    EXPECT_EQ(audio->EffectsSource->GetClip(), audio->gearSound) << "each click plays the gear sound";
     EXPECT_TRUE(reverseLight.IsActiveSelf());
     EXPECT_TRUE(rearView.IsActiveSelf());
     EXPECT_TRUE(Shown("RearViewFrame"));

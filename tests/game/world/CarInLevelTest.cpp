@@ -1,17 +1,25 @@
 // The level world with a real car: the camera pivot's opening sweep and view-blocking rule, and a turning
 // platform that carries the car's root.
+#include <algorithm>
+
 #include <glm/geometric.hpp>
 
 #include "FakeWorldLevel.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "game/audio/AudioComponents.h"
+#include "game/audio/AudioController.h"
 #include "game/vehicle/Valtro_CarControllerV3.h"
 #include "game/world/Desi_valtro.h"
+#include "game/world/FinishPoint.h"
+#include "game/world/Mine.h"
 #include "game/world/PlatformAnimator.h"
 #include "game/world/Rotator.h"
 #include "game/world/ob.h"
@@ -25,6 +33,7 @@ class CarInLevelTest : public CarWorld {
 protected:
     void SetUp() override {
         CarWorld::SetUp();
+        AudioComponents::Register();
         scene = engine.GetSceneManager().GetActiveScene();
         level = scene->CreateGameObject("Level")->AddComponent<FakeWorldLevel>();
         clock = level->GetGameObject().AddComponent<FakeLevel>();
@@ -117,7 +126,7 @@ TEST_F(CarInLevelTest, ATurningPlatformCarriesTheCarRoot) {
     table->AddComponent<engine::BoxCollider>()->size = {8, 0.1f, 8};
     table->AddComponent<engine::Rigidbody>()->isKinematic = true;
     auto* animator = table->AddComponent<PlatformAnimator>();
-    animator->keys = {{0.0f, {0, 0.05f, 0}, {0, 0, 0}}, {4.0f, {0, 0.05f, 0}, {0, 90, 0}}};
+    animator->keys = {{0.0f, {0, 0.05f, 0}, {0, 0, 0}, ""}, {4.0f, {0, 0.05f, 0}, {0, 90, 0}, ""}};
     animator->SetEnabled(false);
     // The wheels touch nothing (they are rays), so the pad is a stop block the car's nose runs into.
     engine::GameObject* pad = scene->CreateGameObject("Pad", &table->GetTransform());
@@ -137,6 +146,48 @@ TEST_F(CarInLevelTest, ATurningPlatformCarriesTheCarRoot) {
     EXPECT_NEAR(table->GetTransform().GetEulerAngles().y, 90.0f, 1e-3f);
     EXPECT_NEAR(car->GetTransform().GetEulerAngles().y, 90.0f, 3.0f) << "the car turned with the table";
     EXPECT_GT(car->GetTransform().GetPosition().x, 0.5f) << "and was carried round with it";
+}
+
+TEST_F(CarInLevelTest, TheSlotPlaysTheParkingJingleOnceAndAMineTheBlast) {
+    WithProfile();
+    engine::GameObject* audioObject = engine::Resources::Instantiate("Audio/AudioController");
+    ASSERT_NE(audioObject, nullptr);
+    Seconds(0.1);
+    auto* audio = audioObject->GetComponent<AudioController>();
+    engine::AudioSource* effects = audio->EffectsSource.Get();
+    ASSERT_NE(effects, nullptr);
+
+    engine::GameObject* slot = scene->CreateGameObject("Slot");
+    slot->GetTransform().SetPosition({0, 0.5f, 0});
+    auto* box = slot->AddComponent<engine::BoxCollider>();
+    box->size = {3, 1, 6};
+    box->isTrigger = true;
+    slot->AddComponent<FinishPoint>();
+    Spawn();
+    Seconds(0.5);
+    EXPECT_EQ(level->completes, 1);
+    EXPECT_EQ(effects->GetClip(), audio->park);
+    EXPECT_TRUE(effects->IsPlaying());
+    audio->StopSound();
+    body->SetKinematic(false);
+    car->GetTransform().SetPosition({0, 3, 0});  // lifted out and dropped back in
+    Seconds(1.5);
+    EXPECT_EQ(level->completes, 1);
+    EXPECT_FALSE(effects->IsPlaying()) << "the jingle plays once";
+
+    car->GetTransform().SetPosition({10, 0.1f, 0});
+    Seconds(1.5);  // settles beside the slot; the mine is laid under it at rest
+    engine::GameObject* mine = scene->CreateGameObject("Mine");
+    mine->GetTransform().SetPosition({10, 0.25f, 0});
+    auto* trigger = mine->AddComponent<engine::BoxCollider>();
+    trigger->size = {1, 0.5f, 1};
+    trigger->isTrigger = true;
+    mine->AddComponent<Mine>();
+    float fastestUp = 0.0f;
+    Drive(0.5, [&](Valtro_CarControllerV3&) { fastestUp = std::max(fastestUp, body->GetVelocity().y); });
+    EXPECT_EQ(level->fails, 1);
+    EXPECT_EQ(effects->GetClip(), audio->blastSound);
+    EXPECT_GT(fastestUp, 2.0f) << "and blows the car up";
 }
 
 }  // namespace

@@ -96,7 +96,7 @@ TEST_F(HazardTest, ALiftCarriesTheCarUpWithItsPlatformAndGoesOutOfUse) {
     platform->GetTransform().SetLocalPosition({0, 0.1f, 0});
     platform->AddComponent<engine::Rigidbody>()->isKinematic = true;
     auto* animator = platform->AddComponent<PlatformAnimator>();
-    animator->keys = {{0.0f, {0, 0.1f, 0}, {0, 0, 0}}, {2.0f, {0, 3.1f, 0}, {0, 0, 0}}};
+    animator->keys = {{0.0f, {0, 0.1f, 0}, {0, 0, 0}, ""}, {2.0f, {0, 3.1f, 0}, {0, 0, 0}, ""}};
     animator->SetEnabled(false);
     engine::GameObject* pad = scene->CreateGameObject("Pad", &platform->GetTransform());
     pad->GetTransform().SetLocalPosition({0, 0.15f, 0});
@@ -163,6 +163,52 @@ TEST_F(HazardTest, TheMoverHoldsTheCarWhileMovingAndReleasesOnlyACarRidingOnIt) 
     EXPECT_EQ(rider->GetTransform().GetParent(), nullptr);
     EXPECT_NEAR(rider->GetTransform().GetPosition().y, 7.0f, 1e-5f) << "keeps its world placement";
     EXPECT_EQ(crate->GetTransform().GetParent(), &moverObject->GetTransform());
+}
+
+TEST_F(HazardTest, AKeyedMoverHoldsTheCarForItsWayUpAndThenLetsItGo) {
+    engine::GameObject* deck = scene->CreateGameObject("Deck");
+    auto* mover = deck->AddComponent<MoveLoop>();
+    mover->endValue = 3.0f;
+    mover->timer = 2.0f;
+    auto* animator = deck->AddComponent<PlatformAnimator>();
+    animator->moves = false;
+    animator->keys = {{0.0f, {}, {}, "OnStartMove"}, {0.0f, {}, {}, "Moving"}, {2.0f, {}, {}, "OnCompleteMove"}};
+    animator->SetEnabled(false);
+    engine::GameObject* rider = scene->CreateGameObject("CarRoot", &deck->GetTransform());
+    rider->SetActive(false);
+    rider->AddComponent<Valtro_CarControllerV3>();
+    Seconds(1.0f);
+    EXPECT_EQ(level->pauses, 0) << "nothing until the animation is enabled";
+
+    animator->SetEnabled(true);
+    EXPECT_EQ(level->pauses, 1);
+    Seconds(1.0f);
+    EXPECT_GT(deck->GetTransform().GetLocalPosition().y, 1.0f);
+    EXPECT_EQ(level->releases, 0);
+    Seconds(1.1f);
+    EXPECT_NEAR(deck->GetTransform().GetLocalPosition().y, 3.0f, 1e-3f);
+    EXPECT_EQ(level->releases, 1);
+    EXPECT_EQ(rider->GetTransform().GetParent(), nullptr);
+    Seconds(3.0f);
+    EXPECT_EQ(level->pauses, 1) << "played once";
+    EXPECT_EQ(level->releases, 1);
+}
+
+TEST_F(HazardTest, ALoopingAnimationCallsEachKeyedMessageOncePerTurn) {
+    engine::GameObject* table = scene->CreateGameObject("Table");
+    auto* mover = table->AddComponent<MoveLoop>();
+    auto* animator = table->AddComponent<PlatformAnimator>();
+    animator->SetEnabled(false);
+    animator->loop = true;
+    animator->keys = {{0.0f, {}, {0, 0, 0}, "OnStartMove"}, {1.0f, {}, {0, 360, 0}, "OnCompleteMove"}};
+    (void)mover;
+    animator->SetEnabled(true);
+    Seconds(3.5f);
+    ASSERT_GT(animator->PlayedSeconds(), 3.4f);
+    EXPECT_EQ(level->pauses, 4) << "at 0, 1, 2 and 3 s: each turn starts as the last one ends";
+    EXPECT_EQ(level->releases, 3);
+    const float turn = std::fmod(animator->PlayedSeconds(), 1.0f) * 360.0f;
+    EXPECT_NEAR(table->GetTransform().GetLocalEulerAngles().y, turn, 0.5f) << "a full turn a second";
 }
 
 TEST_F(HazardTest, RotateTurnsAboutTheWorldVerticalAtAHundredDegreesASecondKeepingItsTilt) {

@@ -10,6 +10,7 @@
 #include <glm/vec3.hpp>
 
 #include "FakeWorldLevel.h"
+#include "engine/audio/AudioResources.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -38,6 +39,7 @@ protected:
     // `sceneName`: the name the scene loads under (the camera pivot acts in "MainScene" only).
     void Open(const std::string& sceneName = "Level") {
         engine::RegisterPhysicsComponents();
+        engine::RegisterAudioResources();  // the orbit camera reads the vehicle settings, which name sounds
         engine::RenderModule::Register();
         WorldComponents::Register();
         engine.GetSceneManager().Register(sceneName, 0, [](engine::Scene&) {});

@@ -4,19 +4,13 @@
 camera without casting a collider), and the light props a car knocks aside ("GameItem/Props/Cone",
 "GameItem/Props/Barrier"), each an obstacle that counts a hit; with their materials under
 data/Materials/GameItem/.
-Run from the repository root: python3 tools/itemgen/make_items.py
-Check that the committed files match: python3 tools/itemgen/make_items.py --check
+Run from the repository root: python3 tools/cargen/make_items.py
 """
 
-import argparse
-import filecmp
-import json
 import os
-import sys
-import tempfile
 
-REPOSITORY_DATA = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", "..", "data"))
-OWNED_FOLDERS = ["GameItem", "Materials/GameItem"]
+from datafolder import data_folder, write_json
+
 LARGEST_SLOT_COUNT = 12
 
 # Segments of a digit WIDTH wide and LENGTH long on the ground (x right, z away from the reader), bars BAR wide.
@@ -76,13 +70,6 @@ def light_prop(name, mesh, material, size, mass, band_material, band_height):
             "children": [band]}
 
 
-def write_json(path, value):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        json.dump(value, f, indent=1)
-        f.write("\n")
-
-
 def write_all(data):
     for name, value in MATERIALS.items():
         write_json(os.path.join(data, "Materials", "GameItem", name + ".material"), value)
@@ -96,44 +83,9 @@ def write_all(data):
                light_prop("Barrier", "Builtin/Box", m("Barrier"), (1.2, 0.8, 0.3), 12.0, m("BarrierBand"), 0.1))
 
 
-def files_under(root):
-    found = set()
-    for folder, _, names in os.walk(root):
-        for name in names:
-            found.add(os.path.relpath(os.path.join(folder, name), root))
-    return found
-
-
-def check():
-    """Rewrites everything into a temporary folder and names each committed file that differs or is extra."""
-    problems = []
-    with tempfile.TemporaryDirectory(prefix="velmora-itemgen-") as fresh:
-        write_all(fresh)
-        written = files_under(fresh)
-        for path in sorted(written):
-            committed = os.path.join(REPOSITORY_DATA, path)
-            if not os.path.exists(committed) or not filecmp.cmp(os.path.join(fresh, path), committed, shallow=False):
-                problems.append("differs from its generator or is missing: data/" + path)
-        for folder in OWNED_FOLDERS:
-            for path in sorted(files_under(os.path.join(REPOSITORY_DATA, folder))):
-                if os.path.join(folder, path) not in written:
-                    problems.append("no generator writes it: data/" + os.path.join(folder, path))
-    for problem in problems:
-        print(problem)
-    print("%d problem(s) in %d generated files" % (len(problems), len(written)))
-    return 1 if problems else 0
-
-
 def main():
-    parser = argparse.ArgumentParser(description="Writes the level items under data/GameItem/.")
-    parser.add_argument("--data", default=REPOSITORY_DATA, help="the data folder to write into")
-    parser.add_argument("--check", action="store_true", help="compare the committed files with the generator")
-    arguments = parser.parse_args()
-    if arguments.check:
-        return check()
-    write_all(arguments.data)
-    return 0
+    write_all(data_folder("Writes the slot number markers and light props under data/GameItem/."))
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    main()

@@ -1,0 +1,17 @@
+// The interface module's component registrations.
+#include "game/ui/UiComponents.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "game/ui/pupSetting.h"
+
+namespace game {
+
+void UiComponents::Register() {
+    static const bool registered = [] {
+        engine::ComponentRegistry::Get().Add<pupSetting>("pupSetting");
+        return true;
+    }();
+    (void)registered;
+}
+
+}  // namespace game

@@ -1,0 +1,12 @@
+// Registers the interface module's component types under the names scene files use.
+#pragma once
+
+namespace game {
+
+class UiComponents {
+public:
+    // "pupSetting". Registers once per process.
+    static void Register();
+};
+
+}  // namespace game
