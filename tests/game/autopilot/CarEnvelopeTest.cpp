@@ -58,10 +58,9 @@ TEST_F(CarEnvelopeTest, EveryTemplateFitsInsideTheEnvelope) {
 }
 
 TEST_F(CarEnvelopeTest, ATemplateWithoutWheelsIsRefusedWithAReason) {
-    std::string error;
-    const auto prefab = engine::Prefab::Parse(R"({"name": "Cart", "children": [{"name": "ColliderBox"}]})", "cart", error);
-    ASSERT_TRUE(prefab) << error;
-    const engine::Result<CarMeasure> car = MeasureCar(prefab->roots.front());
+    const auto prefab = engine::Prefab::Parse(R"({"name": "Cart", "children": [{"name": "ColliderBox"}]})", "cart");
+    ASSERT_TRUE(prefab) << prefab.Failure().message;
+    const engine::Result<CarMeasure> car = MeasureCar(prefab.Get()->roots.front());
     ASSERT_FALSE(car);
     EXPECT_NE(car.Failure().message.find("Cart"), std::string::npos);
 }
