@@ -5,6 +5,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/SceneManager.h"
 #include "engine/physics/PhysicsComponents.h"
+#include "game/audio/AudioComponents.h"
 #include "game/core/CoreComponents.h"
 #include "game/core/LocalConfig.h"
 #include "game/core/SceneFile.h"
@@ -12,6 +13,7 @@
 #include "game/level/pupComplete.h"
 #include "game/level/pupFail.h"
 #include "game/level/pupPause.h"
+#include "game/ui/UiComponents.h"
 #include "game/vehicle/VehicleComponents.h"
 #include "game/world/WorldComponents.h"
 
@@ -33,8 +35,10 @@ void MainScene::Register(engine::SceneManager& scenes) {
     engine::RegisterPhysicsComponents();
     engine::RegisterAudioResources();
     CoreComponents::Register();
+    AudioComponents::Register();
     VehicleComponents::Register();
     WorldComponents::Register();
+    UiComponents::Register();
     LevelComponents::Register();
     scenes.Register(LocalConfig::sceneName[2], 2, SceneFile::Builder(ResourcePath));
 }

@@ -24,6 +24,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "game/analytics/LogController.h"
+#include "game/audio/AudioController.h"
 #include "game/core/GameController.h"
 #include "game/core/GarageHelper.h"
 #include "game/core/LevelHelper.h"
@@ -101,11 +102,13 @@ void LevelController::OnEnable() {
     if (Instance() != this) return;
     engine::Link<WorldLevelLink>::Provide(this, this);
     engine::Link<VehicleLevelLink>::Provide(this, this);
+    engine::Link<SettingsLevelLink>::Provide(this, this);
 }
 
 void LevelController::OnDisable() {
     engine::Link<WorldLevelLink>::Withdraw(this);
     engine::Link<VehicleLevelLink>::Withdraw(this);
+    engine::Link<SettingsLevelLink>::Withdraw(this);
 }
 
 void LevelController::Start() {
@@ -133,6 +136,7 @@ void LevelController::Start() {
         }
         PrepareLevel(_player->currentLevel);
     }
+    if (AudioController* audio = AudioController::Instance()) audio->MusicMainGame();
     LevelAds::Banner(true);
     const float aspect = static_cast<float>(engine::Device::ScreenWidth()) / static_cast<float>(engine::Device::ScreenHeight());
     if (aspect < 1.7777778f) {
@@ -200,6 +204,7 @@ void LevelController::LoadLevel(int32_t levelId) {
 }
 
 void LevelController::StartLevel() {
+    if (AudioController* audio = AudioController::Instance()) audio->EngineStart();
     if (Valtro_CarControllerV3* controller = Car ? Car->GetComponent<Valtro_CarControllerV3>() : nullptr) {
         controller->StartEngine();
     }
@@ -214,12 +219,15 @@ void LevelController::StartClockAtFirstThrottle() {
 void LevelController::HideDriveTypeSwitch() { SetShown(btnChangeDriveType.Get(), false); }
 
 void LevelController::CrashCar() {
+    AudioController* audio = AudioController::Instance();
     if (hit_counter <= 0) {
+        if (audio) audio->CarHit();
         FailLevel();
         return;
     }
     --hit_counter;
     ShowNumber(hit_counter_text.Get(), std::to_string(hit_counter));
+    if (audio) audio->AlertBuzzer();
 }
 
 void LevelController::FailLevel() {
@@ -235,6 +243,7 @@ engine::Routine LevelController::ShowFail() {
     co_await engine::WaitForSeconds(1.0);
     PauseCar(true);
     co_await engine::WaitForSeconds(1.0);
+    if (AudioController* audio = AudioController::Instance()) audio->GameOver();
     if (!LevelFlow::InterDue(_player.get())) {
         co_await engine::WaitForSeconds(0.5);
         ShowPopupFail();
@@ -249,6 +258,7 @@ void LevelController::CompleteLevel() {
     if (isComplete) return;
     isComplete = true;
     countTime = false;
+    if (AudioController* audio = AudioController::Instance()) audio->Complete();
     SetShown(IngameCanvas.Get(), false);
     if (_player) _log->LevelSuccess(_player->currentMode, _player->currentLevel, _player->currentCar, 3);
     StartRoutine("ShowComplete", 0.0f);
@@ -298,6 +308,7 @@ void LevelController::PauseCar(bool isPause) {
 }
 
 void LevelController::OnPauseLevel() {
+    if (AudioController* audio = AudioController::Instance()) audio->Click();
     countTime = false;
     PauseCar(true);
     SetShown(IngameCanvas.Get(), false);
@@ -305,6 +316,7 @@ void LevelController::OnPauseLevel() {
 }
 
 void LevelController::OnSetting() {
+    if (AudioController* audio = AudioController::Instance()) audio->Click();
     countTime = false;
     PauseCar(true);
     SetShown(IngameCanvas.Get(), false);

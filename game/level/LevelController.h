@@ -12,6 +12,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SingleInstance.h"
 #include "game/core/DriveMobile.h"
+#include "game/ui/SettingsLevelLink.h"
 #include "game/vehicle/VehicleLevelLink.h"
 #include "game/world/WorldLevelLink.h"
 
@@ -36,7 +37,8 @@ struct PlayerModel;
 class LevelController : public engine::Component,
                         public engine::SingleInstance<LevelController>,
                         public WorldLevelLink,
-                        public VehicleLevelLink {
+                        public VehicleLevelLink,
+                        public SettingsLevelLink {
 public:
     LevelController();
     ~LevelController() override;
@@ -66,7 +68,7 @@ public:
 
     static void DescribeFields(engine::FieldList<LevelController>& fields);
 
-    // Claims the instance; provides the world's and the car's links while enabled.
+    // Claims the instance; provides the world's, the car's and the settings popup's links while enabled.
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
@@ -92,11 +94,12 @@ public:
 
     void OnPauseLevel();
     void OnSetting();
-    void ResumeLevel();
+    // SettingsLevelLink (the pause popup's Resume calls it too).
+    void ResumeLevel() override;
     // Revive after a failure: full hits, 15 s back, the shield for 3 more seconds.
     void ContinueLevel();
     void EndShield();
-    void ChangeDriveType(DriveMobile driveMobile);
+    void ChangeDriveType(DriveMobile driveMobile) override;
     void OnChangeDriveType();
     void ShowPopupWin();
     void ShowPopupFail();

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "game/audio/AudioController.h"
 #include "game/core/GameController.h"
 #include "game/core/LocalConfig.h"
 #include "game/core/PlayerModel.h"
@@ -18,6 +19,10 @@ std::shared_ptr<PlayerModel> LevelFlow::Player() {
 
 bool LevelFlow::InterDue(const PlayerModel* player) {
     return player && player->remoteConfig && player->completeCount >= player->remoteConfig->StartInter;
+}
+
+void LevelFlow::Click() {
+    if (AudioController* audio = AudioController::Instance()) audio->Click();
 }
 
 void LevelFlow::ShowLoading(engine::GameObject* loading) {

@@ -18,6 +18,8 @@ public:
     [[nodiscard]] static std::shared_ptr<PlayerModel> Player();
     // The profile has finished at least StartInter levels: leaving a level asks for an interstitial first.
     [[nodiscard]] static bool InterDue(const PlayerModel* player);
+    // The click sound of the popups' buttons, when the sound player exists.
+    static void Click();
     // Shows the loading popup, when the scene has one.
     static void ShowLoading(engine::GameObject* loading);
     // Loads the active scene again by its build index: the level controller then plays the profile's level.

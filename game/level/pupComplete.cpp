@@ -176,6 +176,7 @@ void pupComplete::ActiveButton() {
 
 void pupComplete::OnRestart() {
     LevelFlow::ShowLoading(Loading.Get());
+    LevelFlow::Click();
     if (_player) {
         _player->currentLevel = currentLevel;
         if (_log) _log->LevelRestart(_player->currentMode, _player->currentLevel, _player->currentCar);
@@ -184,6 +185,7 @@ void pupComplete::OnRestart() {
 }
 
 void pupComplete::OnNext() {
+    LevelFlow::Click();
     if (!_player || _player->showRate || currentLevel != LocalConfig::levelRate || !Rate) {
         LevelFlow::ShowLoading(Loading.Get());
         LevelFlow::ReloadLevel();

@@ -40,6 +40,7 @@ void pupFail::OnHidden() {
 
 void pupFail::OnSkipLevel() {
     _adType = ADTYPE::SKIP_LEVEL;
+    LevelFlow::Click();
     LevelAds::Reward("Skip_level");
 }
 
@@ -61,6 +62,7 @@ void pupFail::SkipSuccess() {
 
 void pupFail::Restart() {
     LevelFlow::ShowLoading(Loading.Get());
+    LevelFlow::Click();
     if (_player && _log) _log->LevelRestart(_player->currentMode, _player->currentLevel, _player->currentCar);
     LevelFlow::ReloadLevel();
 }

@@ -47,11 +47,13 @@ void pupPause::OnShown() {
 void pupPause::OnHidden() { LevelAds::AdmobBanner(false); }
 
 void pupPause::Resume() {
+    LevelFlow::Click();
     if (LevelController* level = LevelController::Instance()) level->ResumeLevel();
 }
 
 void pupPause::Restart() {
     LevelFlow::ShowLoading(Loading.Get());
+    LevelFlow::Click();
     const std::shared_ptr<PlayerModel> player = LevelFlow::Player();
     if (player && _log) _log->LevelRestart(player->currentMode, player->currentLevel, player->currentCar);
     if (LevelFlow::InterDue(player.get())) {
@@ -63,6 +65,7 @@ void pupPause::Restart() {
 
 void pupPause::Home() {
     LevelFlow::ShowLoading(Loading.Get());
+    LevelFlow::Click();
     if (GameController* bootstrap = GameController::Instance()) bootstrap->showPopup = GaragePopup::NONE;
     if (LevelFlow::InterDue(LevelFlow::Player().get())) {
         LevelAds::Inter("Pause_home", [] { LevelFlow::LoadGarage(); });

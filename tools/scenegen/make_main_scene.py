@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the level scene data/Scenes/MainScene.json: the bootstrap, light and orbit camera, the level
 controller, the in-level canvas (level label, hit counter, drive-type switch, settings and pause buttons, and
-the driving controls "UI/DrivingControls") and the popups (results, fail, pause, settings, loading), laid out
+the driving controls "UI/DrivingControls") and the popups (results, fail, pause, loading, and the settings
+popup "UI/Popups/pupSetting"), laid out
 on a 1920 x 1080 reference canvas. Buttons call the scene's own components by name, so the widgets live in the
 scene file with the components they call.
 Run from the repository root: python3 tools/scenegen/make_main_scene.py
@@ -198,12 +199,6 @@ def pause_popup():
                           for (name, x, color, label, icon), anchor in zip(buttons, anchors)])], component)
 
 
-def setting_popup():
-    return popup("Setting", "Settings", (1000, 560), [
-        button_row(420, [button("Close", rect(size=(380, 130)), GREEN, "Close", (LEVEL, "LevelController", "ResumeLevel"),
-                                "UI/Icons/Check")])])
-
-
 def loading_popup():
     return node("Loading", [stretch(), image("#0b0f15", raycast=True),
                             {"type": "pupLoading", "timerLoad": False, "txtLoading": ref(POPUPS + "/Loading/Text")}],
@@ -214,7 +209,7 @@ def scene():
     controller = {
         "type": "LevelController", "countTime": False, "shield": False,
         "IngameCanvas": ref("IngameCanvas"), "Complete": ref(POPUPS + "/Complete"), "Fail": ref(POPUPS + "/Fail"),
-        "Pause": ref(POPUPS + "/Pause"), "Setting": ref(POPUPS + "/Setting"), "Flip": ref(CONTROLS + "/Flip"),
+        "Pause": ref(POPUPS + "/Pause"), "Setting": ref("Setting"), "Flip": ref(CONTROLS + "/Flip"),
         "scaler": ref(HUD), "orbitCamera": ref("Main Camera"), "btnChangeDriveType": ref(HUD + "/Buttons/DriveTypeButton"),
         "btnSteering": ref(CONTROLS + "/Flip/Steering"), "btnTapping": ref(CONTROLS + "/Flip/Tapping"),
         "imgSteering": "UI/Icons/Wheel", "imgTapping": "UI/Icons/Tapping",
@@ -225,12 +220,15 @@ def scene():
               {"type": "SphereCollider", "radius": 0.3, "isTrigger": True}]
     return {"objects": [
         node("GameController", [{"type": "GameController"}]),
+        # The run's sound player comes from SplashScene; a level opened on its own (--level) makes its own.
+        {"name": "AudioController", "prefab": "Audio/AudioController"},
         node("Environment", [{"type": "RenderSettings", "fogStartDistance": 60, "fogEndDistance": 220}]),
         node("Sun", [{"type": "Light", "shadowDistance": 50}], rotation=[48, 140, 0]),
         node("Main Camera", camera, tag="MainCamera", position=[0, 4, -18]),
         node(LEVEL, [controller]),
         node("IngameCanvas", [], [hud(), {"name": "DrivingControls", "prefab": "UI/DrivingControls"}]),
-        node(POPUPS, canvas(20), [complete_popup(), fail_popup(), pause_popup(), setting_popup(), loading_popup()])]}
+        node(POPUPS, canvas(20), [complete_popup(), fail_popup(), pause_popup(), loading_popup()]),
+        {"name": "Setting", "prefab": "UI/Popups/pupSetting", "active": False}]}
 
 
 def main():

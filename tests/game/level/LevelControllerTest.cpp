@@ -5,10 +5,13 @@
 
 #include "engine/core/Device.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/CanvasScaler.h"
 #include "game/core/PlayerModel.h"
 #include "game/level/LevelController.h"
+#include "game/ui/pupSetting.h"
 #include "tests/game/level/LevelWorld.h"
 
 namespace game::test {
@@ -89,9 +92,9 @@ TEST_F(LevelControllerTest, TheBackKeyPausesAndThenClosesThePopup) {
     PressKey(SDLK_AC_BACK);
     EXPECT_FALSE(Shown("Popups/Pause"));
     Click("IngameCanvas/Hud/Buttons/SettingsButton");
-    EXPECT_TRUE(Shown("Popups/Setting"));
+    EXPECT_TRUE(Shown("Setting"));
     PressKey(SDLK_ESCAPE);
-    EXPECT_FALSE(Shown("Popups/Setting"));
+    EXPECT_FALSE(Shown("Setting"));
     EXPECT_TRUE(Shown("IngameCanvas"));
 }
 
@@ -207,6 +210,25 @@ TEST_F(LevelControllerTest, TheDriveTypeSwitchShowsTheOtherModeAndSetsTheProfile
     EXPECT_FALSE(Shown("IngameCanvas/DrivingControls/Flip/Steering/SteeringWheel"));
     EXPECT_TRUE(Shown("IngameCanvas/DrivingControls/Flip/Tapping/Left"));
     EXPECT_TRUE(Shown("IngameCanvas/DrivingControls/Flip/Tapping/Right"));
+}
+
+TEST_F(LevelControllerTest, TheSettingsPopupSwitchesTheSteeringInTheLevelAndClosesBackIntoIt) {
+    OpenLevel(13);
+    LevelController& level = Level();
+    level.StartLevel();
+    level.StartClockAtFirstThrottle();
+    Run(0.1);
+    Click("IngameCanvas/Hud/Buttons/SettingsButton");
+    ASSERT_TRUE(Shown("Setting"));
+    EXPECT_FALSE(level.countTime) << "the settings stop the clock";
+    pupSetting& settings = *engine.GetSceneManager().GetActiveScene()->Find("Setting")->GetComponent<pupSetting>();
+    settings.SetController();
+    EXPECT_EQ(Profile().driveType, DriveMobile::Button);
+    EXPECT_FALSE(Shown("IngameCanvas/DrivingControls/Flip/Steering/SteeringWheel")) << "at once, under the popup";
+    settings.OnClose();
+    EXPECT_FALSE(Shown("Setting"));
+    EXPECT_TRUE(Shown("IngameCanvas/DrivingControls/Flip/Tapping/Left"));
+    EXPECT_TRUE(level.countTime);
 }
 
 }  // namespace
