@@ -15,12 +15,6 @@ bool ParseNumber(const std::string& text, double& out) {
     return failure == std::errc() && at == end && std::isfinite(out);
 }
 
-bool ParseInteger(const std::string& text, int& out) {
-    const char* end = text.data() + text.size();
-    auto [at, failure] = std::from_chars(text.data(), end, out);
-    return failure == std::errc() && at == end;
-}
-
 // Seconds as the person typed them: 1.5, not 1.500000.
 std::string FormatSeconds(double value) {
     char text[32];

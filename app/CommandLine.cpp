@@ -1,6 +1,8 @@
 // Flag parsing and the help text.
 #include "app/CommandLine.h"
 
+#include <charconv>
+
 namespace app {
 
 void CommandLine::Add(std::string name, std::string valueName, std::string help, Handler handler) {
@@ -64,6 +66,12 @@ std::string CommandLine::HelpText(std::string_view program) const {
         text += left + flag.help + "\n";
     }
     return text;
+}
+
+bool ParseInteger(const std::string& text, int& out) {
+    const char* end = text.data() + text.size();
+    auto [at, failure] = std::from_chars(text.data(), end, out);
+    return failure == std::errc() && at == end;
 }
 
 }  // namespace app

@@ -34,4 +34,7 @@ private:
     std::vector<Flag> flags;
 };
 
+// A whole decimal integer, nothing before or after it (a flag's value).
+[[nodiscard]] bool ParseInteger(const std::string& text, int& out);
+
 }  // namespace app

@@ -3,6 +3,9 @@
 
 #include "app/AppOptions.h"
 #include "app/Application.h"
+#include "app/AutopilotRun.h"
+#include "app/GameFlags.h"
+#include "app/LevelTrace.h"
 #include "app/HelpText.h"
 #include "app/demo/EngineDemo.h"
 #include "dev/DriveTestScene.h"
@@ -14,6 +17,7 @@
 #include "game/audio/AudioComponents.h"
 #include "game/core/SplashScene.h"
 #include "dev/SettingsDemoScene.h"
+#include "game/level/LevelComponents.h"
 
 namespace {
 
@@ -25,6 +29,7 @@ void RegisterScenes(engine::SceneManager& scenes) {
     game::SplashScene::Register(scenes);
     dev::GarageScene::Register(scenes);
     dev::DriveTestScene::Register(scenes);
+    game::MainScene::Register(scenes);
     game::AnalyticsComponents::Register();
     dev::AdsTestBench::Register(scenes);
     dev::SettingsDemoScene::Register(scenes);
@@ -38,6 +43,8 @@ int main(int argc, char** argv) {
     app::AppOptions::AddFlags(commandLine, options);
     commandLine.Add("--ads", "FILE", "ad network simulation settings, merged over data/Ads/AdsSimulation.json",
                     game::AdsComponents::UseSimulationFile);
+    app::GameFlags game;
+    app::GameFlags::AddFlags(commandLine, game);
     std::string error;
     if (!commandLine.Parse(argc, argv, error)) {
         std::fprintf(stderr, "velmora: %s\n", error.c_str());
@@ -47,12 +54,31 @@ int main(int argc, char** argv) {
         std::fputs(app::HelpText("velmora", commandLine, app::Application::SceneNames(RegisterScenes)).c_str(), stdout);
         return 0;
     }
+    if (engine::Status applied = game.Apply(options); !applied) {
+        std::fprintf(stderr, "velmora: %s\n", applied.Failure().message.c_str());
+        return 2;
+    }
     app::Application application(options, RegisterScenes);
     if (!application.Start(error)) {
         std::fprintf(stderr, "velmora: %s\n", error.c_str());
         return 1;
     }
-    while (application.Tick()) {
+    // The scene's objects exist but have not started: the bootstrap loads the prepared profile on frame one.
+    game.PrepareProfile();
+    app::LevelTrace trace;
+    if (!game.trace.empty()) {
+        if (engine::Status opened = trace.Open(game.trace); !opened) {
+            std::fprintf(stderr, "velmora: %s\n", opened.Failure().message.c_str());
+            return 1;
+        }
     }
+    app::AutopilotRun autopilot(game.autopilot);
+    while (application.Tick()) {
+        trace.Sample(application.GetEngine());
+        const std::optional<int> result = autopilot.Sample(application.GetEngine());
+        if (result && options.headless) return *result;
+    }
+    // A headless autopilot run that ends (--seconds) before a result has not proved the level.
+    if (game.autopilot && options.headless) return 4;
     return application.ExitCode();
 }

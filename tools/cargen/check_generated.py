@@ -28,11 +28,13 @@ def files_under(root):
     return found
 
 
-def main():
+def check(here, scripts, owned_folders):
+    """Reruns `scripts` (in folder `here`, each taking --data) and compares with the committed data; 0 when all
+    match. Files in `owned_folders` (under data/) that no script writes are reported too."""
     problems = []
-    with tempfile.TemporaryDirectory(prefix="velmora-cargen-") as fresh:
-        for script in SCRIPTS:
-            subprocess.run([sys.executable, "-B", os.path.join(HERE, script), "--data", fresh], check=True)
+    with tempfile.TemporaryDirectory(prefix="velmora-generated-") as fresh:
+        for script in scripts:
+            subprocess.run([sys.executable, "-B", os.path.join(here, script), "--data", fresh], check=True)
         written = files_under(fresh)
         for path in sorted(written):
             committed = os.path.join(REPOSITORY_DATA, path)
@@ -40,19 +42,19 @@ def main():
                 problems.append("not committed: data/" + path)
             elif not filecmp.cmp(os.path.join(fresh, path), committed, shallow=False):
                 problems.append("differs from its generator: data/" + path)
-        for folder in OWNED_FOLDERS:
+        for folder in owned_folders:
             for path in sorted(files_under(os.path.join(REPOSITORY_DATA, folder))):
                 if os.path.join(folder, path) not in written:
                     problems.append("no generator writes it: data/" + os.path.join(folder, path))
     for problem in problems:
         print(problem)
     if problems:
-        print("%d generated file(s) out of step; rerun the scripts in tools/cargen from the repository root"
-              % len(problems))
+        print("%d generated file(s) out of step; rerun the scripts in %s from the repository root"
+              % (len(problems), os.path.relpath(here, os.path.join(REPOSITORY_DATA, ".."))))
         return 1
     print("%d generated files match their generators" % len(written))
     return 0
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(check(HERE, SCRIPTS, OWNED_FOLDERS))

@@ -210,6 +210,13 @@ std::vector<Picture> DrawAllArt() {
                             Union({Arc(0.5f, 0.52f, 0.3f, stroke, -kPi * 0.35f, kPi * 1.3f),
                                    Triangle(0.62f, 0.06f, 0.62f, 0.38f, 0.86f, 0.22f)})));
     art.push_back(Rasterise("UI/Icons/Star", 128, 128, Star(0.5f, 0.54f, 0.46f, 0.19f)));
+    // A star not won: the outline of the same star.
+    art.push_back(Rasterise("UI/Icons/StarEmpty", 128, 128,
+                            Subtract(Star(0.5f, 0.54f, 0.46f, 0.19f), Star(0.5f, 0.55f, 0.33f, 0.135f))));
+    // The left/right buttons' steering mode: two arrows apart.
+    art.push_back(Rasterise("UI/Icons/Tapping", 128, 128,
+                            Union({Triangle(0.06f, 0.5f, 0.36f, 0.24f, 0.36f, 0.76f),
+                                   Triangle(0.94f, 0.5f, 0.64f, 0.24f, 0.64f, 0.76f)})));
     art.push_back(Rasterise("UI/Icons/Lock", 128, 128,
                             Union({Subtract(RoundBox(0.5f, 0.64f, 0.32f, 0.24f, 0.05f), Circle(0.5f, 0.62f, 0.06f)),
                                    Arc(0.5f, 0.4f, 0.18f, 0.08f, kPi, 2 * kPi), Segment(0.32f, 0.4f, 0.32f, 0.46f, 0.08f),

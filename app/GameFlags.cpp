@@ -1,0 +1,62 @@
+// Parsing and applying the game's flags.
+#include "app/GameFlags.h"
+
+#include <string>
+
+#include "app/AppOptions.h"
+#include "game/core/GameController.h"
+#include "game/core/LevelHelper.h"
+#include "game/core/LocalConfig.h"
+#include "game/core/PlayerModel.h"
+#include "game/core/Utility.h"
+
+namespace app {
+
+void GameFlags::AddFlags(CommandLine& commandLine, GameFlags& flags) {
+    commandLine.Add("--level", "N", "start MainScene on level N (1 to 49), creating the profile if needed",
+                    [&flags](const std::string& value, std::string& error) {
+                        int level = 0;
+                        if (!ParseInteger(value, level) || level < 1 || level > game::LevelHelper::LevelCount) {
+                            error = "'" + value + "' is not a level (1 to " + std::to_string(game::LevelHelper::LevelCount) + ")";
+                            return false;
+                        }
+                        flags.level = level;
+                        return true;
+                    });
+    commandLine.Add("--trace", "FILE", "write the level's state as JSON lines every 0.1 s of game time",
+                    [&flags](const std::string& value, std::string& error) {
+                        if (value.empty()) {
+                            error = "needs a file";
+                            return false;
+                        }
+                        flags.trace = value;
+                        return true;
+                    });
+    commandLine.Add("--autopilot", "", "plan the level and drive it; headless, exit 0 once completed and stored",
+                    [&flags](const std::string&, std::string&) {
+                        flags.autopilot = true;
+                        return true;
+                    });
+}
+
+engine::Status GameFlags::Apply(AppOptions& options) const {
+    if (autopilot && !level) return engine::Error{"--autopilot drives a level: give --level N", std::nullopt};
+    if (!level) return engine::Success();
+    const std::string& mainScene = game::LocalConfig::sceneName[2];
+    if (!options.scene.empty() && options.scene != mainScene) {
+        return engine::Error{"--level plays in " + mainScene + ", not in --scene " + options.scene, std::nullopt};
+    }
+    options.scene = mainScene;
+    return engine::Success();
+}
+
+void GameFlags::PrepareProfile() const {
+    if (!level) return;
+    const std::shared_ptr<game::PlayerModel> player = game::Utility::LoadGameData();
+    game::GameController::MergeLevels(*player);
+    player->currentLevel = *level;
+    player->UnlockLevel(*level);
+    game::Utility::SaveGameData(*player);
+}
+
+}  // namespace app

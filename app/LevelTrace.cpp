@@ -1,0 +1,75 @@
+// Writing the level trace.
+#include "app/LevelTrace.h"
+
+#include <cmath>
+
+#include <glm/geometric.hpp>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/core/UserData.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/core/LevelModel.h"
+#include "game/level/LevelController.h"
+#include "game/vehicle/Valtro_CarControllerV3.h"
+
+namespace app {
+namespace {
+
+double Rounded(double value, double step) { return std::round(value / step) * step; }
+
+nlohmann::json CarState(const engine::GameObject& car) {
+    nlohmann::json state;
+    const engine::Transform& transform = car.GetTransform();
+    const glm::vec3 position = transform.GetPosition();
+    const glm::vec3 forward = transform.TransformDirection({0.0f, 0.0f, 1.0f});
+    state["position"] = {Rounded(position.x, 0.001), Rounded(position.y, 0.001), Rounded(position.z, 0.001)};
+    state["heading"] = Rounded(std::atan2(forward.x, forward.z) * 180.0 / M_PI, 0.01);
+    const engine::Rigidbody* body = car.GetComponent<engine::Rigidbody>();
+    state["speed_kmh"] = body ? Rounded(glm::length(body->GetVelocity()) * 3.6, 0.01) : 0.0;
+    if (const game::Valtro_CarControllerV3* controller = car.GetComponent<game::Valtro_CarControllerV3>()) {
+        state["gear"] = controller->direction < 0 ? -1 : controller->currentGear;
+        state["steer"] = Rounded(controller->steerInput, 0.001);
+        state["gas"] = Rounded(controller->gasInput, 0.001);
+        state["brake"] = Rounded(controller->brakeInput, 0.001);
+    }
+    return state;
+}
+
+}  // namespace
+
+engine::Status LevelTrace::Open(const std::filesystem::path& file) {
+    // A relative path goes into the user data folder, like everything else a run writes.
+    const std::filesystem::path target = file.is_relative() ? engine::UserData::Directory() / file : file;
+    out.open(target, std::ios::out | std::ios::trunc);
+    if (!out) return engine::Error{"--trace: cannot write '" + target.string() + "'", std::nullopt};
+    return engine::Success();
+}
+
+void LevelTrace::Sample(engine::Engine& engine) {
+    if (!out.is_open()) return;
+    const double now = engine.GetTime().unscaledTime;
+    if (now < nextTime - 1e-9) return;
+    while (now >= nextTime - 1e-9) {
+        nlohmann::json line;
+        line["time"] = Rounded(nextTime, Interval);
+        const engine::Scene* scene = engine.GetSceneManager().GetActiveScene();
+        line["scene"] = scene ? scene->GetName() : "";
+        if (const game::LevelController* level = game::LevelController::Instance()) {
+            line["level"] = level->levelModel ? level->levelModel->levelId : 0;
+            line["hit_counter"] = level->hit_counter;
+            line["state"] = level->StateName();
+            line["popups"] = level->OpenPopups();
+            if (const engine::GameObject* car = level->Car.Get()) line.update(CarState(*car));
+        }
+        out << line.dump() << '\n';
+        nextTime += Interval;
+    }
+    out.flush();
+}
+
+}  // namespace app

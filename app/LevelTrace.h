@@ -1,0 +1,30 @@
+// The --trace file: one JSON line every 0.1 s of game time with the scene, the level and the car's state.
+// heading is the car's yaw in degrees about the up axis (0 faces +z, 90 faces +x); speed is in km/h.
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/Result.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace app {
+
+class LevelTrace {
+public:
+    static constexpr double Interval = 0.1;
+
+    [[nodiscard]] engine::Status Open(const std::filesystem::path& file);
+    [[nodiscard]] bool IsOpen() const { return out.is_open(); }
+    // After each frame: writes the lines that came due (the first at time 0).
+    void Sample(engine::Engine& engine);
+
+private:
+    std::ofstream out;
+    double nextTime = 0.0;
+};
+
+}  // namespace app

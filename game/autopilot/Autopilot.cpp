@@ -1,0 +1,232 @@
+// Route following at parking speed.
+#include "game/autopilot/Autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include <glm/geometric.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/autopilot/LevelFootprint.h"
+#include "game/planning/FootprintMap.h"
+#include "game/vehicle/Valtro_CarControllerV3.h"
+#include "game/vehicle/Valtro_MobileButtons.h"
+#include "game/vehicle/Valtro_UIController.h"
+#include "game/vehicle/Valtro_WheelCollider.h"
+
+namespace game::autopilot {
+
+using planning::Pose2;
+using planning::WrapAngle;
+
+namespace {
+
+constexpr float kStopped = 0.05f;          // m/s: slower than this counts as standing
+constexpr double kRunEnd = 0.12;           // metres short of a run's end where stopping begins
+constexpr double kStrayHeading = 0.6;      // radians off the route's heading before it replans
+constexpr float kDeceleration = 0.9f;      // m/s^2 the approach to a stop plans for
+constexpr float kCrawl = 0.35f;            // m/s: the slowest approach speed
+
+float AxleZ(const Valtro_CarControllerV3& car, const engine::Ref<Valtro_WheelCollider>& wheel) {
+    if (!wheel) return 0.0f;
+    return car.GetTransform().InverseTransformPoint(wheel->GetTransform().GetPosition()).z;
+}
+
+}  // namespace
+
+void Autopilot::Engage(Valtro_CarControllerV3& driven, Valtro_MobileButtons& buttons, AutopilotTask newTask) {
+    car = &driven;
+    controls = &buttons;
+    task = std::move(newTask);
+    rearAxleZ = AxleZ(driven, driven.RLCollider);
+    wheelBase = std::max(1.0, static_cast<double>(AxleZ(driven, driven.FLCollider)) - rearAxleZ);
+    replans = 0;
+    firstRoute = {};
+    state = Plan() ? State::Driving : State::Failed;
+    if (state == State::Driving) firstRoute = route;
+}
+
+void Autopilot::Disengage() {
+    if (state == State::Driving) Apply({});
+    state = State::Idle;
+}
+
+bool Autopilot::Plan() {
+    Valtro_CarControllerV3* driven = car.Get();
+    if (!driven || !task.map) return false;
+    const Pose2 start = CarPose(driven->GetGameObject(), rearAxleZ);
+    engine::Result<planning::Route> planned = planning::PlanRoute(*task.map, task.shape, start, task.goals, task.settings);
+    if (!planned) {
+        engine::Log::Error("[Autopilot] no route from (" + std::to_string(start.x) + ", " + std::to_string(start.y) +
+                           "): " + planned.Failure().message);
+        return false;
+    }
+    route = planned.Take();
+    runs.clear();
+    // A point's `forward` is the way the car moves to reach it; a change of it splits the route into runs.
+    const std::vector<planning::RoutePoint>& points = route.points;
+    if (points.size() >= 2) {
+        runs.push_back({0, 0, points[1].forward});
+        for (size_t i = 1; i + 1 < points.size(); ++i) {
+            if (points[i + 1].forward != runs.back().forward) {
+                runs.back().last = i;
+                runs.push_back({i, i, points[i + 1].forward});
+            }
+        }
+        runs.back().last = points.size() - 1;
+    }
+    runIndex = 0;
+    progress = 0;
+    replanWhenStopped = false;
+    return true;
+}
+
+void Autopilot::LateUpdate() {
+    Valtro_CarControllerV3* driven = car.Get();
+    if (state != State::Driving) return;
+    if (!driven) {
+        state = State::Failed;
+        return;
+    }
+    engine::Rigidbody* body = driven->rigid.Get();
+    const float velocity =
+        body ? driven->GetTransform().InverseTransformDirection(body->GetVelocity()).z : 0.0f;
+    if (body && body->isKinematic) {  // the slot has taken the car
+        state = State::Arrived;
+        Apply({});
+        return;
+    }
+    if (replanWhenStopped) {
+        if (std::fabs(velocity) > kStopped) {
+            Apply(Stop(velocity));
+            return;
+        }
+        if (++replans > maxReplans || !Plan()) {
+            if (replans > maxReplans) engine::Log::Error("[Autopilot] gave up after " + std::to_string(maxReplans) + " replans");
+            state = State::Failed;
+            Apply({});
+            return;
+        }
+    }
+    Apply(Drive(CarPose(driven->GetGameObject(), rearAxleZ), velocity));
+}
+
+Autopilot::Pedals Autopilot::Stop(float velocity) const {
+    Pedals pedals;
+    // Forwards the brake slows the car; backwards the automatic gearbox swaps the pedals, so the gas does.
+    if (velocity > kStopped) pedals.brake = 1.0f;
+    if (velocity < -kStopped) pedals.gas = 1.0f;
+    return pedals;
+}
+
+Autopilot::Pedals Autopilot::Drive(const Pose2& pose, float velocity) {
+    if (runIndex >= runs.size()) {
+        state = State::Arrived;
+        return {};
+    }
+    const Run& run = runs[runIndex];
+    // The nearest point, searched a little ahead of the progress so far so the run is followed in order.
+    size_t nearest = std::max(progress, run.first);
+    double best = 1e18;
+    for (size_t i = std::max(progress, run.first); i <= run.last && i < std::max(progress, run.first) + 60; ++i) {
+        const double d = std::hypot(route.points[i].pose.x - pose.x, route.points[i].pose.y - pose.y);
+        if (d < best) {
+            best = d;
+            nearest = i;
+        }
+    }
+    progress = nearest;
+    const double headingError = std::fabs(WrapAngle(route.points[nearest].pose.heading - pose.heading));
+    if (best > strayDistance || headingError > kStrayHeading) {
+        replanWhenStopped = true;
+        return Stop(velocity);
+    }
+
+    const double remaining = route.points[run.last].distance - route.points[nearest].distance;
+    const float along = run.forward ? velocity : -velocity;  // speed in the run's direction
+    if (remaining < kRunEnd || nearest == run.last) {
+        if (std::fabs(velocity) > kStopped) return Stop(velocity);
+        ++runIndex;
+        if (runIndex >= runs.size()) {
+            state = State::Arrived;
+            return {};
+        }
+        return {};
+    }
+
+    Pedals pedals;
+    pedals.steer = SteerTowards(pose, run, nearest);
+    const int wanted = run.forward ? 1 : -1;
+    if (car->direction != wanted || along < -kStopped) {
+        // Wrong way: the pedal that slows it also brings the gearbox round once the car stands.
+        if (run.forward) pedals.gas = 1.0f;
+        else pedals.brake = 1.0f;
+        if (run.forward && velocity < -kStopped) pedals.gas = 1.0f;
+        return pedals;
+    }
+    const float target = std::clamp(std::sqrt(2.0f * kDeceleration * static_cast<float>(remaining)), kCrawl, cruiseSpeed);
+    const float error = target - along;
+    const float drive = std::clamp(0.15f + 0.6f * error, 0.0f, 1.0f);
+    const float slow = error < -0.15f ? std::clamp(-0.8f * error, 0.0f, 1.0f) : 0.0f;
+    if (run.forward) {
+        pedals.gas = slow > 0 ? 0.0f : drive;
+        pedals.brake = slow;
+    } else {
+        pedals.brake = slow > 0 ? 0.0f : drive;
+        // Gas at a standstill would take the gearbox out of reverse, so it only slows a moving car.
+        pedals.gas = along > 0.2f ? slow : 0.0f;
+    }
+    return pedals;
+}
+
+float Autopilot::SteerTowards(const Pose2& pose, const Run& run, size_t nearest) const {
+    const double start = route.points[nearest].distance;
+    size_t aim = nearest;
+    while (aim < run.last && route.points[aim].distance - start < lookAhead) ++aim;
+    double tx = route.points[aim].pose.x, ty = route.points[aim].pose.y;
+    const double short_ = lookAhead - (route.points[aim].distance - start);
+    if (aim == run.last && short_ > 0) {
+        // Past the run's end the aim goes on along its last heading, so the car arrives straight.
+        const double h = route.points[aim].pose.heading + (run.forward ? 0.0 : planning::kPi);
+        tx += std::cos(h) * short_;
+        ty += std::sin(h) * short_;
+    }
+    const double travel = pose.heading + (run.forward ? 0.0 : planning::kPi);
+    const double dx = tx - pose.x, dy = ty - pose.y;
+    const double reach = std::max(0.5, std::hypot(dx, dy));
+    const double alpha = WrapAngle(std::atan2(dy, dx) - travel);
+    const double curvature = 2.0 * std::sin(alpha) / reach;  // counter-clockwise positive, along the travel
+    double wheel = std::atan(wheelBase * curvature);
+    if (!run.forward) wheel = -wheel;
+    const double limit = std::max(1.0f, car->steerAngle) * planning::kPi / 180.0;
+    // The car's steering input is positive to the right (clockwise), the planner's angles counter-clockwise.
+    return static_cast<float>(std::clamp(-wheel / limit, -1.0, 1.0));
+}
+
+void Autopilot::Follow(const engine::Ref<Valtro_UIController>& button, float wanted) {
+    if (button) button->OnPress(wanted > 0.0f && button->input < wanted);
+}
+
+void Autopilot::Apply(Pedals pedals) {
+    Valtro_MobileButtons* buttons = controls.Get();
+    if (!buttons) return;
+    Follow(buttons->gasButton, pedals.gas);
+    Follow(buttons->brakeButton, pedals.brake);
+    // The car's steering is right minus left; one button at a time.
+    Follow(buttons->rightButton, std::max(0.0f, pedals.steer));
+    Follow(buttons->leftButton, std::max(0.0f, -pedals.steer));
+    Follow(buttons->handbrakeButton, pedals.handbrake);
+}
+
+void Autopilot::DescribeFields(engine::FieldList<Autopilot>& f) {
+    f.Field("cruiseSpeed", &Autopilot::cruiseSpeed)
+        .Field("lookAhead", &Autopilot::lookAhead)
+        .Field("strayDistance", &Autopilot::strayDistance)
+        .Field("maxReplans", &Autopilot::maxReplans);
+}
+
+}  // namespace game::autopilot

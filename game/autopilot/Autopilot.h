@@ -1,0 +1,95 @@
+// Drives the car along a planned route the way a player does: it presses and releases the on-screen gas and
+// brake pedals and the left and right buttons of the level's driving controls (Valtro_MobileButtons), so the
+// car gets its inputs from the controls as ever, and lets the automatic gearbox change between drive and
+// reverse (brake held at a standstill, then gas to come out). It never moves the car itself, and a control the
+// level hides (the tutorials') cannot be pressed. Pure pursuit keeps it on the route at parking speed;
+// straying replans from where it is.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Ref.h"
+#include "game/planning/CarShape.h"
+#include "game/planning/RoutePlanner.h"
+
+namespace game {
+class Valtro_CarControllerV3;
+class Valtro_MobileButtons;
+class Valtro_UIController;
+}
+
+namespace game::planning {
+class FootprintMap;
+}
+
+namespace game::autopilot {
+
+struct AutopilotTask {
+    std::shared_ptr<const planning::FootprintMap> map;
+    planning::CarShape shape;           // the car planned for (the largest, for a proof of fairness)
+    std::vector<planning::Pose2> goals;  // rear-axle poses, any of them will do
+    planning::PlannerSettings settings;
+};
+
+class Autopilot : public engine::Component {
+public:
+    enum class State { Idle, Driving, Arrived, Failed };
+
+    float cruiseSpeed = 1.6f;    // m/s along the route
+    float lookAhead = 1.4f;      // metres of route ahead the steering aims at
+    float strayDistance = 0.6f;  // metres off the route before it stops and plans again
+    int maxReplans = 6;
+
+    // Plans from the car's pose now and starts driving `car` with `controls` (their left and right buttons
+    // steer, so the steering-wheel mode must be off). A route that cannot be found logs one line and leaves the
+    // autopilot Failed.
+    void Engage(Valtro_CarControllerV3& car, Valtro_MobileButtons& controls, AutopilotTask task);
+    void Disengage();
+
+    [[nodiscard]] State GetState() const { return state; }
+    [[nodiscard]] const planning::Route& GetRoute() const { return route; }  // the route being driven
+    [[nodiscard]] const planning::Route& GetFirstRoute() const { return firstRoute; }
+    [[nodiscard]] int GetReplans() const { return replans; }
+
+    // After the frame's updates: reads where the car is and presses or releases the controls for the next.
+    void LateUpdate() override;
+
+    static void DescribeFields(engine::FieldList<Autopilot>& fields);
+
+private:
+    struct Run {
+        size_t first = 0;  // indices into route.points
+        size_t last = 0;
+        bool forward = true;
+    };
+    struct Pedals {
+        float gas = 0, brake = 0, steer = 0, handbrake = 0;
+    };
+
+    bool Plan();
+    [[nodiscard]] Pedals Drive(const planning::Pose2& pose, float velocity);
+    [[nodiscard]] Pedals Stop(float velocity) const;
+    [[nodiscard]] float SteerTowards(const planning::Pose2& pose, const Run& run, size_t nearest) const;
+    void Apply(Pedals pedals);
+    // Presses the button while its travel is short of `wanted` (0..1), so its input follows it within a step.
+    static void Follow(const engine::Ref<Valtro_UIController>& button, float wanted);
+
+    engine::Ref<Valtro_CarControllerV3> car;
+    engine::Ref<Valtro_MobileButtons> controls;
+    AutopilotTask task;
+    State state = State::Idle;
+    planning::Route route;
+    planning::Route firstRoute;
+    std::vector<Run> runs;
+    size_t runIndex = 0;
+    size_t progress = 0;        // nearest route point reached so far
+    bool replanWhenStopped = false;
+    int replans = 0;
+    double rearAxleZ = 0.0;
+    double wheelBase = 2.6;
+};
+
+}  // namespace game::autopilot

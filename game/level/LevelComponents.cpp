@@ -1,0 +1,42 @@
+// The level's registrations.
+#include "game/level/LevelComponents.h"
+
+#include "engine/audio/AudioResources.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/SceneManager.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "game/core/CoreComponents.h"
+#include "game/core/LocalConfig.h"
+#include "game/core/SceneFile.h"
+#include "game/level/LevelController.h"
+#include "game/level/pupComplete.h"
+#include "game/level/pupFail.h"
+#include "game/level/pupPause.h"
+#include "game/vehicle/VehicleComponents.h"
+#include "game/world/WorldComponents.h"
+
+namespace game {
+
+void LevelComponents::Register() {
+    static const bool registered = [] {
+        engine::ComponentRegistry& registry = engine::ComponentRegistry::Get();
+        registry.Add<LevelController>("LevelController");
+        registry.Add<pupComplete>("pupComplete");
+        registry.Add<pupFail>("pupFail");
+        registry.Add<pupPause>("pupPause");
+        return true;
+    }();
+    (void)registered;
+}
+
+void MainScene::Register(engine::SceneManager& scenes) {
+    engine::RegisterPhysicsComponents();
+    engine::RegisterAudioResources();
+    CoreComponents::Register();
+    VehicleComponents::Register();
+    WorldComponents::Register();
+    LevelComponents::Register();
+    scenes.Register(LocalConfig::sceneName[2], 2, SceneFile::Builder(ResourcePath));
+}
+
+}  // namespace game

@@ -1,0 +1,24 @@
+// Registers the level's component types and MainScene.
+#pragma once
+
+namespace engine {
+class SceneManager;
+}
+
+namespace game {
+
+class LevelComponents {
+public:
+    // "LevelController", "pupComplete", "pupFail", "pupPause", and the types their scene uses. Once per process.
+    static void Register();
+};
+
+class MainScene {
+public:
+    static constexpr const char* ResourcePath = "Scenes/MainScene";
+
+    // Registers the scene as "MainScene" (build index 2) with every component type it holds.
+    static void Register(engine::SceneManager& scenes);
+};
+
+}  // namespace game

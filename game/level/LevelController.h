@@ -1,0 +1,117 @@
+// The controller of one level attempt in MainScene: loads the layout and the car, counts time and hits, pauses
+// and resumes the car for the popups, and runs the complete and fail sequences that open the results popups.
+// It is the level the world's components and the car's controls reach through their links.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SingleInstance.h"
+#include "game/core/DriveMobile.h"
+#include "game/vehicle/VehicleLevelLink.h"
+#include "game/world/WorldLevelLink.h"
+
+namespace engine {
+template <typename T>
+class FieldList;
+class CanvasScaler;
+class GameObject;
+class Routine;
+struct Sprite;
+class Text;
+}  // namespace engine
+
+namespace game {
+
+class LogController;
+class ob;
+class pupComplete;
+struct LevelModel;
+struct PlayerModel;
+
+class LevelController : public engine::Component,
+                        public engine::SingleInstance<LevelController>,
+                        public WorldLevelLink,
+                        public VehicleLevelLink {
+public:
+    LevelController();
+    ~LevelController() override;
+
+    std::shared_ptr<PlayerModel> _player;
+    std::shared_ptr<LevelModel> levelModel;
+    int32_t currentLevel = 0;  // set with the scene; the level played is the profile's
+    float timeLevel = 0.0f;
+    bool countTime = false;
+    engine::Ref<engine::GameObject> Car;
+    bool started = false;
+    bool shield = false;
+    bool isComplete = false;
+    engine::Ref<engine::GameObject> IngameCanvas;
+    engine::Ref<engine::GameObject> Complete, Fail, Pause, Setting;
+    engine::Ref<engine::GameObject> Flip;
+    engine::Ref<engine::CanvasScaler> scaler;
+    engine::Ref<engine::GameObject> orbitCamera;
+    engine::Ref<engine::GameObject> btnChangeDriveType;
+    engine::Ref<engine::GameObject> btnSteering;
+    engine::Ref<engine::GameObject> btnTapping;
+    std::shared_ptr<engine::Sprite> imgSteering, imgTapping;
+    int32_t hit_counter = 5;
+    engine::Ref<engine::Text> hit_counter_text;
+    engine::Ref<engine::Text> txtLevel;
+    std::unique_ptr<LogController> _log;
+
+    static void DescribeFields(engine::FieldList<LevelController>& fields);
+
+    // Claims the instance; provides the world's and the car's links while enabled.
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    // The time scales, the controls for the profile's layout, the level and car, music, banner, scaling.
+    void Start() override;
+    // The clock, and the back key: it closes the open pause or settings popup, or opens the pause popup.
+    void Update() override;
+    // Stops every tween without completing it (the scene is closing).
+    void OnDestroy() override;
+
+    void PrepareLevel(int32_t level);
+    void LoadLevel(int32_t levelId);
+    // WorldLevelLink.
+    void StartLevel() override;
+    void CompleteLevel() override;
+    void CrashCar() override;
+    void FailLevel() override;
+    [[nodiscard]] bool IsShielded() const override { return shield; }
+    void PauseCar(bool isPause) override;
+    // VehicleLevelLink.
+    void StartClockAtFirstThrottle() override;
+    void HideDriveTypeSwitch() override;
+
+    void OnPauseLevel();
+    void OnSetting();
+    void ResumeLevel();
+    // Revive after a failure: full hits, 15 s back, the shield for 3 more seconds.
+    void ContinueLevel();
+    void EndShield();
+    void ChangeDriveType(DriveMobile driveMobile);
+    void OnChangeDriveType();
+    void ShowPopupWin();
+    void ShowPopupFail();
+
+    // "playing", "completed" or "failed".
+    [[nodiscard]] const char* StateName() const;
+    // The names of the open level popups (complete, fail, pause, settings), in that order.
+    [[nodiscard]] std::vector<std::string> OpenPopups() const;
+
+private:
+    bool failed = false;
+    engine::Routine ShowComplete();
+    engine::Routine ShowFail();
+    void SettleCamera();
+    void OpenPopup(engine::GameObject* popup);
+};
+
+}  // namespace game

@@ -1,0 +1,180 @@
+// The autopilot parks a real car template by pressing the on-screen controls: into a bay between parked cars,
+// backing in when the route says so, without touching anything, the same way on every run.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "game/autopilot/Autopilot.h"
+#include "game/autopilot/CarEnvelope.h"
+#include "game/autopilot/LevelFootprint.h"
+#include "game/planning/FootprintMap.h"
+#include "game/vehicle/Valtro_CarControllerV3.h"
+#include "game/vehicle/Valtro_MobileButtons.h"
+#include "game/vehicle/Valtro_Settings.h"
+#include "game/vehicle/Valtro_UIController.h"
+#include "tests/game/vehicle/CarWorld.h"
+
+namespace game::autopilot {
+namespace {
+
+class AutopilotTest : public test::CarWorld {
+protected:
+    void Solid(engine::Transform* parent, glm::vec3 position, glm::vec3 size) {
+        engine::GameObject* object = engine.GetSceneManager().GetActiveScene()->CreateGameObject("Solid");
+        object->GetTransform().SetParent(parent, false);
+        object->GetTransform().SetLocalPosition(position);
+        object->AddComponent<engine::BoxCollider>()->size = size;
+    }
+    // A bay 3.2 m wide (as the levels have) to the right of the start, between two parked cars, before a wall.
+    engine::GameObject* BayLot() {
+        engine::GameObject* lot = engine.GetSceneManager().GetActiveScene()->CreateGameObject("Lot");
+        engine::Transform* root = &lot->GetTransform();
+        Solid(root, {7.6f, 0.7f, 8.0f - 2.7f}, {4.5f, 1.4f, 2.0f});
+        Solid(root, {7.6f, 0.7f, 8.0f + 2.7f}, {4.5f, 1.4f, 2.0f});
+        Solid(root, {11.0f, 0.6f, 8.0f}, {0.4f, 1.2f, 14.0f});
+        Solid(root, {-7.0f, 0.6f, 8.0f}, {0.4f, 1.2f, 30.0f});
+        Solid(root, {2.0f, 0.6f, 22.0f}, {18.0f, 1.2f, 0.4f});
+        Solid(root, {2.0f, 0.6f, -6.0f}, {18.0f, 1.2f, 0.4f});
+        return lot;
+    }
+
+    // The on-screen driving controls the player would have, in button mode: the autopilot presses them.
+    Valtro_MobileButtons& Controls() {
+        Valtro_Settings::Instance()->useSteeringWheelForSteering = false;
+        engine::GameObject* ui = engine::Resources::Instantiate("UI/DrivingControls");
+        EXPECT_NE(ui, nullptr);
+        return *ui->GetComponent<Valtro_MobileButtons>();
+    }
+
+    struct Drive {
+        Autopilot::State state = Autopilot::State::Idle;
+        double seconds = 0.0;
+        double closest = 1e9;  // the real body's smallest gap to the lot on any frame
+        planning::Pose2 end;
+        int reversedFrames = 0;
+    };
+    Drive Park(const std::string& carName) {
+        engine::GameObject* lot = BayLot();
+        Spawn(carName);
+        WaitForEngine();
+        engine.RunFrames(1);
+        const engine::Result<Envelope> envelope = LargestCar();
+        EXPECT_TRUE(envelope);
+        const auto prefab = engine::Resources::LoadPrefab("Car/" + carName);
+        const engine::Result<CarMeasure> measure = MeasureCar(prefab->roots.front());
+        EXPECT_TRUE(measure);
+        engine::Result<LevelFootprint> footprint = BuildLevelFootprint({lot}, envelope.Get().shape);
+        EXPECT_TRUE(footprint);
+        AutopilotTask task;
+        task.map = footprint.Get().map;
+        task.shape = envelope.Get().shape;
+        task.settings.margin = 0.25;
+        task.goals = GoalsInSlot(slot, envelope.Get().shape);
+        autopilot = car->GetGameObject().AddComponent<Autopilot>();
+        autopilot->Engage(*car, Controls(), task);
+
+        Drive drive;
+        const planning::CarShape& real = measure.Get().shape;
+        for (int frame = 0; frame < 90 * 60 && autopilot->GetState() == Autopilot::State::Driving; ++frame) {
+            engine.RunFrames(1);
+            const planning::Pose2 pose = CarPose(car->GetGameObject(), measure.Get().rearAxleZ);
+            drive.closest = std::min(drive.closest, real.Clearance(*footprint.Get().map, pose));
+            if (car->direction == -1) ++drive.reversedFrames;
+            drive.seconds += 1.0 / 60.0;
+        }
+        drive.state = autopilot->GetState();
+        drive.end = CarPose(car->GetGameObject(), measure.Get().rearAxleZ);
+        const planning::Box2 parked = real.Body(drive.end);
+        drive.end = {parked.cx, parked.cy, drive.end.heading};
+        return drive;
+    }
+
+    const planning::Box2 slot{7.6, 8.0, 2.5, 1.5, 0.0};
+    Autopilot* autopilot = nullptr;
+};
+
+TEST_F(AutopilotTest, ParksTheVanInTheBayWithoutATouch) {
+    const Drive drive = Park("Car5");
+    ASSERT_EQ(drive.state, Autopilot::State::Arrived) << "after " << drive.seconds << " s";
+    EXPECT_GT(drive.closest, 0.0) << "the body never touched the lot";
+    EXPECT_NEAR(drive.end.x, slot.cx, 0.5);
+    EXPECT_NEAR(drive.end.y, slot.cy, 0.4);
+    EXPECT_LT(std::fabs(std::sin(drive.end.heading)), std::sin(8.0 * planning::kPi / 180.0)) << "square in the bay";
+    // The bay faces the start side-on: the route turns past it and backs in, and so does the car.
+    EXPECT_GE(autopilot->GetFirstRoute().manoeuvres, 1);
+    EXPECT_GT(drive.reversedFrames, 60);
+    EXPECT_EQ(autopilot->GetReplans(), 0) << "it kept to the route";
+    EXPECT_LT(drive.seconds, 60.0);
+}
+
+// One drive in an engine of its own, so the second starts exactly as the first did.
+class FreshLot : public AutopilotTest {
+public:
+    using AutopilotTest::Drive;
+    void TestBody() override {}
+    Drive ParkOnce(const std::string& carName) {
+        SetUp();
+        const Drive drive = Park(carName);
+        route = autopilot->GetFirstRoute();
+        TearDown();
+        return drive;
+    }
+    planning::Route route;
+};
+
+TEST(AutopilotDeterminismTest, TheSameLotIsDrivenTheSameWayTwice) {
+    auto first = std::make_unique<FreshLot>();
+    const FreshLot::Drive one = first->ParkOnce("Car2");
+    const planning::Route route = first->route;
+    first.reset();
+    auto second = std::make_unique<FreshLot>();
+    const FreshLot::Drive two = second->ParkOnce("Car2");
+    ASSERT_EQ(one.state, Autopilot::State::Arrived);
+    ASSERT_EQ(two.state, Autopilot::State::Arrived);
+    ASSERT_EQ(route.points.size(), second->route.points.size());
+    EXPECT_EQ(route.length, second->route.length);
+    EXPECT_EQ(one.seconds, two.seconds);
+    EXPECT_EQ(one.end.x, two.end.x);
+    EXPECT_EQ(one.end.y, two.end.y);
+}
+
+TEST_F(AutopilotTest, AWalledInCarFailsWithOneLine) {
+    engine::LogCapture log;
+    engine::GameObject* box = engine.GetSceneManager().GetActiveScene()->CreateGameObject("Box");
+    Solid(&box->GetTransform(), {0, 0.6f, 3.2f}, {6, 1.2f, 0.3f});
+    Solid(&box->GetTransform(), {0, 0.6f, -3.2f}, {6, 1.2f, 0.3f});
+    Solid(&box->GetTransform(), {1.6f, 0.6f, 0}, {0.3f, 1.2f, 6});
+    Solid(&box->GetTransform(), {-1.6f, 0.6f, 0}, {0.3f, 1.2f, 6});
+    Spawn("Car2");
+    WaitForEngine();
+    const engine::Result<Envelope> envelope = LargestCar();
+    ASSERT_TRUE(envelope);
+    engine::Result<LevelFootprint> footprint = BuildLevelFootprint({box}, envelope.Get().shape);
+    ASSERT_TRUE(footprint);
+    AutopilotTask task;
+    task.map = footprint.Get().map;
+    task.shape = envelope.Get().shape;
+    task.goals = GoalsInSlot({0, 10, 2.5, 1.2, 0}, task.shape);
+    task.settings.maxExpansions = 20000;
+    Valtro_MobileButtons& controls = Controls();
+    Autopilot* pilot = car->GetGameObject().AddComponent<Autopilot>();
+    pilot->Engage(*car, controls, task);
+    EXPECT_EQ(pilot->GetState(), Autopilot::State::Failed);
+    EXPECT_TRUE(log.Contains("[Autopilot] no route"));
+    engine.RunFrames(5);
+    EXPECT_FALSE(controls.gasButton->pressing) << "a failed autopilot leaves the pedals alone";
+    EXPECT_EQ(car->gasInput, 0.0f);
+}
+
+}  // namespace
+}  // namespace game::autopilot

@@ -1,0 +1,97 @@
+// What the planner sees of a level: upright obstacles exactly, tilted ones by their bounds, and nothing of the
+// ground, triggers, overhead parts or the car; and the parked poses a slot asks for.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/SphereCollider.h"
+#include "game/autopilot/LevelFootprint.h"
+#include "game/planning/FootprintMap.h"
+#include "tests/game/vehicle/CarWorld.h"
+
+namespace game::autopilot {
+namespace {
+
+class LevelFootprintTest : public test::CarWorld {
+protected:
+    engine::GameObject* Box(const char* name, glm::vec3 position, glm::vec3 euler, glm::vec3 size,
+                            engine::Transform* parent) {
+        engine::GameObject* object = engine.GetSceneManager().GetActiveScene()->CreateGameObject(name);
+        object->GetTransform().SetParent(parent, false);
+        object->GetTransform().SetLocalPosition(position);
+        object->GetTransform().SetLocalEulerAngles(euler);
+        object->AddComponent<engine::BoxCollider>()->size = size;
+        return object;
+    }
+};
+
+TEST_F(LevelFootprintTest, ObstaclesAreProjectedAndTheRestLeftOut) {
+    engine::GameObject* level = engine.GetSceneManager().GetActiveScene()->CreateGameObject("Level");
+    engine::Transform* root = &level->GetTransform();
+    Box("Ground", {0, -0.5f, 0}, {0, 0, 0}, {60, 1, 60}, root);
+    Box("Wall", {4, 0.6f, 10}, {0, 30, 0}, {0.5f, 1.2f, 8}, root);   // yawed 30 degrees
+    Box("Ramp", {-6, 0.5f, 0}, {0, 0, 20}, {2, 0.2f, 4}, root);      // rolled: only its bounds
+    Box("Beam", {0, 3.0f, 0}, {0, 0, 0}, {10, 0.3f, 0.3f}, root);     // overhead
+    Box("Pad", {-1, 0.5f, 2}, {0, 0, 0}, {3, 1, 3}, root)->GetComponent<engine::BoxCollider>()->isTrigger = true;
+    Box("Parked", {1.5f, 0.6f, 1.5f}, {0, 0, 0}, {1, 1.2f, 1}, root)->tag = "Player";
+    engine::GameObject* ball = engine.GetSceneManager().GetActiveScene()->CreateGameObject("Bollard");
+    ball->GetTransform().SetParent(root, false);
+    ball->GetTransform().SetLocalPosition({-3, 0.4f, 6});
+    ball->AddComponent<engine::SphereCollider>()->radius = 0.3f;
+    // Pitched flat and yawed 45 degrees, as a slot's trigger lies in its marking: upright all the same.
+    Box("Flat", {-4, 0.6f, 12}, {90, 45, 0}, {1, 3, 1}, root);
+    engine.RunFrames(1);
+
+    const engine::Result<LevelFootprint> footprint = BuildLevelFootprint({level}, planning::CarShape{});
+    ASSERT_TRUE(footprint) << footprint.Failure().message;
+    const std::vector<planning::Box2>& boxes = footprint.Get().obstacles;
+    ASSERT_EQ(boxes.size(), 4u) << "wall, ramp, bollard, flat box; not the ground, beam, pad or car";
+
+    const planning::Box2& wall = boxes[0];
+    EXPECT_NEAR(wall.cx, 4.0, 1e-4);
+    EXPECT_NEAR(wall.cy, 10.0, 1e-4);
+    EXPECT_NEAR(wall.halfLength, 4.0, 1e-4);
+    EXPECT_NEAR(wall.halfWidth, 0.25, 1e-4);
+    // Yaw turns +Z toward +X: 30 degrees of yaw is a heading of 60 degrees from +x.
+    EXPECT_NEAR(std::cos(wall.heading), std::cos(planning::kPi / 3), 1e-4);
+    EXPECT_NEAR(std::fabs(std::sin(wall.heading)), std::sin(planning::kPi / 3), 1e-4);
+
+    const planning::Box2& ramp = boxes[1];
+    EXPECT_NEAR(ramp.halfLength, 2.0, 1e-4) << "along z the roll changes nothing";
+    EXPECT_GT(ramp.halfWidth, 0.94) << "across, the tilted plate covers more than its flat half width";
+
+    const planning::Box2& flat = boxes[3];
+    EXPECT_NEAR(flat.halfLength, 1.5, 1e-4) << "its local y lies along the ground";
+    EXPECT_NEAR(flat.halfWidth, 0.5, 1e-4);
+    EXPECT_NEAR(std::fabs(std::cos(flat.heading)), std::cos(planning::kPi / 4), 1e-4);
+
+    const planning::FootprintMap& map = *footprint.Get().map;
+    EXPECT_EQ(map.LowerBound(4, 10), 0.0) << "inside the wall";
+    EXPECT_GT(map.LowerBound(-1, 2), 1.0) << "the trigger pad blocks nothing";
+    EXPECT_GT(map.LowerBound(1.5, 1.5), 0.0) << "nor does the car";
+    EXPECT_EQ(map.LowerBound(-3, 6), 0.0) << "the bollard";
+    EXPECT_GT(map.LowerBound(-3, 6.6), 0.0);
+    EXPECT_FALSE(footprint.Get().hasSlot);
+}
+
+TEST_F(LevelFootprintTest, ASlotAsksForTheBodyCentredOnItEitherWayRound) {
+    const planning::CarShape shape;
+    const planning::Box2 slot{10, 5, 1.25, 2.6, 0.0};  // longer across x: the car parks along y
+    const std::vector<planning::Pose2> goals = GoalsInSlot(slot, shape);
+    ASSERT_EQ(goals.size(), 2u);
+    for (const planning::Pose2& goal : goals) {
+        const planning::Box2 parked = shape.Body(goal);
+        EXPECT_NEAR(parked.cx, 10, 1e-9);
+        EXPECT_NEAR(parked.cy, 5, 1e-9);
+        EXPECT_NEAR(std::fabs(std::sin(goal.heading)), 1.0, 1e-9);
+    }
+    EXPECT_NEAR(std::fabs(planning::WrapAngle(goals[0].heading - goals[1].heading)), planning::kPi, 1e-9);
+}
+
+}  // namespace
+}  // namespace game::autopilot

@@ -1,0 +1,15 @@
+#!/usr/bin/env python3
+"""Reruns make_levels.py into a temporary folder and compares with the committed layouts and materials (the
+same check as the car templates'). ctest runs it; by hand: python3 tools/levelgen/check_generated.py
+"""
+
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "cargen"))
+
+from check_generated import check  # noqa: E402  (the shared checker lives with the first generator)
+
+if __name__ == "__main__":
+    sys.exit(check(HERE, ["make_levels.py"], ["Data/Levels", "Materials/Levels"]))
