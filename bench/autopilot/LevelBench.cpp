@@ -6,16 +6,13 @@
 #include <chrono>
 #include <string>
 
-#include "engine/audio/AudioResources.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
-#include "engine/physics/PhysicsComponents.h"
-#include "engine/render/RenderModule.h"
-#include "engine/ui/UiRegistration.h"
+#include "game/autopilot/AutopilotComponents.h"
 #include "game/autopilot/Autopilot.h"
 #include "game/autopilot/CarEnvelope.h"
 #include "game/autopilot/LevelFootprint.h"
@@ -23,8 +20,6 @@
 #include "game/vehicle/Valtro_CarControllerV3.h"
 #include "game/vehicle/Valtro_MobileButtons.h"
 #include "game/vehicle/Valtro_Settings.h"
-#include "game/vehicle/VehicleComponents.h"
-#include "game/world/WorldComponents.h"
 
 namespace {
 
@@ -40,12 +35,7 @@ struct LevelScene {
 
     explicit LevelScene(int number, bool withCar) {
         engine::Resources::SetDataRoot(VELMORA_DATA_DIR);
-        engine::RegisterPhysicsComponents();
-        engine::RenderModule::Register();
-        engine::RegisterAudioResources();
-        engine::RegisterUiComponents();
-        game::VehicleComponents::Register();
-        game::WorldComponents::Register();
+        game::autopilot::AutopilotComponents::RegisterLevelTypes();
         game::Valtro_Settings::Instance()->useSteeringWheelForSteering = false;
         engine.GetSceneManager().Register("Level", 0, [this, number, withCar](engine::Scene&) {
             level = engine::Resources::Instantiate("Data/Levels/Lv " + std::to_string(number));

@@ -39,7 +39,7 @@ public:
     enum class State { Idle, Driving, Arrived, Failed };
 
     float cruiseSpeed = 1.6f;    // m/s along the route
-    float lookAhead = 2.0f;      // metres of route ahead the steering aims at
+    float lookAhead = 1.4f;      // metres of route ahead the steering aims at
     float strayDistance = 0.6f;  // metres off the route before it stops and plans again
     int maxReplans = 6;
 

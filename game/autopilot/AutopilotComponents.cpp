@@ -1,8 +1,14 @@
 // The autopilot's component registration.
 #include "game/autopilot/AutopilotComponents.h"
 
+#include "engine/audio/AudioResources.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/render/RenderModule.h"
+#include "engine/ui/UiRegistration.h"
 #include "game/autopilot/Autopilot.h"
+#include "game/vehicle/VehicleComponents.h"
+#include "game/world/WorldComponents.h"
 
 namespace game::autopilot {
 
@@ -12,6 +18,16 @@ void AutopilotComponents::Register() {
         return true;
     }();
     (void)registered;
+}
+
+void AutopilotComponents::RegisterLevelTypes() {
+    engine::RegisterPhysicsComponents();
+    engine::RenderModule::Register();
+    engine::RegisterAudioResources();
+    engine::RegisterUiComponents();
+    VehicleComponents::Register();
+    WorldComponents::Register();
+    Register();
 }
 
 }  // namespace game::autopilot

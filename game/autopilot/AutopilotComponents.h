@@ -7,6 +7,9 @@ class AutopilotComponents {
 public:
     // "Autopilot". Once per process.
     static void Register();
+    // Every component type a level layout and a car template name (physics, rendering, sounds, interface,
+    // vehicle, world) and the autopilot's, for the tools and benchmarks that load levels outside the game.
+    static void RegisterLevelTypes();
 };
 
 }  // namespace game::autopilot

@@ -7,20 +7,14 @@
 #include <string>
 #include <string_view>
 
-#include "engine/audio/AudioResources.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
-#include "engine/physics/PhysicsComponents.h"
-#include "engine/render/RenderModule.h"
-#include "engine/ui/UiRegistration.h"
 #include "game/autopilot/AutopilotComponents.h"
 #include "game/autopilot/CarEnvelope.h"
 #include "game/autopilot/LevelFootprint.h"
-#include "game/vehicle/VehicleComponents.h"
-#include "game/world/WorldComponents.h"
 #include "tools/levelmap/LevelMap.h"
 
 namespace {
@@ -49,13 +43,7 @@ int main(int argc, char** argv) {
     if (out.empty()) out = std::filesystem::path("docs/levels") / (name + ".png");
 
     engine::Resources::SetDataRoot(data);
-    engine::RegisterPhysicsComponents();
-    engine::RenderModule::Register();
-    engine::RegisterAudioResources();
-    engine::RegisterUiComponents();
-    game::VehicleComponents::Register();
-    game::WorldComponents::Register();
-    game::autopilot::AutopilotComponents::Register();
+    game::autopilot::AutopilotComponents::RegisterLevelTypes();
 
     engine::Engine engine;
     engine::GameObject* root = nullptr;

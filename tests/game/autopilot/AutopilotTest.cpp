@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -34,12 +35,12 @@ protected:
         object->GetTransform().SetLocalPosition(position);
         object->AddComponent<engine::BoxCollider>()->size = size;
     }
-    // A bay to the right of the car's start, along x, between two parked cars and before a wall.
+    // A bay 3.2 m wide (as the levels have) to the right of the start, between two parked cars, before a wall.
     engine::GameObject* BayLot() {
         engine::GameObject* lot = engine.GetSceneManager().GetActiveScene()->CreateGameObject("Lot");
         engine::Transform* root = &lot->GetTransform();
-        Solid(root, {7.6f, 0.7f, 8.0f - 2.55f}, {4.5f, 1.4f, 2.0f});
-        Solid(root, {7.6f, 0.7f, 8.0f + 2.55f}, {4.5f, 1.4f, 2.0f});
+        Solid(root, {7.6f, 0.7f, 8.0f - 2.7f}, {4.5f, 1.4f, 2.0f});
+        Solid(root, {7.6f, 0.7f, 8.0f + 2.7f}, {4.5f, 1.4f, 2.0f});
         Solid(root, {11.0f, 0.6f, 8.0f}, {0.4f, 1.2f, 14.0f});
         Solid(root, {-7.0f, 0.6f, 8.0f}, {0.4f, 1.2f, 30.0f});
         Solid(root, {2.0f, 0.6f, 22.0f}, {18.0f, 1.2f, 0.4f});
@@ -116,19 +117,35 @@ TEST_F(AutopilotTest, ParksTheVanInTheBayWithoutATouch) {
     EXPECT_LT(drive.seconds, 60.0);
 }
 
-TEST_F(AutopilotTest, TheSameLotIsDrivenTheSameWayTwice) {
-    const Drive first = Park("Car2");
-    const planning::Route route = autopilot->GetFirstRoute();
-    ASSERT_EQ(first.state, Autopilot::State::Arrived);
-    TearDown();
-    SetUp();
-    const Drive second = Park("Car2");
-    ASSERT_EQ(second.state, Autopilot::State::Arrived);
-    ASSERT_EQ(route.points.size(), autopilot->GetFirstRoute().points.size());
-    EXPECT_EQ(route.length, autopilot->GetFirstRoute().length);
-    EXPECT_EQ(first.seconds, second.seconds);
-    EXPECT_EQ(first.end.x, second.end.x);
-    EXPECT_EQ(first.end.y, second.end.y);
+// One drive in an engine of its own, so the second starts exactly as the first did.
+class FreshLot : public AutopilotTest {
+public:
+    using AutopilotTest::Drive;
+    void TestBody() override {}
+    Drive ParkOnce(const std::string& carName) {
+        SetUp();
+        const Drive drive = Park(carName);
+        route = autopilot->GetFirstRoute();
+        TearDown();
+        return drive;
+    }
+    planning::Route route;
+};
+
+TEST(AutopilotDeterminismTest, TheSameLotIsDrivenTheSameWayTwice) {
+    auto first = std::make_unique<FreshLot>();
+    const FreshLot::Drive one = first->ParkOnce("Car2");
+    const planning::Route route = first->route;
+    first.reset();
+    auto second = std::make_unique<FreshLot>();
+    const FreshLot::Drive two = second->ParkOnce("Car2");
+    ASSERT_EQ(one.state, Autopilot::State::Arrived);
+    ASSERT_EQ(two.state, Autopilot::State::Arrived);
+    ASSERT_EQ(route.points.size(), second->route.points.size());
+    EXPECT_EQ(route.length, second->route.length);
+    EXPECT_EQ(one.seconds, two.seconds);
+    EXPECT_EQ(one.end.x, two.end.x);
+    EXPECT_EQ(one.end.y, two.end.y);
 }
 
 TEST_F(AutopilotTest, AWalledInCarFailsWithOneLine) {

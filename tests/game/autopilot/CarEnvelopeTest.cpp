@@ -1,15 +1,10 @@
 // The planner's car covers every template: the longest reach each way, the widest body, the widest turn.
 #include <gtest/gtest.h>
 
-#include "engine/audio/AudioResources.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Resources.h"
-#include "engine/physics/PhysicsComponents.h"
-#include "engine/render/RenderModule.h"
-#include "engine/ui/UiRegistration.h"
+#include "game/autopilot/AutopilotComponents.h"
 #include "game/autopilot/CarEnvelope.h"
-#include "game/vehicle/VehicleComponents.h"
-#include "game/world/WorldComponents.h"
 
 namespace game::autopilot {
 namespace {
@@ -19,12 +14,7 @@ protected:
     void SetUp() override {
         engine::Resources::SetDataRoot(VELMORA_TEST_DATA_DIR);
         // The templates are parsed, which checks every component type they name.
-        engine::RegisterPhysicsComponents();
-        engine::RenderModule::Register();
-        engine::RegisterAudioResources();
-        engine::RegisterUiComponents();
-        VehicleComponents::Register();
-        WorldComponents::Register();
+        AutopilotComponents::RegisterLevelTypes();
     }
     void TearDown() override { engine::Resources::ClearCache(); }
 };
@@ -58,8 +48,9 @@ TEST_F(CarEnvelopeTest, EveryTemplateFitsInsideTheEnvelope) {
 }
 
 TEST_F(CarEnvelopeTest, ATemplateWithoutWheelsIsRefusedWithAReason) {
-    const auto prefab = engine::Prefab::Parse(R"({"name": "Cart", "children": [{"name": "ColliderBox"}]})", "cart");
-    ASSERT_TRUE(prefab) << prefab.Failure().message;
+    engine::Result<std::shared_ptr<engine::Prefab>> prefab =
+        engine::Prefab::Parse(R"({"name": "Cart", "children": [{"name": "ColliderBox"}]})", "cart");
+    ASSERT_TRUE(prefab.Ok()) << prefab.Failure().message;
     const engine::Result<CarMeasure> car = MeasureCar(prefab.Get()->roots.front());
     ASSERT_FALSE(car);
     EXPECT_NE(car.Failure().message.find("Cart"), std::string::npos);
