@@ -36,6 +36,13 @@ constexpr int kFloatsPerInstance = 20;  // model matrix and tint
 // fill the picture and want the finest texels.
 constexpr float kNearCascadeShare = 0.25f;
 
+// The lit shader reads a cascade as -1..1 across the part where its 2×2 filter stays on the cascade's own half
+// of the map: all but half a texel at each edge. This is that part's share of the cascade's clip space.
+float FilteredReach(int mapSize) { return 1.0f - 1.0f / static_cast<float>(std::max(1, mapSize)); }
+
+// Sends every point outside a cascade's -1..1: the matrix of a cascade that is left out.
+const glm::mat4 kNoCascade(glm::vec4(0.0f), glm::vec4(0.0f), glm::vec4(0.0f), glm::vec4(2.0f, 2.0f, 2.0f, 1.0f));
+
 const std::shared_ptr<Material>& FallbackMaterial() {
     static const std::shared_ptr<Material> material = std::make_shared<Material>();
     return material;
@@ -230,14 +237,15 @@ void SceneRenderer::RenderShadowMap(const Camera& viewer, const RenderTarget& ta
     const float aspect = viewer.GetAspect(target.width, target.height);
     const float split = light->shadowDistance * kNearCascadeShare;
     const float ranges[kShadowCascades][2] = {{0.0f, split}, {split, light->shadowDistance}};
-    const glm::mat4 toTexture = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
+    const float reach = FilteredReach(shadowTextureSize);
+    const glm::mat4 toCascade = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f / reach, 1.0f / reach, 1.0f));
     shadowsOn = false;
     for (int cascade = 0; cascade < kShadowCascades; ++cascade) {
         const std::optional<ShadowCamera> fitted =
             ShadowCamera::Fit(viewer.GetViewVolumeCorners(aspect, ranges[cascade][0], ranges[cascade][1]), scene,
                               casterBounds, light->GetTransform().Forward(), shadowTextureSize);
-        // A cascade over nothing that can be shadowed is left out; its zero matrix reads as outside.
-        shadowMatrices[static_cast<size_t>(cascade)] = fitted ? toTexture * fitted->viewProjection : glm::mat4(0.0f);
+        // A cascade over nothing that can be shadowed is left out.
+        shadowMatrices[static_cast<size_t>(cascade)] = fitted ? toCascade * fitted->viewProjection : kNoCascade;
         if (!fitted) continue;
         shadowsOn = true;
         glViewport(cascade * shadowTextureSize, 0, shadowTextureSize, shadowTextureSize);
@@ -278,10 +286,10 @@ void SceneRenderer::SetFrameUniforms(Shader& shader, bool textured, const Camera
     auto location = [&](const char* name) { return glGetUniformLocation(program, name); };
     glUniformMatrix4fv(location("uViewProjection"), 1, GL_FALSE,
                        glm::value_ptr(camera.GetViewProjection(target.width, target.height)));
-    const glm::mat4 none(0.0f);
-    glUniformMatrix4fv(location("uShadowNear"), 1, GL_FALSE, glm::value_ptr(shadowsOn ? shadowMatrices[0] : none));
-    glUniformMatrix4fv(location("uShadowFar"), 1, GL_FALSE, glm::value_ptr(shadowsOn ? shadowMatrices[1] : none));
-    glUniform1f(location("uShadowInset"), 0.5f / static_cast<float>(std::max(1, shadowTextureSize)));
+    glUniformMatrix4fv(location("uShadowNear"), 1, GL_FALSE, glm::value_ptr(shadowsOn ? shadowMatrices[0] : kNoCascade));
+    glUniformMatrix4fv(location("uShadowFar"), 1, GL_FALSE, glm::value_ptr(shadowsOn ? shadowMatrices[1] : kNoCascade));
+    const float reach = FilteredReach(shadowTextureSize);
+    glUniform3f(location("uShadowScale"), 0.25f * reach, 0.5f * reach, 0.5f);
     glUniform3fv(location("uCameraPosition"), 1, glm::value_ptr(camera.GetTransform().GetPosition()));
     const RenderSettings defaults;
     const RenderSettings& environment = settings ? *settings : defaults;

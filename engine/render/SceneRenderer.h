@@ -78,7 +78,7 @@ private:
     Light* light = nullptr;
     RenderSettings* settings = nullptr;
     std::vector<Camera*> cameras;
-    // World to each cascade's texture coordinates (x, y on its own half of the shadow texture, depth).
+    // World to each cascade's coordinates, -1..1 where it covers a point (the lit shader's uShadowNear, uShadowFar).
     static constexpr int kShadowCascades = 2;
     std::array<glm::mat4, kShadowCascades> shadowMatrices{};
     bool shadowsOn = false;

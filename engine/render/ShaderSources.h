@@ -16,7 +16,7 @@ layout(location = 5) in vec4 aModel2;
 layout(location = 6) in vec4 aModel3;
 layout(location = 7) in vec4 aTint;
 uniform mat4 uViewProjection;
-uniform mat4 uShadowNear;  // world to the near and far shadow cascades (zero: no cascade)
+uniform mat4 uShadowNear;  // world to the near and far shadow cascades: -1..1 where a cascade covers a point
 uniform mat4 uShadowFar;
 uniform vec3 uCameraPosition;
 uniform vec4 uUvTransform;
@@ -61,7 +61,7 @@ in highp vec3 vShadowNear;
 in highp vec3 vShadowFar;
 uniform sampler2D uMainTex;
 uniform sampler2DShadow uShadowMap;  // the near cascade on its left half, the far one on its right
-uniform highp float uShadowInset;    // half a texel of a cascade
+uniform highp vec3 uShadowScale;     // from a cascade's -1..1 to its half of the map
 uniform float uShadowStrength;
 uniform vec3 uFogColor;
 out vec4 fragColor;
@@ -72,15 +72,14 @@ void main() {
     vec4 albedo = vec4(1.0);  // untextured materials skip the texture read, the costliest step on software GL
 #endif
     // Branch-free, as software GL runs both sides of a branch anyway, and one lookup: the near cascade where it
-    // covers the point, else the far one; outside both nothing is shadowed. Points within half a texel of a
-    // cascade's edge count as outside it, so that the filter never reads the other cascade's half.
-    highp vec3 low = vec3(uShadowInset, uShadowInset, 0.0), high = vec3(1.0 - uShadowInset, 1.0 - uShadowInset, 1.0);
-    vec3 inNear = step(low, vShadowNear) * step(vShadowNear, high);
-    float near = inNear.x * inNear.y * inNear.z;
-    highp vec3 coord = mix(vShadowFar, vShadowNear, near);
-    vec3 inside = step(low, coord) * step(coord, high);
-    coord.x = (coord.x + 1.0 - near) * 0.5;
-    float lit = mix(1.0, texture(uShadowMap, coord), uShadowStrength * inside.x * inside.y * inside.z);
+    // covers the point, else the far one; outside both nothing is shadowed.
+    highp vec3 n = abs(vShadowNear);
+    float near = step(max(max(n.x, n.y), n.z), 1.0);
+    highp vec3 cascade = mix(vShadowFar, vShadowNear, near);
+    highp vec3 a = abs(cascade);
+    float inside = step(max(max(a.x, a.y), a.z), 1.0);
+    highp vec3 coord = cascade * uShadowScale + vec3(0.75 - 0.5 * near, 0.5, 0.5);
+    float lit = mix(1.0, texture(uShadowMap, coord), uShadowStrength * inside);
     vec3 color = albedo.rgb * (vAmbient.rgb + vDirect.rgb * lit);
     fragColor = vec4(mix(color, uFogColor, vDirect.a), albedo.a * vAmbient.a);
 }
