@@ -132,8 +132,8 @@ std::optional<ShadowCamera> ShadowCamera::Fit(const std::array<glm::vec3, 8>& vi
     for (const glm::vec3& corner : corners) seenAlongLight.push_back(alongLight(corner));
     const Polygon seenFootprint = Footprint(seenAlongLight);
     if (seenFootprint.size() < 3) return std::nullopt;  // seen edge-on, the seen part has no area for shadows
-    float seenFarthest = seenAlongLight.front().z;
-    for (const glm::vec3& corner : seenAlongLight) seenFarthest = std::max(seenFarthest, corner.z);
+    Bounds seen{seenAlongLight.front(), seenAlongLight.front()};
+    for (const glm::vec3& corner : seenAlongLight) seen.Encapsulate(corner);
     std::vector<glm::vec4> seenEdges;
     for (size_t i = 0; i < seenFootprint.size(); ++i) {
         // Anticlockwise: the inside is on the left of each edge.
@@ -155,9 +155,13 @@ std::optional<ShadowCamera> ShadowCamera::Fit(const std::array<glm::vec3, 8>& vi
                                                                 (i & 2) ? caster.max.y : caster.min.y,
                                                                 (i & 4) ? caster.max.z : caster.min.z});
         }
-        const bool behindAllSeen = std::all_of(casterCorners.begin(), casterCorners.end(),
-                                               [&](const glm::vec3& corner) { return corner.z > seenFarthest; });
-        if (behindAllSeen) continue;
+        Bounds box{casterCorners.front(), casterCorners.front()};
+        for (const glm::vec3& corner : casterCorners) box.Encapsulate(corner);
+        // Most casters are plainly aside from the seen part, or wholly behind it; only the rest pay for an outline.
+        if (box.max.x < seen.min.x || box.min.x > seen.max.x || box.max.y < seen.min.y || box.min.y > seen.max.y ||
+            box.min.z > seen.max.z) {
+            continue;
+        }
         overlap = Footprint(casterCorners);
         for (size_t i = 0; i < seenEdges.size() && !overlap.empty(); ++i) Clip(overlap, seenEdges[i], scratch);
         for (const glm::vec3& point : overlap) {
@@ -171,7 +175,7 @@ std::optional<ShadowCamera> ShadowCamera::Fit(const std::array<glm::vec3, 8>& vi
     const Span y = SnappedSpan(covered->min.y, covered->max.y, mapSize);
     // Depth from the scene's side nearest the light, so that no caster over the box is cut off (GL ES has no
     // depth clamp), to the farthest seen receiver; 24-bit depth spares the precision.
-    const float nearDepth = scene.Transformed(light).min.z - kDepthMargin, farDepth = seenFarthest + kDepthMargin;
+    const float nearDepth = scene.Transformed(light).min.z - kDepthMargin, farDepth = seen.max.z + kDepthMargin;
     ShadowCamera camera;
     camera.viewProjection = glm::orthoLH_NO(x.min, x.max, y.min, y.max, nearDepth, farDepth) * light;
     camera.texelSize = glm::vec2(x.max - x.min, y.max - y.min) / static_cast<float>(mapSize);
