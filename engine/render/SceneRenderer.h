@@ -52,8 +52,10 @@ public:
     void Render(const std::vector<Scene*>& scenes, const RenderTarget& target);
     [[nodiscard]] const RenderStats& GetStats() const { return stats; }
 
-    // Resolution in texels of each of the two square shadow cascades; changes apply from the next frame.
-    int shadowMapSize = 1024;
+    // Resolution in texels of each of the two square shadow cascades; changes apply from the next frame. Fitted
+    // to the casters in sight, 512 already gives the car sub-centimetre texels; the shadow pass clears and fills
+    // every texel, which software GL pays for per frame.
+    int shadowMapSize = 512;
 
 private:
     struct Item;
