@@ -1,12 +1,15 @@
-// Frame cost of the demo scene offscreen: 60 boxes, a car-sized model, the shadow map and a full driving
+// Frame cost of the demo scene offscreen: 60 boxes, a car-sized model, two shadow cascades and a full driving
 // interface. Goal on Mesa's llvmpipe at 1280×720: 100 frames per second or more with all cores, 40 or more
-// with LP_NUM_THREADS=2. Time is milliseconds per frame. Run: build/default/bench/render/render_bench
+// with LP_NUM_THREADS=2. Time is milliseconds per frame. Also the main thread's cost of fitting the cascades.
+// Run: build/default/bench/render/render_bench
 #include <benchmark/benchmark.h>
 
 #include <GLES3/gl3.h>
 
+#include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/demo/EngineDemo.h"
 #include "engine/core/Device.h"
@@ -16,9 +19,11 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/OffscreenContext.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/SceneRenderer.h"
+#include "engine/render/ShadowCamera.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -154,6 +159,39 @@ void BM_DemoFrame(benchmark::State& state) {
     renderer.reset();
 }
 BENCHMARK(BM_DemoFrame)->Args({1280, 720})->Args({640, 360})->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+// Fitting both shadow cascades to a follow view over a lot of 100 casters, as every frame does on the main
+// thread. Goal: under 0.1 ms, a hundredth of the frame budget.
+void BM_ShadowFit(benchmark::State& state) {
+    engine::Engine engine;
+    engine::RenderModule::Register();
+    engine.GetSceneManager().Register("Fit", 0, [](engine::Scene& scene) {
+        engine::GameObject* viewer = scene.CreateGameObject("Viewer");
+        viewer->GetTransform().SetPosition({0, 3, -22});
+        viewer->GetTransform().LookAt({0, 1, -14});
+        viewer->AddComponent<engine::Camera>()->fieldOfView = 55.0f;
+    });
+    if (!engine.GetSceneManager().LoadSceneNow("Fit")) {
+        state.SkipWithError("the fit scene did not load");
+        return;
+    }
+    const engine::Camera* viewer = engine.GetSceneManager().GetActiveScene()->FindObjectOfType<engine::Camera>();
+    std::vector<engine::Bounds> casters;
+    for (int i = 0; i < 100; ++i) {
+        const glm::vec3 centre(static_cast<float>(i % 10) * 9.0f - 45.0f, 0.6f, static_cast<float>(i / 10) * 9.0f - 45.0f);
+        casters.push_back({centre - glm::vec3(0.6f), centre + glm::vec3(0.6f)});
+    }
+    const engine::Bounds scene{{-55, 0, -55}, {55, 1.5f, 55}};
+    const glm::vec3 light(0.43f, -0.74f, -0.51f);
+    for (auto _ : state) {
+        for (const auto& range : {std::array<float, 2>{0.0f, 12.5f}, std::array<float, 2>{12.5f, 50.0f}}) {
+            benchmark::DoNotOptimize(engine::ShadowCamera::Fit(viewer->GetViewVolumeCorners(16.0f / 9.0f, range[0], range[1]),
+                                                               scene, casters, light, 1024));
+        }
+    }
+    state.SetLabel("goal: < 0.1 ms");
+}
+BENCHMARK(BM_ShadowFit)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

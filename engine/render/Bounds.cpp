@@ -1,6 +1,8 @@
 // Box maths and the plane test of frustum culling.
 #include "engine/render/Bounds.h"
 
+#include <cmath>
+
 #include <glm/geometric.hpp>
 
 namespace engine {
@@ -8,6 +10,11 @@ namespace engine {
 void Bounds::Encapsulate(const glm::vec3& point) {
     min = glm::min(min, point);
     max = glm::max(max, point);
+}
+
+bool Bounds::IsFinite() const {
+    return std::isfinite(min.x) && std::isfinite(min.y) && std::isfinite(min.z) && std::isfinite(max.x) &&
+           std::isfinite(max.y) && std::isfinite(max.z);
 }
 
 Bounds Bounds::Transformed(const glm::mat4& matrix) const {

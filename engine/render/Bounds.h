@@ -15,6 +15,8 @@ struct Bounds {
 
     [[nodiscard]] glm::vec3 Center() const { return (min + max) * 0.5f; }
     [[nodiscard]] glm::vec3 Extents() const { return (max - min) * 0.5f; }
+    // False when a corner is at infinity or not a number (a broken transform).
+    [[nodiscard]] bool IsFinite() const;
     void Encapsulate(const glm::vec3& point);
     // The world box around this local box placed by `matrix`.
     [[nodiscard]] Bounds Transformed(const glm::mat4& matrix) const;

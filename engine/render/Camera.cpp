@@ -70,6 +70,24 @@ glm::mat4 Camera::GetViewProjection(int targetWidth, int targetHeight) const {
     return GetProjectionMatrix(GetAspect(targetWidth, targetHeight)) * GetViewMatrix();
 }
 
+std::array<glm::vec3, 8> Camera::GetViewVolumeCorners(float aspect, float from, float to) const {
+    const Transform& transform = GetTransform();
+    const glm::vec3 eye = transform.GetPosition(), forward = transform.Forward();
+    const glm::vec3 right = transform.Right(), up = transform.Up();
+    const float distances[2] = {std::clamp(from, nearClipPlane, farClipPlane), std::clamp(to, nearClipPlane, farClipPlane)};
+    std::array<glm::vec3, 8> corners;
+    for (int face = 0; face < 2; ++face) {
+        const float along = distances[face];
+        const float halfHeight = orthographic ? orthographicSize : std::tan(glm::radians(fieldOfView) * 0.5f) * along;
+        const float halfWidth = halfHeight * aspect;
+        for (int corner = 0; corner < 4; ++corner) {
+            const float x = (corner & 1) ? halfWidth : -halfWidth, y = (corner & 2) ? halfHeight : -halfHeight;
+            corners[static_cast<size_t>(face * 4 + corner)] = eye + forward * along + right * x + up * y;
+        }
+    }
+    return corners;
+}
+
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world, int targetWidth, int targetHeight) const {
     const glm::ivec4 pixels = GetPixelRect(targetWidth, targetHeight);
     const glm::vec4 clip = GetViewProjection(targetWidth, targetHeight) * glm::vec4(world, 1.0f);

@@ -2,6 +2,7 @@
 // corner) and how it clears. The main camera is the first enabled camera whose object is tagged "MainCamera".
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -49,6 +50,9 @@ public:
     [[nodiscard]] glm::mat4 GetViewMatrix() const;
     [[nodiscard]] glm::mat4 GetProjectionMatrix(float aspect) const;
     [[nodiscard]] glm::mat4 GetViewProjection(int targetWidth, int targetHeight) const;
+    // The corners of what the camera sees between two distances along its view (kept within its clip planes):
+    // the nearer face, then the farther, each bottom-left, bottom-right, top-left, top-right.
+    [[nodiscard]] std::array<glm::vec3, 8> GetViewVolumeCorners(float aspect, float from, float to) const;
 
     // Screen points are target pixels from the bottom left (as touches are): x, y and the distance along the view.
     [[nodiscard]] glm::vec3 WorldToScreenPoint(const glm::vec3& world, int targetWidth, int targetHeight) const;

@@ -13,7 +13,7 @@ public:
     float intensity = 1.0f;
     bool shadows = true;
     float shadowStrength = 0.75f;  // 0 no darkening, 1 only ambient light in shadow
-    float shadowDistance = 45.0f;  // shadows are drawn this far from the main camera
+    float shadowDistance = 45.0f;  // shadows are drawn this far along the main camera's view
 
     static void DescribeFields(FieldList<Light>& fields) {
         fields.Field("color", &Light::color)

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -20,6 +21,7 @@
 #include "engine/render/Overlay.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ShadowCamera.h"
 #include "engine/render/Shader.h"
 #include "engine/render/ShaderSources.h"
 #include "engine/render/SpriteRenderer.h"
@@ -29,6 +31,17 @@ namespace engine {
 namespace {
 
 constexpr int kFloatsPerInstance = 20;  // model matrix and tint
+
+// The near shadow cascade covers this share of the shadow distance: there the car and what it parks beside
+// fill the picture and want the finest texels.
+constexpr float kNearCascadeShare = 0.25f;
+
+// The lit shader reads a cascade as -1..1 across the part where its 2×2 filter stays on the cascade's own half
+// of the map: all but half a texel at each edge. This is that part's share of the cascade's clip space.
+float FilteredReach(int mapSize) { return 1.0f - 1.0f / static_cast<float>(std::max(1, mapSize)); }
+
+// Sends every point outside a cascade's -1..1: the matrix of a cascade that is left out.
+const glm::mat4 kNoCascade(glm::vec4(0.0f), glm::vec4(0.0f), glm::vec4(0.0f), glm::vec4(2.0f, 2.0f, 2.0f, 1.0f));
 
 const std::shared_ptr<Material>& FallbackMaterial() {
     static const std::shared_ptr<Material> material = std::make_shared<Material>();
@@ -153,7 +166,7 @@ void SceneRenderer::Render(const std::vector<Scene*>& scenes, const RenderTarget
     }
     if (!viewer && !cameras.empty()) viewer = cameras.front();
     shadowsOn = light && light->shadows && viewer && light->shadowStrength > 0.0f;
-    if (shadowsOn) RenderShadowMap(*viewer);
+    if (shadowsOn) RenderShadowMap(*viewer, target);
 
     glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
     if (cameras.empty()) {
@@ -172,44 +185,75 @@ void SceneRenderer::Render(const std::vector<Scene*>& scenes, const RenderTarget
     stats.cameras = static_cast<int>(cameras.size());
 }
 
-void SceneRenderer::RenderShadowMap(const Camera& viewer) {
-    if (shadowTextureSize != shadowMapSize) {
-        shadowTextureSize = std::max(64, shadowMapSize);
-        glBindTexture(GL_TEXTURE_2D, shadowTexture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowTextureSize, shadowTextureSize, 0, GL_DEPTH_COMPONENT,
-                     GL_UNSIGNED_INT, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-        glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
-        const GLenum none = GL_NONE;
-        glDrawBuffers(1, &none);
-        glReadBuffer(GL_NONE);
-    }
-    // An orthographic box around the part of the view nearest the camera, snapped to whole texels so that
-    // shadow edges do not crawl as the camera moves.
-    const Transform& eye = viewer.GetTransform();
-    const float radius = light->shadowDistance * 0.5f;
-    const glm::vec3 direction = glm::normalize(light->GetTransform().Forward());
-    const glm::vec3 up = std::abs(direction.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-    glm::vec3 centre = eye.GetPosition() + eye.Forward() * radius;
-    const glm::mat4 orientation = glm::lookAtLH(glm::vec3(0.0f), direction, up);
-    glm::vec3 local = glm::vec3(orientation * glm::vec4(centre, 1.0f));
-    const float texel = 2.0f * radius / static_cast<float>(shadowTextureSize);
-    local.x = std::floor(local.x / texel) * texel;
-    local.y = std::floor(local.y / texel) * texel;
-    centre = glm::vec3(glm::inverse(orientation) * glm::vec4(local, 1.0f));
-    const float reach = radius * 4.0f;  // casters behind the box (tall walls) still throw shadows into it
-    const glm::mat4 view = glm::lookAtLH(centre - direction * reach, centre, up);
-    const glm::mat4 projection = glm::orthoLH_NO(-radius, radius, -radius, radius, 0.0f, reach + radius * 2.0f);
-    lightViewProjection = projection * view;
-    const glm::mat4 bias = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
-    shadowMatrix = bias * lightViewProjection;
+void SceneRenderer::CreateShadowTexture() {
+    shadowTextureSize = std::max(64, shadowMapSize);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowCascades * shadowTextureSize, shadowTextureSize, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    // Linear filtering of a compared depth texture blends the four nearest comparisons: a 2×2 filter for the
+    // cost of one lookup, so edges ramp over a texel instead of stepping.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+}
 
+void SceneRenderer::RenderShadowMap(const Camera& viewer, const RenderTarget& target) {
+    if (shadowTextureSize != std::max(64, shadowMapSize)) CreateShadowTexture();
+    std::optional<Bounds> drawn;
+    casterBounds.clear();
+    for (const Item& item : items) {
+        if (!item.bounds.IsFinite()) continue;  // a broken transform must not blow the shadow box up
+        if (!drawn) drawn = item.bounds;
+        drawn->Encapsulate(item.bounds.min);
+        drawn->Encapsulate(item.bounds.max);
+        if (item.castShadows) casterBounds.push_back(item.bounds);
+    }
+    if (!drawn) {
+        shadowsOn = false;
+        return;
+    }
+    const Bounds& scene = *drawn;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_CULL_FACE);  // thin boxes and open meshes cast from either side
+    glUseProgram(shadowProgram);
+
+    // One map could not serve both the car a few metres away and the lot to the shadow distance: the near
+    // cascade takes the first part of the view, the far one the rest, side by side in one texture.
+    const float aspect = viewer.GetAspect(target.width, target.height);
+    const float split = light->shadowDistance * kNearCascadeShare;
+    const float ranges[kShadowCascades][2] = {{0.0f, split}, {split, light->shadowDistance}};
+    const float reach = FilteredReach(shadowTextureSize);
+    const glm::mat4 toCascade = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f / reach, 1.0f / reach, 1.0f));
+    shadowsOn = false;
+    for (int cascade = 0; cascade < kShadowCascades; ++cascade) {
+        const std::optional<ShadowCamera> fitted =
+            ShadowCamera::Fit(viewer.GetViewVolumeCorners(aspect, ranges[cascade][0], ranges[cascade][1]), scene,
+                              casterBounds, light->GetTransform().Forward(), shadowTextureSize);
+        // A cascade over nothing that can be shadowed is left out.
+        shadowMatrices[static_cast<size_t>(cascade)] = fitted ? toCascade * fitted->viewProjection : kNoCascade;
+        if (!fitted) continue;
+        shadowsOn = true;
+        glViewport(cascade * shadowTextureSize, 0, shadowTextureSize, shadowTextureSize);
+        DrawShadowCasters(fitted->viewProjection);
+    }
+}
+
+void SceneRenderer::DrawShadowCasters(const glm::mat4& lightViewProjection) {
     const Frustum frustum(lightViewProjection);
     visible.clear();
     for (unsigned i = 0; i < items.size(); ++i) {
@@ -231,22 +275,10 @@ void SceneRenderer::RenderShadowMap(const Camera& viewer) {
         instanceData.insert(instanceData.end(), glm::value_ptr(item.matrix), glm::value_ptr(item.matrix) + 16);
         instanceData.insert(instanceData.end(), {1.0f, 1.0f, 1.0f, 1.0f});
     }
-
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
-    glViewport(0, 0, shadowTextureSize, shadowTextureSize);
-    glDisable(GL_SCISSOR_TEST);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 3.0f);
-    glDisable(GL_CULL_FACE);  // thin boxes and open meshes cast from either side
-    glUseProgram(shadowProgram);
     glUniformMatrix4fv(shadowMatrixLocation, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+    glEnable(GL_POLYGON_OFFSET_FILL);  // casters lie a little deeper than drawn, so lit faces do not shadow themselves
+    glPolygonOffset(1.5f, 3.0f);
     DrawBatches(batches, true);
-    glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
 void SceneRenderer::SetFrameUniforms(Shader& shader, bool textured, const Camera& camera, const RenderTarget& target) {
@@ -254,8 +286,10 @@ void SceneRenderer::SetFrameUniforms(Shader& shader, bool textured, const Camera
     auto location = [&](const char* name) { return glGetUniformLocation(program, name); };
     glUniformMatrix4fv(location("uViewProjection"), 1, GL_FALSE,
                        glm::value_ptr(camera.GetViewProjection(target.width, target.height)));
-    const glm::mat4 shadow = shadowsOn ? shadowMatrix : glm::mat4(0.0f);
-    glUniformMatrix4fv(location("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(shadow));
+    glUniformMatrix4fv(location("uShadowNear"), 1, GL_FALSE, glm::value_ptr(shadowsOn ? shadowMatrices[0] : kNoCascade));
+    glUniformMatrix4fv(location("uShadowFar"), 1, GL_FALSE, glm::value_ptr(shadowsOn ? shadowMatrices[1] : kNoCascade));
+    const float reach = FilteredReach(shadowTextureSize);
+    glUniform3f(location("uShadowScale"), 0.25f * reach, 0.5f * reach, 0.5f);
     glUniform3fv(location("uCameraPosition"), 1, glm::value_ptr(camera.GetTransform().GetPosition()));
     const RenderSettings defaults;
     const RenderSettings& environment = settings ? *settings : defaults;

@@ -1,8 +1,9 @@
-// Draws the loaded scenes: a shadow map from the directional light, every camera in depth order into its
+// Draws the loaded scenes: two shadow cascades from the directional light, every camera in depth order into its
 // viewport (frustum-culled, instanced batches by mesh and material, then sprites and transparent surfaces,
 // then the sky), and finally the screen-space overlays (the interface).
 #pragma once
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -51,15 +52,20 @@ public:
     void Render(const std::vector<Scene*>& scenes, const RenderTarget& target);
     [[nodiscard]] const RenderStats& GetStats() const { return stats; }
 
-    // Shadow map resolution in texels (square); changes apply from the next frame.
-    int shadowMapSize = 1024;
+    // Resolution in texels of each of the two square shadow cascades; changes apply from the next frame. Fitted
+    // to the casters in sight, 512 already gives the car sub-centimetre texels; the shadow pass clears and fills
+    // every texel, which software GL pays for per frame.
+    int shadowMapSize = 512;
 
 private:
     struct Item;
     struct Batch;
     void CreateGpuObjects();
     void Gather(const std::vector<Scene*>& scenes);
-    void RenderShadowMap(const Camera& viewer);
+    void CreateShadowTexture();
+    // Fits and draws both cascades; sets shadowsOn false when no caster can shadow what the viewer sees.
+    void RenderShadowMap(const Camera& viewer, const RenderTarget& target);
+    void DrawShadowCasters(const glm::mat4& lightViewProjection);
     void RenderCamera(Camera& camera, const RenderTarget& target);
     void DrawBatches(const std::vector<Batch>& batches, bool shadowPass);
     void SetFrameUniforms(Shader& shader, bool textured, const Camera& camera, const RenderTarget& target);
@@ -70,11 +76,13 @@ private:
     std::vector<Batch> batches;
     std::vector<float> instanceData;
     std::vector<unsigned> visible;
+    std::vector<Bounds> casterBounds;
     Light* light = nullptr;
     RenderSettings* settings = nullptr;
     std::vector<Camera*> cameras;
-    glm::mat4 shadowMatrix{0.0f};
-    glm::mat4 lightViewProjection{1.0f};
+    // World to each cascade's coordinates, -1..1 where it covers a point (the lit shader's uShadowNear, uShadowFar).
+    static constexpr int kShadowCascades = 2;
+    std::array<glm::mat4, kShadowCascades> shadowMatrices{};
     bool shadowsOn = false;
 
     unsigned long long generation = 0;

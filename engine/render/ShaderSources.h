@@ -16,7 +16,8 @@ layout(location = 5) in vec4 aModel2;
 layout(location = 6) in vec4 aModel3;
 layout(location = 7) in vec4 aTint;
 uniform mat4 uViewProjection;
-uniform mat4 uShadowMatrix;
+uniform mat4 uShadowNear;  // world to the near and far shadow cascades: -1..1 where a cascade covers a point
+uniform mat4 uShadowFar;
 uniform vec3 uCameraPosition;
 uniform vec4 uUvTransform;
 uniform vec3 uLightDirection;
@@ -28,7 +29,8 @@ uniform float uLit;
 out vec4 vAmbient;  // tint × ambient light, and the tint's alpha
 out vec4 vDirect;   // tint × sunlight on this surface, and the fog amount
 out vec2 vUv;
-out vec3 vShadowCoord;
+out vec3 vShadowNear;
+out vec3 vShadowFar;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
@@ -43,7 +45,8 @@ void main() {
     float fog = clamp((distance(world.xyz, uCameraPosition) - uFogRange.x) * uFogRange.y, 0.0, 1.0);
     vDirect = vec4(aTint.rgb * uLightColor * (ndl * uLit), fog);
     vUv = aUv * uUvTransform.xy + uUvTransform.zw;
-    vShadowCoord = (uShadowMatrix * world).xyz;
+    vShadowNear = (uShadowNear * world).xyz;
+    vShadowFar = (uShadowFar * world).xyz;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -54,9 +57,11 @@ precision highp sampler2DShadow;
 in vec4 vAmbient;
 in vec4 vDirect;
 in vec2 vUv;
-in highp vec3 vShadowCoord;
+in highp vec3 vShadowNear;
+in highp vec3 vShadowFar;
 uniform sampler2D uMainTex;
-uniform sampler2DShadow uShadowMap;
+uniform sampler2DShadow uShadowMap;  // the near cascade on its left half, the far one on its right
+uniform highp vec3 uShadowScale;     // from a cascade's -1..1 to its half of the map
 uniform float uShadowStrength;
 uniform vec3 uFogColor;
 out vec4 fragColor;
@@ -66,9 +71,15 @@ void main() {
 #else
     vec4 albedo = vec4(1.0);  // untextured materials skip the texture read, the costliest step on software GL
 #endif
-    // Branch-free: software GL runs both sides of a branch anyway. Outside the shadow map nothing is shadowed.
-    vec3 inside = step(vec3(0.0), vShadowCoord) * step(vShadowCoord, vec3(1.0));
-    float lit = mix(1.0, texture(uShadowMap, vShadowCoord), uShadowStrength * inside.x * inside.y * inside.z);
+    // Branch-free, as software GL runs both sides of a branch anyway, and one lookup: the near cascade where it
+    // covers the point, else the far one; outside both nothing is shadowed.
+    highp vec3 n = abs(vShadowNear);
+    float near = step(max(max(n.x, n.y), n.z), 1.0);
+    highp vec3 cascade = mix(vShadowFar, vShadowNear, near);
+    highp vec3 a = abs(cascade);
+    float inside = step(max(max(a.x, a.y), a.z), 1.0);
+    highp vec3 coord = cascade * uShadowScale + vec3(0.75 - 0.5 * near, 0.5, 0.5);
+    float lit = mix(1.0, texture(uShadowMap, coord), uShadowStrength * inside);
     vec3 color = albedo.rgb * (vAmbient.rgb + vDirect.rgb * lit);
     fragColor = vec4(mix(color, uFogColor, vDirect.a), albedo.a * vAmbient.a);
 }

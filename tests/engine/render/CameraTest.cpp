@@ -55,6 +55,32 @@ TEST_F(CameraTest, WorldPointsProjectLeftHandedAndRaysReturnThroughThem) {
     }
 }
 
+TEST_F(CameraTest, ViewVolumeCornersLieOnTheScreenCornersAtTheirDistancesWithinTheClipPlanes) {
+    Camera* camera = AddCamera("Camera", {1, 2, -10}, {3, 0, 0});
+    camera->nearClipPlane = 0.5f;
+    camera->farClipPlane = 40.0f;
+    const struct {
+        bool orthographic;
+        float from, to;
+        float nearer, farther;  // the distances the faces should lie at
+    } cases[] = {
+        {false, 2.0f, 12.0f, 2.0f, 12.0f},
+        {false, 0.0f, 100.0f, 0.5f, 40.0f},  // kept within the clip planes
+        {true, 3.0f, 9.0f, 3.0f, 9.0f},
+    };
+    const float corners[4][2] = {{0, 0}, {320, 0}, {0, 180}, {320, 180}};  // bottom-left, bottom-right, top-left, top-right
+    for (const auto& entry : cases) {
+        camera->orthographic = entry.orthographic;
+        const std::array<glm::vec3, 8> volume = camera->GetViewVolumeCorners(320.0f / 180.0f, entry.from, entry.to);
+        for (size_t i = 0; i < 8; ++i) {
+            const glm::vec3 screen = camera->WorldToScreenPoint(volume[i], 320, 180);
+            EXPECT_NEAR(screen.x, corners[i % 4][0], 0.01f) << i;
+            EXPECT_NEAR(screen.y, corners[i % 4][1], 0.01f) << i;
+            EXPECT_NEAR(screen.z, i < 4 ? entry.nearer : entry.farther, 1e-4f) << i;
+        }
+    }
+}
+
 TEST_F(CameraTest, MainIsTheFirstEnabledCameraTaggedMainCamera) {
     Camera* plain = AddCamera("Plain", {0, 0, -5}, {0, 0, 0});
     EXPECT_EQ(Camera::Main(), nullptr);
