@@ -614,7 +614,7 @@ def template(c):
             {"name": "CameraPivot", "position": r3([0, roof * 0.75, 0]), "components": [{"type": "Desi_valtro"}]},
             {"name": "RearView", "active": True, "position": r3([0, c["belt"] + 0.25, -L / 2 + 0.1]),
              "rotation": [12, 180, 0],
-             "components": [{"type": "Camera", "fieldOfView": 70, "depth": 1, "rect": [0.70, 0.66, 0.28, 0.30],
+             "components": [{"type": "Camera", "fieldOfView": 70, "depth": 1, "rect": [0.70, 0.52, 0.28, 0.30],
                              "nearClipPlane": 0.1, "farClipPlane": 80}]},
         ],
     }

@@ -89,7 +89,7 @@ def controls():
     arrow_brake = node("ArrowBrake", [rect(anchor=(1, 0), size=(150, 150), position=(-480, 520)),
                                       image("UI/Icons/ArrowRight", color=(1, 0.85, 0.1, 1), raycast=False)],
                        active=False, rotation=[0, 0, -90])
-    # Frames the corner the car's rear camera draws into (its viewport: x 0.70..0.98, y 0.66..0.96).
+    # Frames the corner the car's rear camera draws into (its viewport: x 0.70..0.98, y 0.52..0.82, between the pedals and the level's top buttons).
     bars = []
     for name, a, b in (("Top", (0, 1), (1, 1)), ("Bottom", (0, 0), (1, 0)), ("Left", (0, 0), (0, 1)),
                        ("Right", (1, 0), (1, 1))):
@@ -97,7 +97,7 @@ def controls():
         bars.append(node(name, [rect(anchor=a, anchor_max=b, size=size), image(color=(1, 1, 1, 0.9), raycast=False,
                                                                                 preserve=False)]))
     bars.append(node("Label", [rect(anchor=(0.5, 0), size=(200, 44), position=(0, 30)), text("REAR", 30)]))
-    rear = node("RearViewFrame", [rect(anchor=(0.70, 0.66), anchor_max=(0.98, 0.96), size=(0, 0))], bars, active=False)
+    rear = node("RearViewFrame", [rect(anchor=(0.70, 0.52), anchor_max=(0.98, 0.82), size=(0, 0))], bars, active=False)
 
     mobile = {"type": "Valtro_MobileButtons",
               "gasButton": ref("Flip/Pedals/Gas"), "brakeButton": ref("Flip/Pedals/Brake"),
