@@ -22,6 +22,8 @@
 #include "game/vehicle/Valtro_MobileButtons.h"
 #include "game/vehicle/Valtro_Settings.h"
 #include "game/vehicle/Valtro_UIController.h"
+#include "game/world/PlatformAnimator.h"
+#include "game/world/Rotator.h"
 #include "tests/game/vehicle/CarWorld.h"
 
 namespace game::autopilot {
@@ -146,6 +148,109 @@ TEST(AutopilotDeterminismTest, TheSameLotIsDrivenTheSameWayTwice) {
     EXPECT_EQ(one.seconds, two.seconds);
     EXPECT_EQ(one.end.x, two.end.x);
     EXPECT_EQ(one.end.y, two.end.y);
+}
+
+// A turntable in the lane ahead of the start: a trigger pad starts its three-second turn.
+class PlatformStageTest : public AutopilotTest {
+protected:
+    PlatformAnimator* Turntable(bool withPad) {
+        engine::Scene* scene = engine.GetSceneManager().GetActiveScene();
+        engine::GameObject* table = scene->CreateGameObject("Turntable");
+        table->GetTransform().SetPosition({0, 0.0f, 5.0f});
+        auto* animator = table->AddComponent<PlatformAnimator>();
+        animator->keys = {{0.0f, {0, 0, 5.0f}, {0, 0, 0}, ""}, {3.0f, {0, 0, 5.0f}, {0, 90, 0}, ""}};
+        animator->SetEnabled(false);
+        if (withPad) {
+            engine::GameObject* pad = scene->CreateGameObject("Pad", &table->GetTransform());
+            pad->GetTransform().SetLocalPosition({0, 0.5f, 0});
+            auto* box = pad->AddComponent<engine::BoxCollider>();
+            box->size = {2.0f, 1.0f, 2.0f};
+            box->isTrigger = true;
+            pad->AddComponent<Rotator>();
+        }
+        return animator;
+    }
+    struct Trip {
+        bool rode = false;
+        bool pressedWhileRiding = false;
+        float playedWhenLeaving = 0.0f;  // the platform's seconds when the autopilot drove on
+        double standGap = 1e9;           // rear axle to the stage goal when the ride began
+    };
+    Trip DriveVia(PlatformAnimator* animator, const planning::Pose2& stop, int frames) {
+        engine::GameObject* lot = BayLot();
+        Spawn("Car2");
+        WaitForEngine();
+        engine.RunFrames(1);
+        const engine::Result<Envelope> envelope = LargestCar();
+        EXPECT_TRUE(envelope);
+        engine::Result<LevelFootprint> footprint = BuildLevelFootprint({lot}, envelope.Get().shape);
+        EXPECT_TRUE(footprint);
+        AutopilotTask task;
+        task.map = footprint.Get().map;
+        task.shape = envelope.Get().shape;
+        task.settings.margin = 0.25;
+        task.stages.push_back({{stop}, animator});
+        task.goals = GoalsInSlot(slot, envelope.Get().shape);
+        Valtro_MobileButtons& controls = Controls();
+        autopilot = car->GetGameObject().AddComponent<Autopilot>();
+        autopilot->maxRideSeconds = 6.0f;
+        autopilot->Engage(*car, controls, task);
+        const double rearAxleZ = Measure().rearAxleZ;
+        Trip trip;
+        for (int frame = 0; frame < frames && !Done(); ++frame) {
+            const Autopilot::State before = autopilot->GetState();
+            engine.RunFrames(1);
+            const Autopilot::State now = autopilot->GetState();
+            if (now == Autopilot::State::Riding && before != now) {
+                trip.rode = true;
+                const planning::Pose2 pose = CarPose(car->GetGameObject(), rearAxleZ);
+                trip.standGap = std::hypot(pose.x - stop.x, pose.y - stop.y);
+            }
+            if (now == Autopilot::State::Riding && before == now) {
+                trip.pressedWhileRiding |= controls.gasButton->pressing || controls.rightButton->pressing ||
+                                           controls.leftButton->pressing;
+            }
+            if (before == Autopilot::State::Riding && now == Autopilot::State::Driving) {
+                trip.playedWhenLeaving = animator->PlayedSeconds();
+            }
+        }
+        return trip;
+    }
+    bool Done() const {
+        return autopilot->GetState() == Autopilot::State::Arrived || autopilot->GetState() == Autopilot::State::Failed;
+    }
+    CarMeasure Measure() const {
+        const engine::Result<CarMeasure> measure = MeasureCar(engine::Resources::LoadPrefab("Car/Car2")->roots.front());
+        EXPECT_TRUE(measure);
+        return measure ? measure.Get() : CarMeasure{};
+    }
+    // Rear axle 4.2 m up the lane, heading along it: the car stands across the pad.
+    const planning::Pose2 onTable{0.0, 4.2, planning::kPi / 2};
+};
+
+TEST_F(PlatformStageTest, StopsOnThePlatformWaitsForItsTurnThenParks) {
+    PlatformAnimator* animator = Turntable(true);
+    const Trip trip = DriveVia(animator, onTable, 120 * 60);
+    ASSERT_EQ(autopilot->GetState(), Autopilot::State::Arrived);
+    EXPECT_TRUE(trip.rode);
+    EXPECT_LT(trip.standGap, 0.3) << "it stopped on the stage's pose";
+    EXPECT_TRUE(animator->Finished()) << "the pad started the platform";
+    EXPECT_GE(trip.playedWhenLeaving, 3.0f) << "it drove on only once the platform had finished";
+    EXPECT_FALSE(trip.pressedWhileRiding) << "hands off while the platform carries the car";
+    EXPECT_EQ(autopilot->GetStage(), 1u);
+    const CarMeasure measure = Measure();
+    const planning::Box2 parked = measure.shape.Body(CarPose(car->GetGameObject(), measure.rearAxleZ));
+    EXPECT_NEAR(parked.cx, slot.cx, 0.5) << "planned on from the platform into the bay";
+    EXPECT_NEAR(parked.cy, slot.cy, 0.4);
+}
+
+TEST_F(PlatformStageTest, APlatformThatNeverMovesFailsWithOneLine) {
+    engine::LogCapture log;
+    PlatformAnimator* animator = Turntable(false);
+    const Trip trip = DriveVia(animator, onTable, 60 * 60);
+    EXPECT_TRUE(trip.rode);
+    EXPECT_EQ(autopilot->GetState(), Autopilot::State::Failed);
+    EXPECT_TRUE(log.Contains("[Autopilot] the platform of stage 1 did not carry the car"));
 }
 
 TEST_F(AutopilotTest, AWalledInCarFailsWithOneLine) {
