@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include "engine/core/GameObject.h"
@@ -14,6 +15,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/autopilot/Autopilot.h"
 #include "game/autopilot/CarEnvelope.h"
 #include "game/autopilot/LevelFootprint.h"
@@ -176,7 +178,9 @@ protected:
         float playedWhenLeaving = 0.0f;  // the platform's seconds when the autopilot drove on
         double standGap = 1e9;           // rear axle to the stage goal when the ride began
     };
-    Trip DriveVia(PlatformAnimator* animator, const planning::Pose2& stop, int frames) {
+    // `riding`, when set, is called after each frame the autopilot waits on the platform, with the frames waited.
+    Trip DriveVia(PlatformAnimator* animator, const planning::Pose2& stop, int frames,
+                  const std::function<void(int)>& riding = {}) {
         engine::GameObject* lot = BayLot();
         Spawn("Car2");
         WaitForEngine();
@@ -197,6 +201,7 @@ protected:
         autopilot->Engage(*car, controls, task);
         const double rearAxleZ = Measure().rearAxleZ;
         Trip trip;
+        int ridden = 0;
         for (int frame = 0; frame < frames && !Done(); ++frame) {
             const Autopilot::State before = autopilot->GetState();
             engine.RunFrames(1);
@@ -206,6 +211,7 @@ protected:
                 const planning::Pose2 pose = CarPose(car->GetGameObject(), rearAxleZ);
                 trip.standGap = std::hypot(pose.x - stop.x, pose.y - stop.y);
             }
+            if (now == Autopilot::State::Riding && riding) riding(++ridden);
             if (now == Autopilot::State::Riding && before == now) {
                 trip.pressedWhileRiding |= controls.gasButton->pressing || controls.rightButton->pressing ||
                                            controls.leftButton->pressing;
@@ -242,6 +248,20 @@ TEST_F(PlatformStageTest, StopsOnThePlatformWaitsForItsTurnThenParks) {
     const planning::Box2 parked = measure.shape.Body(CarPose(car->GetGameObject(), measure.rearAxleZ));
     EXPECT_NEAR(parked.cx, slot.cx, 0.5) << "planned on from the platform into the bay";
     EXPECT_NEAR(parked.cy, slot.cy, 0.4);
+}
+
+TEST_F(PlatformStageTest, AFrozenCarWaitsUntilTheLevelReleasesIt) {
+    PlatformAnimator* animator = Turntable(true);
+    // As the level does while a platform moves, the car stays frozen, here a second past the platform's end.
+    float releasedAt = 0.0f;
+    const Trip trip = DriveVia(animator, onTable, 120 * 60, [&](int) {
+        const bool hold = !animator->Finished() || animator->PlayedSeconds() < 4.0f;
+        body->SetConstraints(hold ? engine::RigidbodyConstraints::FreezeAll : engine::RigidbodyConstraints::None);
+        if (!hold && releasedAt == 0.0f) releasedAt = animator->PlayedSeconds();
+    });
+    ASSERT_EQ(autopilot->GetState(), Autopilot::State::Arrived);
+    EXPECT_GE(releasedAt, 4.0f);
+    EXPECT_GE(trip.playedWhenLeaving, releasedAt) << "it drove on only once the car was released";
 }
 
 TEST_F(PlatformStageTest, APlatformThatNeverMovesFailsWithOneLine) {
