@@ -60,6 +60,18 @@ protected:
         return *ui->GetComponent<Valtro_MobileButtons>();
     }
 
+    // The task of parking the largest car among the lot's solids (its goals left to the caller).
+    AutopilotTask TaskAmong(engine::GameObject* lot) {
+        const engine::Result<Envelope> envelope = LargestCar();
+        EXPECT_TRUE(envelope);
+        engine::Result<LevelFootprint> footprint = BuildLevelFootprint({lot}, envelope.Get().shape);
+        EXPECT_TRUE(footprint);
+        AutopilotTask task;
+        task.map = footprint.Get().map;
+        task.shape = envelope.Get().shape;
+        return task;
+    }
+
     struct Drive {
         Autopilot::State state = Autopilot::State::Idle;
         double seconds = 0.0;
@@ -72,18 +84,12 @@ protected:
         Spawn(carName);
         WaitForEngine();
         engine.RunFrames(1);
-        const engine::Result<Envelope> envelope = LargestCar();
-        EXPECT_TRUE(envelope);
         const auto prefab = engine::Resources::LoadPrefab("Car/" + carName);
         const engine::Result<CarMeasure> measure = MeasureCar(prefab->roots.front());
         EXPECT_TRUE(measure);
-        engine::Result<LevelFootprint> footprint = BuildLevelFootprint({lot}, envelope.Get().shape);
-        EXPECT_TRUE(footprint);
-        AutopilotTask task;
-        task.map = footprint.Get().map;
-        task.shape = envelope.Get().shape;
+        AutopilotTask task = TaskAmong(lot);
         task.settings.margin = 0.25;
-        task.goals = GoalsInSlot(slot, envelope.Get().shape);
+        task.goals = GoalsInSlot(slot, task.shape);
         autopilot = car->GetGameObject().AddComponent<Autopilot>();
         autopilot->Engage(*car, Controls(), task);
 
@@ -92,7 +98,7 @@ protected:
         for (int frame = 0; frame < 90 * 60 && autopilot->GetState() == Autopilot::State::Driving; ++frame) {
             engine.RunFrames(1);
             const planning::Pose2 pose = CarPose(car->GetGameObject(), measure.Get().rearAxleZ);
-            drive.closest = std::min(drive.closest, real.Clearance(*footprint.Get().map, pose));
+            drive.closest = std::min(drive.closest, real.Clearance(*task.map, pose));
             if (car->direction == -1) ++drive.reversedFrames;
             drive.seconds += 1.0 / 60.0;
         }
@@ -185,16 +191,10 @@ protected:
         Spawn("Car2");
         WaitForEngine();
         engine.RunFrames(1);
-        const engine::Result<Envelope> envelope = LargestCar();
-        EXPECT_TRUE(envelope);
-        engine::Result<LevelFootprint> footprint = BuildLevelFootprint({lot}, envelope.Get().shape);
-        EXPECT_TRUE(footprint);
-        AutopilotTask task;
-        task.map = footprint.Get().map;
-        task.shape = envelope.Get().shape;
+        AutopilotTask task = TaskAmong(lot);
         task.settings.margin = 0.25;
         task.stages.push_back({{stop}, animator});
-        task.goals = GoalsInSlot(slot, envelope.Get().shape);
+        task.goals = GoalsInSlot(slot, task.shape);
         Valtro_MobileButtons& controls = Controls();
         autopilot = car->GetGameObject().AddComponent<Autopilot>();
         autopilot->maxRideSeconds = 6.0f;
@@ -282,13 +282,8 @@ TEST_F(AutopilotTest, AWalledInCarFailsWithOneLine) {
     Solid(&box->GetTransform(), {-1.6f, 0.6f, 0}, {0.3f, 1.2f, 6});
     Spawn("Car2");
     WaitForEngine();
-    const engine::Result<Envelope> envelope = LargestCar();
-    ASSERT_TRUE(envelope);
-    engine::Result<LevelFootprint> footprint = BuildLevelFootprint({box}, envelope.Get().shape);
-    ASSERT_TRUE(footprint);
-    AutopilotTask task;
-    task.map = footprint.Get().map;
-    task.shape = envelope.Get().shape;
+    AutopilotTask task = TaskAmong(box);
+    ASSERT_TRUE(task.map);
     task.goals = GoalsInSlot({0, 10, 2.5, 1.2, 0}, task.shape);
     task.settings.maxExpansions = 20000;
     Valtro_MobileButtons& controls = Controls();
