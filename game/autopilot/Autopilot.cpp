@@ -9,6 +9,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/autopilot/LevelFootprint.h"
@@ -17,6 +18,7 @@
 #include "game/vehicle/Valtro_MobileButtons.h"
 #include "game/vehicle/Valtro_UIController.h"
 #include "game/vehicle/Valtro_WheelCollider.h"
+#include "game/world/PlatformAnimator.h"
 
 namespace game::autopilot {
 
@@ -45,13 +47,15 @@ void Autopilot::Engage(Valtro_CarControllerV3& driven, Valtro_MobileButtons& but
     rearAxleZ = AxleZ(driven, driven.RLCollider);
     wheelBase = std::max(1.0, static_cast<double>(AxleZ(driven, driven.FLCollider)) - rearAxleZ);
     replans = 0;
+    stage = 0;
+    riding = 0.0f;
     firstRoute = {};
     state = Plan() ? State::Driving : State::Failed;
     if (state == State::Driving) firstRoute = route;
 }
 
 void Autopilot::Disengage() {
-    if (state == State::Driving) Apply({});
+    if (state == State::Driving || state == State::Riding) Apply({});
     state = State::Idle;
 }
 
@@ -59,7 +63,7 @@ bool Autopilot::Plan() {
     Valtro_CarControllerV3* driven = car.Get();
     if (!driven || !task.map) return false;
     const Pose2 start = CarPose(driven->GetGameObject(), rearAxleZ);
-    engine::Result<planning::Route> planned = planning::PlanRoute(*task.map, task.shape, start, task.goals, task.settings);
+    engine::Result<planning::Route> planned = planning::PlanRoute(*task.map, task.shape, start, Goals(), task.settings);
     if (!planned) {
         engine::Log::Error("[Autopilot] no route from (" + std::to_string(start.x) + ", " + std::to_string(start.y) +
                            "): " + planned.Failure().message);
@@ -85,9 +89,38 @@ bool Autopilot::Plan() {
     return true;
 }
 
+const std::vector<Pose2>& Autopilot::Goals() const {
+    return stage < task.stages.size() ? task.stages[stage].goals : task.goals;
+}
+
+void Autopilot::EndRoute() {
+    riding = 0.0f;
+    state = stage < task.stages.size() ? State::Riding : State::Arrived;
+}
+
+void Autopilot::Ride(float velocity) {
+    Apply(Stop(velocity));
+    riding += engine::Time::DeltaTime();
+    const PlatformAnimator* platform = task.stages[stage].platform.Get();
+    engine::Rigidbody* body = car->rigid.Get();
+    const bool frozen = body && body->constraints != engine::RigidbodyConstraints::None;
+    if (platform && platform->Finished() && !frozen) {
+        ++stage;
+        state = Plan() ? State::Driving : State::Failed;
+        if (state == State::Failed) Apply({});
+        return;
+    }
+    if (riding > maxRideSeconds) {
+        engine::Log::Error("[Autopilot] the platform of stage " + std::to_string(stage + 1) + " did not carry the car within " +
+                           std::to_string(maxRideSeconds) + " s");
+        state = State::Failed;
+        Apply({});
+    }
+}
+
 void Autopilot::LateUpdate() {
     Valtro_CarControllerV3* driven = car.Get();
-    if (state != State::Driving) return;
+    if (state != State::Driving && state != State::Riding) return;
     if (!driven) {
         state = State::Failed;
         return;
@@ -98,6 +131,10 @@ void Autopilot::LateUpdate() {
     if (body && body->isKinematic) {  // the slot has taken the car
         state = State::Arrived;
         Apply({});
+        return;
+    }
+    if (state == State::Riding) {
+        Ride(velocity);
         return;
     }
     if (replanWhenStopped) {
@@ -125,7 +162,7 @@ Autopilot::Pedals Autopilot::Stop(float velocity) const {
 
 Autopilot::Pedals Autopilot::Drive(const Pose2& pose, float velocity) {
     if (runIndex >= runs.size()) {
-        state = State::Arrived;
+        EndRoute();
         return {};
     }
     const Run& run = runs[runIndex];
@@ -151,10 +188,7 @@ Autopilot::Pedals Autopilot::Drive(const Pose2& pose, float velocity) {
     if (remaining < kRunEnd || nearest == run.last) {
         if (std::fabs(velocity) > kStopped) return Stop(velocity);
         ++runIndex;
-        if (runIndex >= runs.size()) {
-            state = State::Arrived;
-            return {};
-        }
+        if (runIndex >= runs.size()) EndRoute();
         return {};
     }
 
@@ -226,7 +260,8 @@ void Autopilot::DescribeFields(engine::FieldList<Autopilot>& f) {
     f.Field("cruiseSpeed", &Autopilot::cruiseSpeed)
         .Field("lookAhead", &Autopilot::lookAhead)
         .Field("strayDistance", &Autopilot::strayDistance)
-        .Field("maxReplans", &Autopilot::maxReplans);
+        .Field("maxReplans", &Autopilot::maxReplans)
+        .Field("maxRideSeconds", &Autopilot::maxRideSeconds);
 }
 
 }  // namespace game::autopilot

@@ -16,6 +16,7 @@
 #include "game/planning/RoutePlanner.h"
 
 namespace game {
+class PlatformAnimator;
 class Valtro_CarControllerV3;
 class Valtro_MobileButtons;
 class Valtro_UIController;
@@ -27,21 +28,32 @@ class FootprintMap;
 
 namespace game::autopilot {
 
+// A leg of the way that ends on a moving platform: the car stops on one of `goals` and stands there while
+// `platform` plays its animation (the level freezes the car meanwhile), then the next leg is planned from
+// wherever the platform left it.
+struct AutopilotStage {
+    std::vector<planning::Pose2> goals;  // rear-axle poses on the platform
+    engine::Ref<PlatformAnimator> platform;
+};
+
 struct AutopilotTask {
     std::shared_ptr<const planning::FootprintMap> map;
     planning::CarShape shape;           // the car planned for (the largest, for a proof of fairness)
+    std::vector<AutopilotStage> stages;  // the platforms on the way, in order; driven before `goals`
     std::vector<planning::Pose2> goals;  // rear-axle poses, any of them will do
     planning::PlannerSettings settings;
 };
 
 class Autopilot : public engine::Component {
 public:
-    enum class State { Idle, Driving, Arrived, Failed };
+    // Riding: stopped on a stage's platform, waiting for it to finish.
+    enum class State { Idle, Driving, Riding, Arrived, Failed };
 
     float cruiseSpeed = 1.6f;    // m/s along the route
     float lookAhead = 1.4f;      // metres of route ahead the steering aims at
     float strayDistance = 0.6f;  // metres off the route before it stops and plans again
     int maxReplans = 6;
+    float maxRideSeconds = 20.0f;  // standing on a platform that has not finished by then fails the drive
 
     // Plans from the car's pose now and starts driving `car` with `controls` (their left and right buttons
     // steer, so the steering-wheel mode must be off). A route that cannot be found logs one line and leaves the
@@ -53,6 +65,7 @@ public:
     [[nodiscard]] const planning::Route& GetRoute() const { return route; }  // the route being driven
     [[nodiscard]] const planning::Route& GetFirstRoute() const { return firstRoute; }
     [[nodiscard]] int GetReplans() const { return replans; }
+    [[nodiscard]] size_t GetStage() const { return stage; }  // stages finished so far
 
     // After the frame's updates: reads where the car is and presses or releases the controls for the next.
     void LateUpdate() override;
@@ -70,6 +83,10 @@ private:
     };
 
     bool Plan();
+    [[nodiscard]] const std::vector<planning::Pose2>& Goals() const;
+    // The end of a route: the slot's goals reached, or a platform to wait on.
+    void EndRoute();
+    void Ride(float velocity);
     [[nodiscard]] Pedals Drive(const planning::Pose2& pose, float velocity);
     [[nodiscard]] Pedals Stop(float velocity) const;
     [[nodiscard]] float SteerTowards(const planning::Pose2& pose, const Run& run, size_t nearest) const;
@@ -88,6 +105,8 @@ private:
     size_t progress = 0;        // nearest route point reached so far
     bool replanWhenStopped = false;
     int replans = 0;
+    size_t stage = 0;
+    float riding = 0.0f;  // seconds stood on the current stage's platform
     double rearAxleZ = 0.0;
     double wheelBase = 2.6;
 };

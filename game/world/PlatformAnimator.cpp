@@ -49,6 +49,10 @@ void PlatformAnimator::CallMessages(float from, float to) {
     }
 }
 
+bool PlatformAnimator::Finished() const {
+    return IsEnabled() && !loop && !keys.empty() && played >= keys.back().time;
+}
+
 PlatformAnimator::Key PlatformAnimator::Sample(float seconds) const {
     if (keys.empty()) return {};
     const float length = keys.back().time;

@@ -38,6 +38,8 @@ public:
 
     // Seconds played since enabled.
     [[nodiscard]] float PlayedSeconds() const { return played; }
+    // Enabled and played through its last key; a looping platform never finishes.
+    [[nodiscard]] bool Finished() const;
     // The pose the keys give at `seconds` (held at the ends; looped when `loop`).
     [[nodiscard]] Key Sample(float seconds) const;
 

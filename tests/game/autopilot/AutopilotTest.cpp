@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include "engine/core/GameObject.h"
@@ -14,6 +15,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/autopilot/Autopilot.h"
 #include "game/autopilot/CarEnvelope.h"
 #include "game/autopilot/LevelFootprint.h"
@@ -22,6 +24,8 @@
 #include "game/vehicle/Valtro_MobileButtons.h"
 #include "game/vehicle/Valtro_Settings.h"
 #include "game/vehicle/Valtro_UIController.h"
+#include "game/world/PlatformAnimator.h"
+#include "game/world/Rotator.h"
 #include "tests/game/vehicle/CarWorld.h"
 
 namespace game::autopilot {
@@ -56,6 +60,18 @@ protected:
         return *ui->GetComponent<Valtro_MobileButtons>();
     }
 
+    // The task of parking the largest car among the lot's solids (its goals left to the caller).
+    AutopilotTask TaskAmong(engine::GameObject* lot) {
+        const engine::Result<Envelope> envelope = LargestCar();
+        EXPECT_TRUE(envelope);
+        engine::Result<LevelFootprint> footprint = BuildLevelFootprint({lot}, envelope.Get().shape);
+        EXPECT_TRUE(footprint);
+        AutopilotTask task;
+        task.map = footprint.Get().map;
+        task.shape = envelope.Get().shape;
+        return task;
+    }
+
     struct Drive {
         Autopilot::State state = Autopilot::State::Idle;
         double seconds = 0.0;
@@ -68,18 +84,12 @@ protected:
         Spawn(carName);
         WaitForEngine();
         engine.RunFrames(1);
-        const engine::Result<Envelope> envelope = LargestCar();
-        EXPECT_TRUE(envelope);
         const auto prefab = engine::Resources::LoadPrefab("Car/" + carName);
         const engine::Result<CarMeasure> measure = MeasureCar(prefab->roots.front());
         EXPECT_TRUE(measure);
-        engine::Result<LevelFootprint> footprint = BuildLevelFootprint({lot}, envelope.Get().shape);
-        EXPECT_TRUE(footprint);
-        AutopilotTask task;
-        task.map = footprint.Get().map;
-        task.shape = envelope.Get().shape;
+        AutopilotTask task = TaskAmong(lot);
         task.settings.margin = 0.25;
-        task.goals = GoalsInSlot(slot, envelope.Get().shape);
+        task.goals = GoalsInSlot(slot, task.shape);
         autopilot = car->GetGameObject().AddComponent<Autopilot>();
         autopilot->Engage(*car, Controls(), task);
 
@@ -88,7 +98,7 @@ protected:
         for (int frame = 0; frame < 90 * 60 && autopilot->GetState() == Autopilot::State::Driving; ++frame) {
             engine.RunFrames(1);
             const planning::Pose2 pose = CarPose(car->GetGameObject(), measure.Get().rearAxleZ);
-            drive.closest = std::min(drive.closest, real.Clearance(*footprint.Get().map, pose));
+            drive.closest = std::min(drive.closest, real.Clearance(*task.map, pose));
             if (car->direction == -1) ++drive.reversedFrames;
             drive.seconds += 1.0 / 60.0;
         }
@@ -148,6 +158,121 @@ TEST(AutopilotDeterminismTest, TheSameLotIsDrivenTheSameWayTwice) {
     EXPECT_EQ(one.end.y, two.end.y);
 }
 
+// A turntable in the lane ahead of the start: a trigger pad starts its three-second turn.
+class PlatformStageTest : public AutopilotTest {
+protected:
+    PlatformAnimator* Turntable(bool withPad) {
+        engine::Scene* scene = engine.GetSceneManager().GetActiveScene();
+        engine::GameObject* table = scene->CreateGameObject("Turntable");
+        table->GetTransform().SetPosition({0, 0.0f, 5.0f});
+        auto* animator = table->AddComponent<PlatformAnimator>();
+        animator->keys = {{0.0f, {0, 0, 5.0f}, {0, 0, 0}, ""}, {3.0f, {0, 0, 5.0f}, {0, 90, 0}, ""}};
+        animator->SetEnabled(false);
+        if (withPad) {
+            engine::GameObject* pad = scene->CreateGameObject("Pad", &table->GetTransform());
+            pad->GetTransform().SetLocalPosition({0, 0.5f, 0});
+            auto* box = pad->AddComponent<engine::BoxCollider>();
+            box->size = {2.0f, 1.0f, 2.0f};
+            box->isTrigger = true;
+            pad->AddComponent<Rotator>();
+        }
+        return animator;
+    }
+    struct Trip {
+        bool rode = false;
+        bool pressedWhileRiding = false;
+        float playedWhenLeaving = 0.0f;  // the platform's seconds when the autopilot drove on
+        double standGap = 1e9;           // rear axle to the stage goal when the ride began
+    };
+    // `riding`, when set, is called after each frame the autopilot waits on the platform, with the frames waited.
+    Trip DriveVia(PlatformAnimator* animator, const planning::Pose2& stop, int frames,
+                  const std::function<void(int)>& riding = {}) {
+        engine::GameObject* lot = BayLot();
+        Spawn("Car2");
+        WaitForEngine();
+        engine.RunFrames(1);
+        AutopilotTask task = TaskAmong(lot);
+        task.settings.margin = 0.25;
+        task.stages.push_back({{stop}, animator});
+        task.goals = GoalsInSlot(slot, task.shape);
+        Valtro_MobileButtons& controls = Controls();
+        autopilot = car->GetGameObject().AddComponent<Autopilot>();
+        autopilot->maxRideSeconds = 6.0f;
+        autopilot->Engage(*car, controls, task);
+        const double rearAxleZ = Measure().rearAxleZ;
+        Trip trip;
+        int ridden = 0;
+        for (int frame = 0; frame < frames && !Done(); ++frame) {
+            const Autopilot::State before = autopilot->GetState();
+            engine.RunFrames(1);
+            const Autopilot::State now = autopilot->GetState();
+            if (now == Autopilot::State::Riding && before != now) {
+                trip.rode = true;
+                const planning::Pose2 pose = CarPose(car->GetGameObject(), rearAxleZ);
+                trip.standGap = std::hypot(pose.x - stop.x, pose.y - stop.y);
+            }
+            if (now == Autopilot::State::Riding && riding) riding(++ridden);
+            if (now == Autopilot::State::Riding && before == now) {
+                trip.pressedWhileRiding |= controls.gasButton->pressing || controls.rightButton->pressing ||
+                                           controls.leftButton->pressing;
+            }
+            if (before == Autopilot::State::Riding && now == Autopilot::State::Driving) {
+                trip.playedWhenLeaving = animator->PlayedSeconds();
+            }
+        }
+        return trip;
+    }
+    bool Done() const {
+        return autopilot->GetState() == Autopilot::State::Arrived || autopilot->GetState() == Autopilot::State::Failed;
+    }
+    CarMeasure Measure() const {
+        const engine::Result<CarMeasure> measure = MeasureCar(engine::Resources::LoadPrefab("Car/Car2")->roots.front());
+        EXPECT_TRUE(measure);
+        return measure ? measure.Get() : CarMeasure{};
+    }
+    // Rear axle 4.2 m up the lane, heading along it: the car stands across the pad.
+    const planning::Pose2 onTable{0.0, 4.2, planning::kPi / 2};
+};
+
+TEST_F(PlatformStageTest, StopsOnThePlatformWaitsForItsTurnThenParks) {
+    PlatformAnimator* animator = Turntable(true);
+    const Trip trip = DriveVia(animator, onTable, 120 * 60);
+    ASSERT_EQ(autopilot->GetState(), Autopilot::State::Arrived);
+    EXPECT_TRUE(trip.rode);
+    EXPECT_LT(trip.standGap, 0.3) << "it stopped on the stage's pose";
+    EXPECT_TRUE(animator->Finished()) << "the pad started the platform";
+    EXPECT_GE(trip.playedWhenLeaving, 3.0f) << "it drove on only once the platform had finished";
+    EXPECT_FALSE(trip.pressedWhileRiding) << "hands off while the platform carries the car";
+    EXPECT_EQ(autopilot->GetStage(), 1u);
+    const CarMeasure measure = Measure();
+    const planning::Box2 parked = measure.shape.Body(CarPose(car->GetGameObject(), measure.rearAxleZ));
+    EXPECT_NEAR(parked.cx, slot.cx, 0.5) << "planned on from the platform into the bay";
+    EXPECT_NEAR(parked.cy, slot.cy, 0.4);
+}
+
+TEST_F(PlatformStageTest, AFrozenCarWaitsUntilTheLevelReleasesIt) {
+    PlatformAnimator* animator = Turntable(true);
+    // As the level does while a platform moves, the car stays frozen, here a second past the platform's end.
+    float releasedAt = 0.0f;
+    const Trip trip = DriveVia(animator, onTable, 120 * 60, [&](int) {
+        const bool hold = !animator->Finished() || animator->PlayedSeconds() < 4.0f;
+        body->SetConstraints(hold ? engine::RigidbodyConstraints::FreezeAll : engine::RigidbodyConstraints::None);
+        if (!hold && releasedAt == 0.0f) releasedAt = animator->PlayedSeconds();
+    });
+    ASSERT_EQ(autopilot->GetState(), Autopilot::State::Arrived);
+    EXPECT_GE(releasedAt, 4.0f);
+    EXPECT_GE(trip.playedWhenLeaving, releasedAt) << "it drove on only once the car was released";
+}
+
+TEST_F(PlatformStageTest, APlatformThatNeverMovesFailsWithOneLine) {
+    engine::LogCapture log;
+    PlatformAnimator* animator = Turntable(false);
+    const Trip trip = DriveVia(animator, onTable, 60 * 60);
+    EXPECT_TRUE(trip.rode);
+    EXPECT_EQ(autopilot->GetState(), Autopilot::State::Failed);
+    EXPECT_TRUE(log.Contains("[Autopilot] the platform of stage 1 did not carry the car"));
+}
+
 TEST_F(AutopilotTest, AWalledInCarFailsWithOneLine) {
     engine::LogCapture log;
     engine::GameObject* box = engine.GetSceneManager().GetActiveScene()->CreateGameObject("Box");
@@ -157,13 +282,8 @@ TEST_F(AutopilotTest, AWalledInCarFailsWithOneLine) {
     Solid(&box->GetTransform(), {-1.6f, 0.6f, 0}, {0.3f, 1.2f, 6});
     Spawn("Car2");
     WaitForEngine();
-    const engine::Result<Envelope> envelope = LargestCar();
-    ASSERT_TRUE(envelope);
-    engine::Result<LevelFootprint> footprint = BuildLevelFootprint({box}, envelope.Get().shape);
-    ASSERT_TRUE(footprint);
-    AutopilotTask task;
-    task.map = footprint.Get().map;
-    task.shape = envelope.Get().shape;
+    AutopilotTask task = TaskAmong(box);
+    ASSERT_TRUE(task.map);
     task.goals = GoalsInSlot({0, 10, 2.5, 1.2, 0}, task.shape);
     task.settings.maxExpansions = 20000;
     Valtro_MobileButtons& controls = Controls();
