@@ -9,6 +9,7 @@
 #include <optional>
 #include <queue>
 #include <string>
+#include <unordered_map>
 
 #include "game/planning/FootprintMap.h"
 #include "game/planning/ReedsShepp.h"
@@ -19,6 +20,15 @@ namespace {
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 constexpr double kSteers[] = {-1.0, -0.5, 0.0, 0.5, 1.0};
 constexpr int kShotCandidates = 6;
+
+// The cheapest node seen in each search cell. Kept sparse: a search visits a few thousand of the millions of
+// cells, and a dense table of them costs more to clear than the search takes.
+using BestInCell = std::unordered_map<int, int>;
+
+int HolderOf(const BestInCell& best, int key) {
+    const auto found = best.find(key);
+    return found == best.end() ? -1 : found->second;
+}
 
 struct Node {
     Pose2 pose;
@@ -73,7 +83,7 @@ public:
             return engine::Error{"no way to the slot is wide enough for the car"};
         }
 
-        std::vector<int> bestInCell(static_cast<size_t>(gridWidth) * gridHeight * settings.headingBins, -1);
+        BestInCell bestInCell;
         std::priority_queue<OpenEntry, std::vector<OpenEntry>, std::greater<>> open;
         uint64_t order = 0;
         nodes.push_back({start, 0.0, startClearance >= settings.margin, -1, 0, 0.0});
@@ -86,7 +96,7 @@ public:
             open.pop();
             const Node current = nodes[entry.node];
             const int key = Key(current.pose);
-            if (key >= 0 && bestInCell[key] != entry.node) continue;  // superseded by a cheaper node in its cell
+            if (key >= 0 && HolderOf(bestInCell, key) != entry.node) continue;  // superseded by a cheaper node in its cell
             ++expansions;
 
             if (ShouldShoot(current, expansions)) {
@@ -207,7 +217,7 @@ private:
         return expansions % (distance < 5.0 * car.minTurnRadius ? 4 : 16) == 1;
     }
 
-    void Expand(int parentIndex, int8_t direction, double steer, std::vector<int>& bestInCell,
+    void Expand(int parentIndex, int8_t direction, double steer, BestInCell& bestInCell,
                 std::priority_queue<OpenEntry, std::vector<OpenEntry>, std::greater<>>& open, uint64_t& order) {
         const Node parent = nodes[parentIndex];
         const double curvature = steer / car.minTurnRadius;
@@ -227,7 +237,7 @@ private:
 
         const int key = Key(pose);
         if (key < 0) return;
-        const int holder = bestInCell[key];
+        const int holder = HolderOf(bestInCell, key);
         if (holder >= 0 && nodes[holder].g <= child.g) return;
         nodes.push_back(child);
         const int index = static_cast<int>(nodes.size()) - 1;
