@@ -37,6 +37,7 @@ struct Node {
     int parent = -1;
     int8_t direction = 0;  // +1 forwards, -1 backwards, 0 at the start
     double steer = 0.0;    // -1..1 of full lock, for the motion from the parent
+    double toGoal = 0.0;   // obstacle-free Reeds-Shepp length to the nearest goal: kept, as it is dear to compute
 };
 
 struct OpenEntry {
@@ -86,8 +87,8 @@ public:
         BestInCell bestInCell;
         std::priority_queue<OpenEntry, std::vector<OpenEntry>, std::greater<>> open;
         uint64_t order = 0;
-        nodes.push_back({start, 0.0, startClearance >= settings.margin, -1, 0, 0.0});
-        open.push({Heuristic(start), order++, 0});
+        nodes.push_back({start, 0.0, startClearance >= settings.margin, -1, 0, 0.0, ReedsSheppToGoals(start)});
+        open.push({Heuristic(nodes.back()), order++, 0});
         if (const int key = Key(start); key >= 0) bestInCell[key] = 0;
 
         int expansions = 0;
@@ -203,8 +204,9 @@ private:
         return gridDistance[static_cast<size_t>(cy) * gridWidth + cx];
     }
 
-    [[nodiscard]] double Heuristic(const Pose2& pose) const {
-        double estimate = ReedsSheppToGoals(pose);
+    [[nodiscard]] double Heuristic(const Node& node) const {
+        const Pose2& pose = node.pose;
+        double estimate = node.toGoal;
         // A cell the grid thinks closed (the car's width barely fits) may still be driven: then RS alone.
         if (const double grid = GridDistance(pose); grid < kInfinity) estimate = std::max(estimate, grid);
         return settings.heuristicWeight * estimate;
@@ -212,7 +214,7 @@ private:
 
     // Shots are dear (a curve's worth of collision checks): every step close to the goal, now and then far off.
     [[nodiscard]] bool ShouldShoot(const Node& node, int expansions) const {
-        const double distance = ReedsSheppToGoals(node.pose);
+        const double distance = node.toGoal;
         if (distance < 2.0 * car.minTurnRadius) return true;
         return expansions % (distance < 5.0 * car.minTurnRadius ? 4 : 16) == 1;
     }
@@ -233,16 +235,17 @@ private:
         cost += settings.steerPenalty * std::fabs(steer) * settings.step;
         cost += 0.1 * std::fabs(steer - parent.steer);
         if (parent.direction != 0 && parent.direction != direction) cost += settings.switchPenalty;
-        Node child{pose, parent.g + cost, clearOfStart, parentIndex, direction, steer};
+        Node child{pose, parent.g + cost, clearOfStart, parentIndex, direction, steer, 0.0};
 
         const int key = Key(pose);
         if (key < 0) return;
         const int holder = HolderOf(bestInCell, key);
         if (holder >= 0 && nodes[holder].g <= child.g) return;
+        child.toGoal = ReedsSheppToGoals(pose);
         nodes.push_back(child);
         const int index = static_cast<int>(nodes.size()) - 1;
         bestInCell[key] = index;
-        open.push({child.g + Heuristic(pose), order++, index});
+        open.push({child.g + Heuristic(child), order++, index});
     }
 
     // Tries the shortest Reeds-Shepp curves from the node to each goal; the first clear one ends the search.
