@@ -5,8 +5,6 @@
 // >= 40 with LP_NUM_THREADS=2). Run: build/default/bench/level/bench_level
 #include <benchmark/benchmark.h>
 
-#include <GLES3/gl3.h>
-
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -14,6 +12,7 @@
 
 #include <unistd.h>
 
+#include "bench/support/OffscreenFrames.h"
 #include "engine/core/Device.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -37,7 +36,6 @@
 namespace {
 
 constexpr int kWidth = 1280, kHeight = 720;
-constexpr float kFrameSeconds = 1.0f / 60.0f;
 
 // A headless run of MainScene on a private user data folder whose profile has the first ten levels open.
 class LevelRun {
@@ -156,19 +154,7 @@ void BM_LevelFrame(benchmark::State& state) {
     }
     run->engine.RunFrames(60);  // the car settles on its start
     const engine::RenderTarget target{context->GetFramebuffer(), kWidth, kHeight};
-    auto frame = [&] {
-        run->engine.Frame(kFrameSeconds);
-        renderer->Render(run->engine.GetLoadedScenes(), target);
-        glFinish();  // llvmpipe draws when flushed: count that work in the frame
-    };
-    for (int i = 0; i < 10; ++i) frame();  // the first frames compile shaders and upload meshes
-    for (auto _ : state) frame();
-    const engine::RenderStats& stats = renderer->GetStats();
-    state.SetLabel("goal at 1280x720: >= 100 fps, >= 40 with LP_NUM_THREADS=2");
-    state.counters["draw_calls"] = stats.drawCalls;
-    state.counters["triangles"] = stats.triangles;
-    state.counters["ui_quads"] = engine::UiOverlay::GetLastQuadCount();
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    bench::TimeOffscreenFrames(state, run->engine, *renderer, target);
     run.reset();
     renderer.reset();
 }
