@@ -68,7 +68,7 @@ void BM_PlanLevel(benchmark::State& state) {
 BENCHMARK(BM_PlanLevel)->DenseRange(1, 10)->Unit(benchmark::kMillisecond)->Name("Plan level N from its start");
 
 void BM_AutopilotLevel(benchmark::State& state) {
-    double gameSeconds = 0, wallSeconds = 0;
+    double gameSeconds = 0, wallSeconds = 0, planSeconds = 0, replans = 0, expansions = 0;
     for (auto _ : state) {
         LevelScene scene(static_cast<int>(state.range(0)), true);
         scene.engine.RunFrames(90);  // the car settles and its engine starts
@@ -81,6 +81,7 @@ void BM_AutopilotLevel(benchmark::State& state) {
         Autopilot* pilot = scene.car->GetGameObject().AddComponent<Autopilot>();
         const auto began = std::chrono::steady_clock::now();
         pilot->Engage(*scene.car, *scene.controls, task);
+        planSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
         int frames = 0;
         while (pilot->GetState() == Autopilot::State::Driving && frames < 60 * 180) {
             scene.engine.RunFrames(1);
@@ -90,9 +91,15 @@ void BM_AutopilotLevel(benchmark::State& state) {
         state.SetIterationTime(wall);
         wallSeconds += wall;
         gameSeconds += frames / 60.0;
+        replans += pilot->GetReplans();
+        expansions += pilot->GetFirstRoute().expansions;
         if (pilot->GetState() != Autopilot::State::Arrived) state.SkipWithError("the autopilot did not park");
     }
     state.counters["game_s"] = gameSeconds / static_cast<double>(state.iterations());
+    // The first plan (from where the car settled) is part of the play: it shows how much of the time it takes.
+    state.counters["plan_ms"] = 1000.0 * planSeconds / static_cast<double>(state.iterations());
+    state.counters["expansions"] = expansions / static_cast<double>(state.iterations());
+    state.counters["replans"] = replans / static_cast<double>(state.iterations());
     state.counters["x_real_time"] = wallSeconds > 0 ? gameSeconds / wallSeconds : 0;
 }
 BENCHMARK(BM_AutopilotLevel)->DenseRange(1, 10)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond)

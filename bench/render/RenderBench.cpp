@@ -4,14 +4,13 @@
 // Run: build/default/bench/render/render_bench
 #include <benchmark/benchmark.h>
 
-#include <GLES3/gl3.h>
-
 #include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/demo/EngineDemo.h"
+#include "bench/support/OffscreenFrames.h"
 #include "engine/core/Device.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -142,19 +141,7 @@ void BM_DemoFrame(benchmark::State& state) {
     }
     engine::Device::SetScreen(width, height, 96.0f);
     const engine::RenderTarget target{context->GetFramebuffer(), width, height};
-    auto frame = [&] {
-        engine->Frame(1.0f / 60.0f);
-        renderer->Render(engine->GetLoadedScenes(), target);
-        glFinish();  // llvmpipe draws when flushed: count that work in the frame
-    };
-    for (int i = 0; i < 10; ++i) frame();  // the first frames compile shaders and upload meshes
-    for (auto _ : state) frame();
-    const engine::RenderStats& stats = renderer->GetStats();
-    state.SetLabel("goal at 1280x720: >= 100 fps, >= 40 with LP_NUM_THREADS=2");
-    state.counters["draw_calls"] = stats.drawCalls;
-    state.counters["triangles"] = stats.triangles;
-    state.counters["ui_quads"] = engine::UiOverlay::GetLastQuadCount();
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    bench::TimeOffscreenFrames(state, *engine, *renderer, target);
     engine.reset();
     renderer.reset();
 }

@@ -27,11 +27,22 @@ std::array<Point, 4> Corners(const Box2& box) {
     return corners;
 }
 
+// A box with its heading's cosine and sine and its corners worked out once: a clearance query compares one box
+// with many, and the trigonometry was most of its cost.
+struct PlacedBox {
+    explicit PlacedBox(const Box2& placed)
+        : box(placed), c(std::cos(placed.heading)), s(std::sin(placed.heading)), corners(Corners(placed)) {}
+    Box2 box;
+    double c;
+    double s;
+    std::array<Point, 4> corners;
+};
+
 // Whether an edge of one box crosses an edge of the other (two boxes can overlap with no corner inside the
 // other, like a plus sign).
-bool EdgesCross(const Box2& a, const Box2& b) {
-    const std::array<Point, 4> ca = Corners(a);
-    const std::array<Point, 4> cb = Corners(b);
+bool EdgesCross(const PlacedBox& a, const PlacedBox& b) {
+    const std::array<Point, 4>& ca = a.corners;
+    const std::array<Point, 4>& cb = b.corners;
     const auto cross = [](const Point& o, const Point& p, const Point& q) {
         return (p.x - o.x) * (q.y - o.y) - (p.y - o.y) * (q.x - o.x);
     };
@@ -85,9 +96,10 @@ void Transform1D(const double* in, double* out, int count, int stride, std::vect
 }
 
 // Exact distance from a point to an oriented box (0 inside).
-double PointBoxDistance(const Point& p, const Box2& box) {
-    const double c = std::cos(box.heading);
-    const double s = std::sin(box.heading);
+double PointBoxDistance(const Point& p, const PlacedBox& placed) {
+    const Box2& box = placed.box;
+    const double c = placed.c;
+    const double s = placed.s;
     const double along = std::fabs(c * (p.x - box.cx) + s * (p.y - box.cy)) - box.halfLength;
     const double across = std::fabs(-s * (p.x - box.cx) + c * (p.y - box.cy)) - box.halfWidth;
     return std::hypot(std::max(along, 0.0), std::max(across, 0.0));
@@ -95,10 +107,10 @@ double PointBoxDistance(const Point& p, const Box2& box) {
 
 // The exact gap between two oriented boxes: 0 when they overlap, otherwise the smallest distance from a corner
 // of one to the other (for two convex polygons the nearest points include a vertex).
-double BoxGap(const Box2& a, const Box2& b) {
+double BoxGap(const PlacedBox& a, const PlacedBox& b) {
     double gap = std::numeric_limits<double>::max();
-    for (const Point& p : Corners(a)) gap = std::min(gap, PointBoxDistance(p, b));
-    for (const Point& p : Corners(b)) gap = std::min(gap, PointBoxDistance(p, a));
+    for (const Point& p : a.corners) gap = std::min(gap, PointBoxDistance(p, b));
+    for (const Point& p : b.corners) gap = std::min(gap, PointBoxDistance(p, a));
     if (gap > 0.0 && EdgesCross(a, b)) return 0.0;
     return gap;
 }
@@ -205,7 +217,8 @@ double FootprintMap::LowerBound(double x, double y) const {
 }
 
 double FootprintMap::BoxClearance(const Box2& box) const {
-    const std::array<Point, 4> corners = Corners(box);
+    const PlacedBox query(box);
+    const std::array<Point, 4>& corners = query.corners;
     double gap = std::numeric_limits<double>::max();
     // The area's edges are axis-aligned, so a box's nearest point to one is a corner.
     for (const Point& p : corners) {
@@ -216,10 +229,10 @@ double FootprintMap::BoxClearance(const Box2& box) const {
     const int row = std::clamp(static_cast<int>(std::floor((box.cy - minY) / kBucketSize)), 0, bucketRows - 1);
     for (int index : buckets[static_cast<size_t>(row) * bucketColumns + column]) {
         if (index >= 0) {
-            gap = std::min(gap, BoxGap(box, boxes[index]));
+            gap = std::min(gap, BoxGap(query, PlacedBox(boxes[index])));
         } else {
             const Circle2& circle = circles[-1 - index];
-            gap = std::min(gap, std::max(0.0, PointBoxDistance({circle.cx, circle.cy}, box) - circle.radius));
+            gap = std::min(gap, std::max(0.0, PointBoxDistance({circle.cx, circle.cy}, query) - circle.radius));
         }
         if (gap <= 0.0) return 0.0;
     }

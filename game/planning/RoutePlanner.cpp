@@ -9,6 +9,7 @@
 #include <optional>
 #include <queue>
 #include <string>
+#include <unordered_map>
 
 #include "game/planning/FootprintMap.h"
 #include "game/planning/ReedsShepp.h"
@@ -20,6 +21,15 @@ constexpr double kInfinity = std::numeric_limits<double>::infinity();
 constexpr double kSteers[] = {-1.0, -0.5, 0.0, 0.5, 1.0};
 constexpr int kShotCandidates = 6;
 
+// The cheapest node seen in each search cell. Kept sparse: a search visits a few thousand of the millions of
+// cells, and a dense table of them costs more to clear than the search takes.
+using BestInCell = std::unordered_map<int, int>;
+
+int HolderOf(const BestInCell& best, int key) {
+    const auto found = best.find(key);
+    return found == best.end() ? -1 : found->second;
+}
+
 struct Node {
     Pose2 pose;
     double g = 0.0;
@@ -27,6 +37,7 @@ struct Node {
     int parent = -1;
     int8_t direction = 0;  // +1 forwards, -1 backwards, 0 at the start
     double steer = 0.0;    // -1..1 of full lock, for the motion from the parent
+    double toGoal = 0.0;   // obstacle-free Reeds-Shepp length to the nearest goal: kept, as it is dear to compute
 };
 
 struct OpenEntry {
@@ -73,11 +84,11 @@ public:
             return engine::Error{"no way to the slot is wide enough for the car"};
         }
 
-        std::vector<int> bestInCell(static_cast<size_t>(gridWidth) * gridHeight * settings.headingBins, -1);
+        BestInCell bestInCell;
         std::priority_queue<OpenEntry, std::vector<OpenEntry>, std::greater<>> open;
         uint64_t order = 0;
-        nodes.push_back({start, 0.0, startClearance >= settings.margin, -1, 0, 0.0});
-        open.push({Heuristic(start), order++, 0});
+        nodes.push_back({start, 0.0, startClearance >= settings.margin, -1, 0, 0.0, ReedsSheppToGoals(start)});
+        open.push({Heuristic(nodes.back()), order++, 0});
         if (const int key = Key(start); key >= 0) bestInCell[key] = 0;
 
         int expansions = 0;
@@ -86,7 +97,7 @@ public:
             open.pop();
             const Node current = nodes[entry.node];
             const int key = Key(current.pose);
-            if (key >= 0 && bestInCell[key] != entry.node) continue;  // superseded by a cheaper node in its cell
+            if (key >= 0 && HolderOf(bestInCell, key) != entry.node) continue;  // superseded by a cheaper node in its cell
             ++expansions;
 
             if (ShouldShoot(current, expansions)) {
@@ -193,8 +204,9 @@ private:
         return gridDistance[static_cast<size_t>(cy) * gridWidth + cx];
     }
 
-    [[nodiscard]] double Heuristic(const Pose2& pose) const {
-        double estimate = ReedsSheppToGoals(pose);
+    [[nodiscard]] double Heuristic(const Node& node) const {
+        const Pose2& pose = node.pose;
+        double estimate = node.toGoal;
         // A cell the grid thinks closed (the car's width barely fits) may still be driven: then RS alone.
         if (const double grid = GridDistance(pose); grid < kInfinity) estimate = std::max(estimate, grid);
         return settings.heuristicWeight * estimate;
@@ -202,12 +214,12 @@ private:
 
     // Shots are dear (a curve's worth of collision checks): every step close to the goal, now and then far off.
     [[nodiscard]] bool ShouldShoot(const Node& node, int expansions) const {
-        const double distance = ReedsSheppToGoals(node.pose);
+        const double distance = node.toGoal;
         if (distance < 2.0 * car.minTurnRadius) return true;
         return expansions % (distance < 5.0 * car.minTurnRadius ? 4 : 16) == 1;
     }
 
-    void Expand(int parentIndex, int8_t direction, double steer, std::vector<int>& bestInCell,
+    void Expand(int parentIndex, int8_t direction, double steer, BestInCell& bestInCell,
                 std::priority_queue<OpenEntry, std::vector<OpenEntry>, std::greater<>>& open, uint64_t& order) {
         const Node parent = nodes[parentIndex];
         const double curvature = steer / car.minTurnRadius;
@@ -223,16 +235,17 @@ private:
         cost += settings.steerPenalty * std::fabs(steer) * settings.step;
         cost += 0.1 * std::fabs(steer - parent.steer);
         if (parent.direction != 0 && parent.direction != direction) cost += settings.switchPenalty;
-        Node child{pose, parent.g + cost, clearOfStart, parentIndex, direction, steer};
+        Node child{pose, parent.g + cost, clearOfStart, parentIndex, direction, steer, 0.0};
 
         const int key = Key(pose);
         if (key < 0) return;
-        const int holder = bestInCell[key];
+        const int holder = HolderOf(bestInCell, key);
         if (holder >= 0 && nodes[holder].g <= child.g) return;
+        child.toGoal = ReedsSheppToGoals(pose);
         nodes.push_back(child);
         const int index = static_cast<int>(nodes.size()) - 1;
         bestInCell[key] = index;
-        open.push({child.g + Heuristic(pose), order++, index});
+        open.push({child.g + Heuristic(child), order++, index});
     }
 
     // Tries the shortest Reeds-Shepp curves from the node to each goal; the first clear one ends the search.
