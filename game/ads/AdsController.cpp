@@ -195,7 +195,7 @@ void AdsController::OnDestroy() {
 }
 
 // ------------------------------------------------------------------------------------------------------------
-// Part 6.1: the pacing policy and the requests of the screens.
+// The pacing policy and the requests of the screens.
 
 void AdsController::Debug(const std::string& line) const { engine::Log::Debug(logDebug, "AdsController", line); }
 
@@ -425,7 +425,7 @@ std::function<void(Args...)> AdsController::ToMain(const Attachment& attachment,
 }
 
 // ------------------------------------------------------------------------------------------------------------
-// Part 6.2: the first network.
+// The first network (AdMob).
 
 void AdsController::InitGoogleAds() {
     Debug("Admob init");
@@ -750,7 +750,7 @@ void AdsController::HideAdmodBanner() {
 void AdsController::RequestNativeAd() { Debug("Native ad request"); }
 
 // ------------------------------------------------------------------------------------------------------------
-// Part 6.3: the second network.
+// The second network (IronSource).
 
 void AdsController::SdkInitializationCompletedEvent() {
     Debug("Ironsource sdk init complete");

@@ -154,7 +154,7 @@ public:
     void OnApplicationPause(bool paused) override;
     void OnDestroy() override;
 
-    // --- Part 6.1: what the screens ask. ---
+    // --- What the screens ask. ---
     // An interstitial opportunity: `onSuccess` runs at once when no ad shows, otherwise when the ad closes or
     // fails to show. A later request made before that moment replaces it.
     void ShowInter(const std::string& place, std::function<void()> onSuccess);
@@ -175,7 +175,7 @@ public:
     // The analytics start-up starts IronSource with its app key; the completion comes back to the handlers below.
     void InitIronSource(const std::string& appKey) override;
 
-    // --- Part 6.2: the first network. ---
+    // --- The first network (AdMob). ---
     void InitGoogleAds() override;
     void LoadAdmobInter(bool bak);
     void LoadAdmobInterOpen();
@@ -214,7 +214,7 @@ public:
     void BannerAdLoaded(Banner sender);
     void BannerAdFailedToLoad(Banner sender, const sdk::ads::AdError& error);
 
-    // --- Part 6.3: the second network. ---
+    // --- The second network (IronSource). ---
     void LoadIrsInter();
     void LoadIrsReward();
     void LoadBanner();

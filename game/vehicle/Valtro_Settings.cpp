@@ -1,51 +1,12 @@
 // Loading and sharing the vehicle settings.
 #include "game/vehicle/Valtro_Settings.h"
 
-#include <fstream>
-#include <sstream>
-
-#include <nlohmann/json.hpp>
-
-#include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/SettingsResource.h"
 
 namespace game {
 
 std::shared_ptr<Valtro_Settings> Valtro_Settings::instance;
-
-namespace {
-
-// Settings files reference clips by path and no objects.
-class SettingsContext final : public engine::PrefabContext {
-public:
-    [[nodiscard]] engine::GameObject* ResolveObject(const std::string&) const override { return nullptr; }
-    [[nodiscard]] std::shared_ptr<void> LoadAsset(const std::type_info& type, const std::string& path) const override {
-        return engine::Resources::LoadErased(type, path);
-    }
-};
-
-std::shared_ptr<Valtro_Settings> LoadSettings(std::string_view path) {
-    const auto file = engine::Resources::Locate(path, {".json"});
-    if (!file) return nullptr;
-    std::ifstream stream(*file);
-    std::stringstream text;
-    text << stream.rdbuf();
-    const nlohmann::json document = nlohmann::json::parse(text.str(), nullptr, false);
-    if (document.is_discarded()) {
-        engine::Log::Error(file->string() + ": not valid JSON");
-        return nullptr;
-    }
-    auto settings = std::make_shared<Valtro_Settings>();
-    SettingsContext context;
-    std::string error;
-    if (!engine::FieldCodec<Valtro_Settings>::Read(document, *settings, context, error)) {
-        engine::Log::Error(file->string() + ": " + error);
-        return nullptr;
-    }
-    return settings;
-}
-
-}  // namespace
 
 void Valtro_Settings::DescribeFields(engine::StructFieldList<Valtro_Settings>& f) {
     using S = Valtro_Settings;
@@ -78,7 +39,7 @@ void Valtro_Settings::DescribeFields(engine::StructFieldList<Valtro_Settings>& f
 }
 
 void Valtro_Settings::RegisterLoader() {
-    engine::Resources::RegisterLoader<Valtro_Settings>(&LoadSettings);
+    engine::Resources::RegisterLoader<Valtro_Settings>(&engine::LoadSettingsResource<Valtro_Settings>);
 }
 
 const std::shared_ptr<Valtro_Settings>& Valtro_Settings::Instance() {
