@@ -193,7 +193,7 @@ protected:
         engine.RunFrames(1);
         AutopilotTask task = TaskAmong(lot);
         task.settings.margin = 0.25;
-        task.stages.push_back({{stop}, animator});
+        task.stages.push_back({{stop}, animator, nullptr});
         task.goals = GoalsInSlot(slot, task.shape);
         Valtro_MobileButtons& controls = Controls();
         autopilot = car->GetGameObject().AddComponent<Autopilot>();
