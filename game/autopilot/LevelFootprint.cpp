@@ -16,7 +16,9 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
+#include "game/world/Lift.h"
 #include "game/world/PlatformAnimator.h"
+#include "game/world/Rotator.h"
 
 namespace game::autopilot {
 
@@ -282,7 +284,7 @@ engine::Result<LevelFootprint> BuildLevelFootprint(const std::vector<engine::Gam
                 }
             }
             const engine::Transform* deck = object.GetTransform().GetParent();
-            const bool isPad = HasComponentNamed(object, "Rotator") || HasComponentNamed(object, "Lift");
+            const bool isPad = object.GetComponent<Rotator>() || object.GetComponent<Lift>();
             PlatformAnimator* animator = deck ? deck->GetGameObject().GetComponent<PlatformAnimator>() : nullptr;
             if (!isPad || !animator || !collider->IsEnabled()) continue;
             PlatformStop stop;
