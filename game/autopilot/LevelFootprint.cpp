@@ -144,17 +144,20 @@ glm::mat4 FinalWorldPose(const PlatformAnimator& animator) {
            glm::scale(glm::mat4(1.0f), transform.GetLocalScale());
 }
 
+// A platform and the world move its animation gives what rides on it.
 struct Ride {
     const engine::GameObject* platform = nullptr;
     glm::mat4 move{1.0f};
 };
 
-// What the planner keeps out of, with the platforms in `rides` moved to their final poses.
+// What the planner keeps out of.
 struct Shapes {
     std::vector<Box2> obstacles;
     std::vector<Circle2> hazards;
 };
 
+// The shapes of the active colliders under `roots`, those riding on the platforms in `rides` moved as their
+// rides leave them.
 Shapes CollectShapes(const std::vector<engine::GameObject*>& roots, const std::vector<Ride>& rides) {
     Shapes shapes;
     for (engine::GameObject* root : roots) {

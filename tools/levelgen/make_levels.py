@@ -151,8 +151,7 @@ class Level:
         the car's body reaches the pad whose near edge, the painted stop line, is `stop` ahead of the deck's
         centre; the level holds the car while it turns (MoveLoop's OnStartMove and OnCompleteMove, keyed in the
         animation). The shortest car (3.75 m) reaches the line with its body centred on the deck, give or take
-        0.6 m; the longest (5.15 m), held where it touches the line, still has its tail between the rails.
-        Returns the radius the rails sweep."""
+        0.6 m; the longest (5.15 m), held where it touches the line, still has its tail between the rails."""
         name = self.unique("Turntable")
         rail_x = rail_gap / 2 + 0.1
         rails = [{"name": "Rail%d" % (i + 1), "position": rounded([side * rail_x, 0.45, 0]),
@@ -184,7 +183,6 @@ class Level:
                                                 {"time": 1.0 + seconds, "position": at, "angles": [0, turn, 0],
                                                  "message": "OnCompleteMove"}]}],
                              "children": [disc] + chevrons + rails + [pad]})
-        return math.hypot(rail_x + 0.1, rail_length / 2)
 
     def ring(self, x, z, radius, openings, thickness=0.3, step=20.0):
         """A round wall about (x, z) at `radius` (its inner face), broken by `openings`: (bearing, half width) pairs,
@@ -366,7 +364,7 @@ def level9():
     table = (0, 15)
     lane = 1.6 + 0.2  # half the lane between the walls' middles: 3.2 m wide inside, as the rails are apart
     lv.turntable(*table, turn=90, seconds=4.0)
-    ring = 4.65
+    ring = 4.65  # the rails' ends sweep 4.34 m; the ring's wall segments come no nearer than 4.58
     lv.ring(*table, ring, [(-90, lane), (0, lane)])
     meet = math.sqrt((ring + 0.15) ** 2 - lane ** 2)  # where the lanes' walls meet the ring's
     lv.wall(-lane, -4.5, -lane, table[1] - meet)
