@@ -58,10 +58,13 @@ void BM_PlanLevel(benchmark::State& state) {
     const game::planning::Pose2 start = game::autopilot::StartPose(*scene.level, scene.shape);
     double length = 0;
     for (auto _ : state) {
-        auto route = game::planning::PlanRoute(*footprint.Get().map, scene.shape, start, footprint.Get().goals,
-                                               game::autopilot::LevelPlannerSettings());
-        if (!route) state.SkipWithError("no route");
-        else length = route.Get().length;
+        auto legs = game::autopilot::PlanLevel(footprint.Get(), scene.shape, start);
+        if (!legs) {
+            state.SkipWithError("no route");
+            break;
+        }
+        length = 0;
+        for (const game::planning::Route& leg : legs.Get()) length += leg.length;
     }
     state.counters["route_m"] = length;
 }
@@ -73,17 +76,14 @@ void BM_AutopilotLevel(benchmark::State& state) {
         LevelScene scene(static_cast<int>(state.range(0)), true);
         scene.engine.RunFrames(90);  // the car settles and its engine starts
         auto footprint = game::autopilot::BuildLevelFootprint({scene.level}, scene.shape);
-        game::autopilot::AutopilotTask task;
-        task.map = footprint.Get().map;
-        task.shape = scene.shape;
-        task.goals = footprint.Get().goals;
-        task.settings = game::autopilot::LevelPlannerSettings();
+        game::autopilot::AutopilotTask task = game::autopilot::TaskForLevel(footprint.Get(), scene.shape);
         Autopilot* pilot = scene.car->GetGameObject().AddComponent<Autopilot>();
         const auto began = std::chrono::steady_clock::now();
         pilot->Engage(*scene.car, *scene.controls, task);
         planSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
         int frames = 0;
-        while (pilot->GetState() == Autopilot::State::Driving && frames < 60 * 180) {
+        while ((pilot->GetState() == Autopilot::State::Driving || pilot->GetState() == Autopilot::State::Riding) &&
+               frames < 60 * 180) {
             scene.engine.RunFrames(1);
             ++frames;
         }

@@ -1,6 +1,7 @@
 // velmora-levelmap: a top-down PNG of a level with its planned route, and the route's length, manoeuvres and
 // minimum clearance. Run from the repository root:
 //   velmora-levelmap --level 6 [--out "docs/levels/Lv 6.png"] [--trace run.jsonl] [--data data]
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -73,10 +74,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const game::planning::Pose2 start = game::autopilot::StartPose(*root, car);
-    engine::Result<game::planning::Route> route = footprint.Get().hasSlot
-        ? game::planning::PlanRoute(*footprint.Get().map, car, start, footprint.Get().goals,
-                                    game::autopilot::LevelPlannerSettings())
-        : engine::Result<game::planning::Route>(engine::Error{"the level has no armed slot"});
+    engine::Result<std::vector<game::planning::Route>> legs = game::autopilot::PlanLevel(footprint.Get(), car, start);
     std::vector<tools::GroundPoint> driven;
     if (!trace.empty()) {
         engine::Result<std::vector<tools::GroundPoint>> read = tools::ReadTracePath(trace);
@@ -86,14 +84,24 @@ int main(int argc, char** argv) {
         }
         driven = read.Take();
     }
-    const engine::Image picture = tools::DrawLevelMap(footprint.Get(), start, route ? &route.Get() : nullptr, driven);
+    const engine::Image picture =
+        tools::DrawLevelMap(footprint.Get(), start, legs ? legs.Get() : std::vector<game::planning::Route>{}, driven);
     std::filesystem::create_directories(out.parent_path().empty() ? "." : out.parent_path());
     if (!picture.SavePng(out)) return 1;
-    if (!route) {
-        std::printf("%s: no route: %s\n", name.c_str(), route.Failure().message.c_str());
+    if (!legs) {
+        std::printf("%s: no route: %s\n", name.c_str(), legs.Failure().message.c_str());
         return 1;
     }
-    std::printf("%s: route length %.1f m, manoeuvres %d, minimum clearance %.2f m -> %s\n", name.c_str(),
-                route.Get().length, route.Get().manoeuvres, route.Get().minClearance, out.string().c_str());
+    double length = 0.0, clearance = 1e9;
+    int manoeuvres = 0;
+    for (const game::planning::Route& leg : legs.Get()) {
+        length += leg.length;
+        manoeuvres += leg.manoeuvres;
+        clearance = std::min(clearance, leg.minClearance);
+    }
+    std::printf("%s: route length %.1f m, manoeuvres %d, minimum clearance %.2f m", name.c_str(), length, manoeuvres,
+                clearance);
+    if (legs.Get().size() > 1) std::printf(" in %zu legs (a platform carries the car between them)", legs.Get().size());
+    std::printf(" -> %s\n", out.string().c_str());
     return 0;
 }
