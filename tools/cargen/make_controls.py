@@ -30,10 +30,14 @@ def image(sprite=None, color=(1, 1, 1, 1), raycast=True, preserve=True):
     return component
 
 
-def label(key, size, color=(1, 1, 1, 1)):
-    """A label in the player's language, shrinking (to 60% at most) to fit its box."""
-    return [{"type": "Text", "text": english(key), "fontSize": size, "alignment": 4, "color": list(color),
-             "raycastTarget": False, "bestFit": True, "minFontSize": size * 3 // 5}, localized(key)]
+def label(key, size, one_line=True, color=(1, 1, 1, 1)):
+    """A label in the player's language, shrinking (to 60% at most) to fit its box; `one_line` shrinks it
+    rather than wrap it."""
+    component = {"type": "Text", "text": english(key), "fontSize": size, "alignment": 4, "color": list(color),
+                 "raycastTarget": False, "bestFit": True, "minFontSize": size * 3 // 5}
+    if one_line:
+        component["horizontalOverflow"] = 1
+    return [component, localized(key)]
 
 
 def node(name, components, children=None, active=True, rotation=None):
@@ -87,7 +91,7 @@ def controls():
     ])
     guide = node("Guide", [rect(anchor=(0.5, 1), size=(980, 150), position=(0, -150)),
                            image("UI/Sprites/RoundedRect", color=(0.05, 0.06, 0.08, 0.75), preserve=False)], [
-        node("Text", [rect(size=(940, 130)), *label("controls.guide", 54)]),
+        node("Text", [rect(size=(940, 130)), *label("controls.guide", 54, one_line=False)]),
     ], active=False)
     arrow_accel = node("ArrowAccel", [rect(anchor=(1, 0), size=(150, 150), position=(-145, 470)),
                                       image("UI/Icons/ArrowRight", color=(1, 0.85, 0.1, 1), raycast=False)],

@@ -56,19 +56,22 @@ def image(color="#ffffff", sprite=None, raycast=False, sliced=False, keep_aspect
     return component
 
 
-def text(value, size=48, alignment=MIDDLE_CENTER, color="#ffffff", fit=False):
-    """A label the code fills (numbers, the level's name); `fit` shrinks it into its box, to 60% at most."""
+def text(value, size=48, alignment=MIDDLE_CENTER, color="#ffffff", fit=False, one_line=False):
+    """A label the code fills (numbers, the level's name). `fit` shrinks it into its box, to 60% at most;
+    `one_line` keeps it on one line, so it shrinks rather than wraps (titles, buttons, captions)."""
     component = {"type": "Text", "text": value, "fontSize": size, "alignment": alignment, "color": color,
                  "raycastTarget": False}
+    if one_line:
+        component["horizontalOverflow"] = 1
     if fit:
         component["bestFit"] = True
         component["minFontSize"] = size * 3 // 5
     return component
 
 
-def label(key, size=48, alignment=MIDDLE_CENTER, color="#ffffff", fit=False):
+def label(key, size=48, alignment=MIDDLE_CENTER, color="#ffffff", fit=False, one_line=False):
     """A label showing a table text in the player's language: its Text and its LocalizedText."""
-    return [text(english(key), size, alignment, color, fit), localized(key)]
+    return [text(english(key), size, alignment, color, fit, one_line), localized(key)]
 
 
 def node(name, components, children=None, active=True, **placement):
@@ -98,7 +101,7 @@ def button(name, placement, color, key, call, icon, label_size=52):
     """A labelled button with its icon on the left; the label shrinks to fit its language."""
     return node(name, [placement, image(color, "UI/Sprites/RoundedRect", raycast=True, sliced=True), on_click(*call)], [
         node("Icon", [rect((0, 0.5), (70, 0), (80, 80)), image(sprite=icon, keep_aspect=True)]),
-        node("Label", [stretch(120, 20), *label(key, label_size, fit=True)])])
+        node("Label", [stretch(120, 20), *label(key, label_size, fit=True, one_line=True)])])
 
 
 def round_button(name, x, icon, call):
@@ -108,16 +111,16 @@ def round_button(name, x, icon, call):
 
 
 def badge(name, top, children):
-    return node(name, [rect((0, 1), (40, top), (320, 96), pivot=(0, 1)),
+    return node(name, [rect((0, 1), (40, top), (400, 96), pivot=(0, 1)),
                        image(PANEL_DIM, "UI/Sprites/RoundedRect", sliced=True)], children)
 
 
 def hud():
     """The counters top left (clear of the tutorial guide at the top centre) and the round buttons top right."""
     return node("Hud", canvas(12), [
-        badge("LevelLabel", -50, [node("Text", [stretch(), text(english("level.number").format(1), 54, fit=True)])]),
+        badge("LevelLabel", -50, [node("Text", [stretch(), text(english("level.number").format(1), 54, fit=True, one_line=True)])]),
         badge("HitCounter", -166, [node("Caption", [stretch(20, 110), *label("level.hitsLeft", 42, color=SOFT_TEXT,
-                                                                              fit=True)]),
+                                                                              fit=True, one_line=True)]),
                                    node("Value", [rect((1, 0.5), (-60, 0), (90, 80)), text("5", 60, color=GOLD)])]),
         node("Buttons", [rect((1, 1), (-60, -40), (420, 120), pivot=(1, 1))], [
             round_button("DriveTypeButton", 60, "UI/Icons/Tapping", (LEVEL, "LevelController", "OnChangeDriveType")),
@@ -130,7 +133,7 @@ def popup(name, title, size, body, component=None):
     components = [stretch(), image(SHADE, raycast=True)] + ([component] if component else [])
     return node(name, components, [
         node("Panel", [rect(size=size), image(PANEL, "UI/Sprites/RoundedRect", sliced=True)],
-             [node("Title", [rect((0.5, 1), (0, -80), (size[0] - 80, 110)), *label(title, 76, fit=True)])] + body)],
+             [node("Title", [rect((0.5, 1), (0, -80), (size[0] - 80, 110)), *label(title, 76, fit=True, one_line=True)])] + body)],
         active=False)
 
 
@@ -138,7 +141,7 @@ def score_rows(name, top):
     def row(row_name, y, caption, color):
         return node(row_name, [rect((0.5, 1), (0, y), (700, 70))], [
             node("Caption", [rect((0, 0), (0, 0), (0, 0), anchor_max=(0.6, 1)),
-                             *label(caption, 46, MIDDLE_LEFT, SOFT_TEXT, fit=True)]),
+                             *label(caption, 46, MIDDLE_LEFT, SOFT_TEXT, fit=True, one_line=True)]),
             node("Value", [rect((0.6, 0), (0, 0), (0, 0), anchor_max=(1, 1)), text("0", 50, MIDDLE_RIGHT, color)])])
     return node(name, [rect((0.5, 1), (0, top), (800, 200))],
                 [row("HitpointRow", -40, "level.hitPoints", "#ffffff"), row("ScoreRow", -120, "level.totalScore", GOLD)])
@@ -158,7 +161,7 @@ def complete_popup():
         node("Class", [rect((0, 1), (0, 0), (130, 130), pivot=(0, 1)), image(GOLD, "UI/Sprites/Circle")],
              [node("Text", [stretch(), text("A", 70, color=PANEL)])]),
         node("License", [rect((0, 1), (80, -10), (-180, 60), pivot=(0.5, 1), anchor_max=(1, 1)),
-                         text(english("level.driverLicense").format("A"), 46, MIDDLE_LEFT, fit=True)]),
+                         text(english("level.driverLicense").format("A"), 46, MIDDLE_LEFT, fit=True, one_line=True)]),
         node("Percent", [rect((1, 1), (0, -10), (140, 60), pivot=(1, 1)), text("0%", 46, MIDDLE_RIGHT, GOLD)]),
         node("Progress", [rect((0, 1), (80, -90), (-160, 40), pivot=(0.5, 1), anchor_max=(1, 1)),
                           image("#111821", "UI/Sprites/RoundedRect", sliced=True),
