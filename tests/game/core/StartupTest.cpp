@@ -31,6 +31,7 @@
 #include "game/core/SaveNotice.h"
 #include "game/core/Utility.h"
 #include "game/core/pupLoading.h"
+#include "sdk/localization/Localization.h"
 #include "tests/game/core/CoreFixture.h"
 #include "tests/support/FaultyStorage.h"
 
@@ -192,6 +193,18 @@ TEST_F(Startup, TheLabelCyclesItsDotsEveryHalfSecond) {
         engine.Frame(Frame);
         EXPECT_EQ(Label(), expected[frame]) << "after " << frame * Frame << " s";
     }
+}
+
+TEST_F(Startup, TheLanguageChosenInAnEarlierRunShowsFromTheFirstFrame) {
+    // An earlier run chose Spanish; a fresh package starts in English.
+    ASSERT_TRUE(engine::KeyValueStore::Default().SetString(sdk::Localization::StoreKey, "Spanish"));
+    ASSERT_EQ(sdk::Localization::Instance().CurrentLanguage(), "English");
+    StartSplash();
+    EXPECT_EQ(sdk::Localization::Instance().CurrentLanguage(), "Spanish");
+    EXPECT_EQ(Label(), "Cargando");
+    // A later choice is kept for the run after.
+    ASSERT_TRUE(sdk::Localization::Instance().SetCurrentLanguage("French"));
+    EXPECT_EQ(engine::KeyValueStore::Default().GetString(sdk::Localization::StoreKey), "French");
 }
 
 TEST_F(Startup, TheSplashMovesToTheGarageOnceAndNotBeforeThreeSeconds) {
