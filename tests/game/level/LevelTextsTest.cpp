@@ -2,27 +2,14 @@
 // language, has all its glyphs (Japanese from the CJK face) and fits its box.
 #include <string>
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/Transform.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
 #include "game/level/LevelController.h"
 #include "sdk/localization/Localization.h"
-#include "sdk/localization/LocalizedText.h"
 #include "tests/game/level/LevelWorld.h"
+#include "tests/sdk/localization/ShownTexts.h"
 
 namespace game::test {
 namespace {
-
-std::string PathOf(const engine::GameObject& object) {
-    std::string path = object.name;
-    for (const engine::Transform* at = object.GetTransform().GetParent(); at; at = at->GetParent()) {
-        path = at->GetGameObject().name + "/" + path;
-    }
-    return path;
-}
 
 class LevelTextsTest : public LevelWorld {
 protected:
@@ -35,25 +22,8 @@ protected:
         LevelWorld::TearDown();
     }
 
-    // Checks every text shown now; `moment` names the step in failures. Returns how many were checked.
     int ExpectShownTextsFit(const std::string& moment) {
-        SCOPED_TRACE(moment);
-        const sdk::Localization& package = sdk::Localization::Instance();
-        int checked = 0;
-        for (engine::Text* text : engine.GetSceneManager().GetActiveScene()->FindObjectsOfType<engine::Text>()) {
-            const std::string where = PathOf(text->GetGameObject()) + " \"" + text->text + "\"";
-            const engine::TextLayout& layout = text->GetLayout();
-            EXPECT_EQ(layout.missingGlyphs, 0) << where;
-            EXPECT_TRUE(layout.Fits(text->GetRectTransform()->GetSize()))
-                << where << " at size " << layout.fontSize << " needs " << layout.GetExtent().x << " x "
-                << layout.GetExtent().y << " in " << text->GetRectTransform()->GetSize().x << " x "
-                << text->GetRectTransform()->GetSize().y;
-            if (const auto* localized = text->GetGameObject().GetComponent<sdk::LocalizedText>()) {
-                EXPECT_EQ(text->text, package.Text(localized->key)) << where;
-            }
-            ++checked;
-        }
-        return checked;
+        return sdk::test::ExpectShownTextsFit(*engine.GetSceneManager().GetActiveScene(), moment);
     }
 };
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/Assert.h"
+#include "engine/core/Device.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/KeyValueStore.h"
 #include "engine/core/Link.h"
@@ -28,6 +29,7 @@
 #include "sdk/localization/Localization.h"
 #include "sdk/localization/LocalizedText.h"
 #include "tests/game/audio/AudioWorld.h"
+#include "tests/sdk/localization/ShownTexts.h"
 
 namespace game {
 namespace {
@@ -193,6 +195,29 @@ TEST_F(LanguagePopupTest, WithoutTheBootstrapSavingIsAMisuseYetThePopupStillClos
     EXPECT_TRUE(asserts.Contains("needs the bootstrap's profile"));
     EXPECT_EQ(sdk::Localization::Instance().CurrentLanguage(), "Spanish");
     EXPECT_FALSE(popup.IsShown());
+}
+
+TEST_F(LanguagePopupTest, ARowBeyondTheListIsAMisuseAndChangesNothing) {
+    PupSelectLanguage& popup = AddPopup();
+    TapRow(popup, 3);
+    engine::AssertCapture asserts;
+    popup.OnSelectLanguage(4);
+    popup.OnSelectLanguage(-1);
+    EXPECT_EQ(asserts.Count(), 2);
+    EXPECT_EQ(popup.CurrentLanguage(), 3);
+    EXPECT_EQ(Ticks(popup), "0001");
+}
+
+TEST_F(LanguagePopupTest, ItsTextsFitInEveryLanguage) {
+    AddGame();
+    PupSelectLanguage& popup = AddPopup();
+    engine::Device::SetScreen(1280, 720, 96.0f);
+    for (const char* language : kRows) {
+        ASSERT_TRUE(sdk::Localization::Instance().SetCurrentLanguage(language));
+        engine->RunFrames(1);
+        EXPECT_EQ(sdk::test::ExpectShownTextsFit(Scene(), "the language popup"), 10);
+    }
+    EXPECT_EQ(TitleText(popup), "Elige tu idioma");
 }
 
 }  // namespace
