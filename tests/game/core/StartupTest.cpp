@@ -33,6 +33,7 @@
 #include "game/core/pupLoading.h"
 #include "sdk/localization/Localization.h"
 #include "tests/game/core/CoreFixture.h"
+#include "tests/sdk/localization/ShownTexts.h"
 #include "tests/support/FaultyStorage.h"
 
 namespace game {
@@ -205,6 +206,16 @@ TEST_F(Startup, TheLanguageChosenInAnEarlierRunShowsFromTheFirstFrame) {
     // A later choice is kept for the run after.
     ASSERT_TRUE(sdk::Localization::Instance().SetCurrentLanguage("French"));
     EXPECT_EQ(engine::KeyValueStore::Default().GetString(sdk::Localization::StoreKey), "French");
+}
+
+TEST_F(Startup, TheLoadingLabelFitsWithAllItsDotsInEveryLanguage) {
+    for (const char* language : {"English", "French", "Japanese", "Spanish"}) {
+        ASSERT_TRUE(sdk::Localization::Instance().SetCurrentLanguage(language));
+        StartSplash();
+        for (int frame = 0; frame < 6; ++frame) engine.Frame(Frame);
+        EXPECT_EQ(Label(), sdk::Localization::Instance().Text("loading.text") + "...");
+        EXPECT_EQ(sdk::test::ExpectShownTextsFit(*engine.GetSceneManager().GetActiveScene(), "loading"), 1);
+    }
 }
 
 TEST_F(Startup, TheSplashMovesToTheGarageOnceAndNotBeforeThreeSeconds) {
