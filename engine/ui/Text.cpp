@@ -11,7 +11,8 @@ namespace {
 
 bool SameSettings(const TextLayoutSettings& a, const TextLayoutSettings& b) {
     return a.fontSize == b.fontSize && a.pixelScale == b.pixelScale && a.size == b.size && a.alignment == b.alignment &&
-           a.wrap == b.wrap && a.lineSpacing == b.lineSpacing;
+           a.wrap == b.wrap && a.lineSpacing == b.lineSpacing && a.bestFit == b.bestFit &&
+           a.minFontSize == b.minFontSize;
 }
 
 }  // namespace
@@ -24,7 +25,9 @@ void Text::DescribeFields(FieldList<Text>& f) {
         .Field("fontSize", &Text::fontSize)
         .Field("alignment", &Text::alignment)
         .Field("lineSpacing", &Text::lineSpacing)
-        .Field("horizontalOverflow", &Text::horizontalOverflow);
+        .Field("horizontalOverflow", &Text::horizontalOverflow)
+        .Field("bestFit", &Text::bestFit)
+        .Field("minFontSize", &Text::minFontSize);
 }
 
 Font* Text::GetFont() const { return font ? font.get() : Font::Default().get(); }
@@ -40,6 +43,8 @@ const TextLayout& Text::GetLayout() const {
     settings.alignment = alignment;
     settings.wrap = horizontalOverflow == HorizontalWrapMode::Wrap;
     settings.lineSpacing = lineSpacing;
+    settings.bestFit = bestFit;
+    settings.minFontSize = minFontSize;
     if (!cache.valid || cache.text != text || cache.font != chosen || !SameSettings(cache.settings, settings)) {
         cache.layout = chosen ? TextLayout::Build(*chosen, DecodeUtf8(text), settings) : TextLayout();
         cache.text = text;

@@ -23,7 +23,10 @@ public:
     TextAnchor alignment = TextAnchor::UpperLeft;
     float lineSpacing = 1.0f;
     HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
-    // Lines past the rectangle's height still draw (there is no vertical truncation).
+    // Lines past the rectangle's height still draw (there is no vertical truncation), unless best fit shrinks
+    // the text until it fits: from fontSize down to minFontSize, so one label holds its text in every language.
+    bool bestFit = false;
+    int minFontSize = 10;
 
     static void DescribeFields(FieldList<Text>& f);
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace engine {
 namespace {
@@ -46,10 +47,9 @@ float LineWidth(const std::vector<Placed>& line) {
     return 0.0f;
 }
 
-}  // namespace
-
-TextLayout TextLayout::Build(Font& font, std::u32string_view text, const TextLayoutSettings& settings) {
+TextLayout BuildAtSize(Font& font, std::u32string_view text, const TextLayoutSettings& settings) {
     TextLayout layout;
+    layout.fontSize = settings.fontSize;
     const float scale = settings.pixelScale > 0.0f ? settings.pixelScale : 1.0f;
     layout.pixelSize = std::clamp(static_cast<int>(std::lround(static_cast<float>(settings.fontSize) * scale)), 1, 512);
     const float maxWidth = settings.size.x * scale;
@@ -73,7 +73,13 @@ TextLayout TextLayout::Build(Font& font, std::u32string_view text, const TextLay
         if (settings.wrap && !IsSpace(c) && !line->empty() && pen + glyph.advance > maxWidth + 0.01f) {
             // Break before this character when allowed, else at the last opportunity, else inside the word.
             size_t at = line->size();
-            if (!CanBreakBetween(line->back().codepoint, c) && lastBreak > 0) at = lastBreak;
+            if (!CanBreakBetween(line->back().codepoint, c)) {
+                if (lastBreak > 0) {
+                    at = lastBreak;
+                } else {
+                    layout.splitWord = true;
+                }
+            }
             std::vector<Placed> carried(line->begin() + static_cast<std::ptrdiff_t>(at), line->end());
             line->resize(at);
             const float shift = carried.empty() ? pen : carried.front().x;
@@ -121,6 +127,39 @@ TextLayout TextLayout::Build(Font& font, std::u32string_view text, const TextLay
     }
     layout.extent = glm::vec2(widest, blockHeight) / scale;
     return layout;
+}
+
+}  // namespace
+
+bool TextLayout::Fits(glm::vec2 size) const {
+    // Half a pixel of slack: sizes are rounded to whole pixels.
+    constexpr float slack = 0.5f;
+    return !splitWord && extent.x <= size.x + slack && extent.y <= size.y + slack;
+}
+
+TextLayout TextLayout::Build(Font& font, std::u32string_view text, const TextLayoutSettings& settings) {
+    TextLayout full = BuildAtSize(font, text, settings);
+    const bool hasRectangle = settings.size.x > 0.0f && settings.size.y > 0.0f;
+    if (!settings.bestFit || !hasRectangle || settings.minFontSize >= settings.fontSize || full.Fits(settings.size)) {
+        return full;
+    }
+    // A smaller size never needs more room, so the largest size that fits is found by halving the range.
+    TextLayoutSettings trial = settings;
+    int low = std::max(1, settings.minFontSize), high = settings.fontSize - 1;
+    std::optional<TextLayout> best;
+    while (low <= high) {
+        trial.fontSize = low + (high - low) / 2;
+        TextLayout layout = BuildAtSize(font, text, trial);
+        if (layout.Fits(settings.size)) {
+            best = std::move(layout);
+            low = trial.fontSize + 1;
+        } else {
+            high = trial.fontSize - 1;
+        }
+    }
+    if (best) return std::move(*best);
+    trial.fontSize = std::max(1, settings.minFontSize);
+    return BuildAtSize(font, text, trial);
 }
 
 }  // namespace engine

@@ -24,6 +24,10 @@ struct TextLayoutSettings {
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool wrap = true;           // break lines that would pass the rectangle's width
     float lineSpacing = 1.0f;   // multiplies the font's line height
+    // Shrink to fit: the largest size from fontSize down to minFontSize whose lines all fit the rectangle without
+    // splitting a word (the smallest when none does).
+    bool bestFit = false;
+    int minFontSize = 10;
 };
 
 struct LaidOutGlyph {
@@ -48,10 +52,14 @@ struct TextLayout {
     std::vector<TextLine> lines;
     int missingGlyphs = 0;  // characters no face of the chain has
     int pixelSize = 0;
+    int fontSize = 0;        // canvas units: the settings' size, or the one best fit chose
+    bool splitWord = false;  // a word (not a run of Japanese) was broken because it is wider than the rectangle
 
     [[nodiscard]] static TextLayout Build(Font& font, std::u32string_view text, const TextLayoutSettings& settings);
     // The widest line and the height of all lines, canvas units.
     [[nodiscard]] glm::vec2 GetExtent() const { return extent; }
+    // Every line within `size` (canvas units) and no word split.
+    [[nodiscard]] bool Fits(glm::vec2 size) const;
 
     glm::vec2 extent{0.0f};
 };

@@ -10,6 +10,7 @@
 #include "game/core/AdsLink.h"
 #include "game/core/GameController.h"
 #include "game/core/LocalConfig.h"
+#include "sdk/localization/Localization.h"
 
 namespace game {
 
@@ -23,6 +24,9 @@ void pupLoading::DescribeFields(engine::FieldList<pupLoading>& fields) {
 }
 
 void pupLoading::OnShown() {
+    // The word the dots animate, in the player's language.
+    txt = sdk::Localization::Instance().Text("loading.text");
+    ChangeTxtLoading(txt);
     if (AdsLink* ads = engine::Link<AdsLink>::Get()) ads->ShowAdmodBanner();
 }
 

@@ -31,7 +31,8 @@ public:
 
     static void DescribeFields(engine::FieldList<pupLoading>& fields);
 
-    // Shows the first network's banner while the popup is up, when the ad controller exists.
+    // Takes txt from the localisation tables ("loading.text") and shows it; shows the first network's banner
+    // while the popup is up, when the ad controller exists.
     void OnShown() override;
     void OnHidden() override;
     // The timing (splash move, start-game ad), then the label.

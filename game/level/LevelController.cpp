@@ -35,6 +35,7 @@
 #include "game/vehicle/Valtro_CarControllerV3.h"
 #include "game/vehicle/Valtro_Settings.h"
 #include "game/world/ob.h"
+#include "sdk/localization/Localization.h"
 
 namespace game {
 namespace {
@@ -166,7 +167,7 @@ void LevelController::OnDestroy() {
 
 void LevelController::PrepareLevel(int32_t level) {
     ShowNumber(hit_counter_text.Get(), std::to_string(hit_counter));
-    ShowNumber(txtLevel.Get(), "Level " + std::to_string(level));
+    ShowNumber(txtLevel.Get(), sdk::Localization::Instance().Format("level.number", {std::to_string(level)}));
     LoadLevel(level);
     timeLevel = 0.0f;
     started = false;

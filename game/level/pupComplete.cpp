@@ -23,6 +23,7 @@
 #include "game/level/LevelController.h"
 #include "game/level/LevelFlow.h"
 #include "game/level/LevelGrade.h"
+#include "sdk/localization/Localization.h"
 
 namespace game {
 namespace {
@@ -30,6 +31,11 @@ namespace {
 std::string Upper(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     return text;
+}
+
+// "Driver License " and the class in upper case, in the player's language.
+std::string LicenseText(const std::string& licenseClass) {
+    return sdk::Localization::Instance().Format("level.driverLicense", {Upper(licenseClass)});
 }
 
 void ShowText(engine::Text* label, const std::string& value) {
@@ -149,7 +155,7 @@ void pupComplete::SetLevelData() {
 void pupComplete::SetProcessLicenseValue(int32_t value, const std::string& nextDriver) {
     SetShown(handleProcessLicense.Get(), true);
     ShowText(txtLicenseClass.Get(), Upper(licenseClass));
-    ShowText(txtLicense.Get(), "Driver License " + Upper(licenseClass));
+    ShowText(txtLicense.Get(), LicenseText(licenseClass));
     engine::Slider* bar = processLicense.Get();
     if (bar) bar->SetValue(0.0f);
     ShowText(txtProcessValue.Get(), std::to_string(value * 10) + "%");
@@ -162,7 +168,7 @@ void pupComplete::SetProcessLicenseValue(int32_t value, const std::string& nextD
             pupComplete* popup = self.Get();
             if (!popup || value != 10 || nextDriver.empty()) return;
             ShowText(popup->txtLicenseClass.Get(), Upper(nextDriver));
-            ShowText(popup->txtLicense.Get(), "Driver License " + Upper(nextDriver));
+            ShowText(popup->txtLicense.Get(), LicenseText(nextDriver));
             ShowText(popup->txtProcessValue.Get(), "0%");
             if (engine::Slider* slider = popup->processLicense.Get()) slider->SetValue(0.0f);
         });

@@ -5,7 +5,7 @@ namespace game {
 
 class UiComponents {
 public:
-    // "pupSetting". Registers once per process.
+    // "pupSetting", "PupSelectLanguage". Registers once per process.
     static void Register();
 };
 

@@ -8,6 +8,7 @@
 #include "game/vehicle/Valtro_UIController.h"
 #include "game/vehicle/Valtro_UISteeringWheelController.h"
 #include "game/vehicle/Valtro_WheelCollider.h"
+#include "sdk/localization/LocalizationComponents.h"
 
 namespace game {
 
@@ -20,6 +21,8 @@ void VehicleComponents::Register() {
         registry.Add<Valtro_UISteeringWheelController>("Valtro_UISteeringWheelController");
         registry.Add<Valtro_MobileButtons>("Valtro_MobileButtons");
         Valtro_Settings::RegisterLoader();
+        // The driving controls' labels (UI/DrivingControls) follow the player's language.
+        sdk::LocalizationComponents::Register();
         return true;
     }();
     (void)registered;

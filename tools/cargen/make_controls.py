@@ -7,8 +7,12 @@ the rear view. Laid out on a 1920 x 1080 reference canvas. Run from the reposito
 
 import json
 import os
+import sys
 
 from datafolder import data_folder
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "l10n"))
+from tables import english, localized  # noqa: E402
 
 NAME = "DrivingControls"
 STEERING_PICTURES = ["UI/Steering/Steer%d" % i for i in range(1, 7)]
@@ -26,8 +30,14 @@ def image(sprite=None, color=(1, 1, 1, 1), raycast=True, preserve=True):
     return component
 
 
-def text(value, size, color=(1, 1, 1, 1)):
-    return {"type": "Text", "text": value, "fontSize": size, "alignment": 4, "color": list(color), "raycastTarget": False}
+def label(key, size, one_line=True, color=(1, 1, 1, 1)):
+    """A label in the player's language, shrinking (to 60% at most) to fit its box; `one_line` shrinks it
+    rather than wrap it."""
+    component = {"type": "Text", "text": english(key), "fontSize": size, "alignment": 4, "color": list(color),
+                 "raycastTarget": False, "bestFit": True, "minFontSize": size * 3 // 5}
+    if one_line:
+        component["horizontalOverflow"] = 1
+    return [component, localized(key)]
 
 
 def node(name, components, children=None, active=True, rotation=None):
@@ -70,7 +80,7 @@ def controls():
         {"type": "GearButton", "RevertCam": ref("RearViewFrame")},
     ], [
         node("Drive", [rect(size=(120, 120)), image("UI/Icons/GearDrive", raycast=False)]),
-        node("Label", [rect(size=(160, 40), position=(0, -108)), text("GEAR", 26)]),
+        node("Label", [rect(size=(160, 40), position=(0, -108)), *label("controls.gear", 26)]),
         node("Reverse", [rect(size=(120, 120)), image("UI/Icons/GearReverse", raycast=False)], active=False),
     ])
     pedals = node("Pedals", [rect(anchor=(1, 0), size=(640, 520), position=(-330, 270))], [
@@ -81,7 +91,7 @@ def controls():
     ])
     guide = node("Guide", [rect(anchor=(0.5, 1), size=(980, 150), position=(0, -150)),
                            image("UI/Sprites/RoundedRect", color=(0.05, 0.06, 0.08, 0.75), preserve=False)], [
-        node("Text", [rect(size=(940, 130)), text("Hold the pedal to drive", 54)]),
+        node("Text", [rect(size=(940, 130)), *label("controls.guide", 54, one_line=False)]),
     ], active=False)
     arrow_accel = node("ArrowAccel", [rect(anchor=(1, 0), size=(150, 150), position=(-145, 470)),
                                       image("UI/Icons/ArrowRight", color=(1, 0.85, 0.1, 1), raycast=False)],
@@ -96,7 +106,7 @@ def controls():
         size = (12, 0) if name in ("Left", "Right") else (0, 12)
         bars.append(node(name, [rect(anchor=a, anchor_max=b, size=size), image(color=(1, 1, 1, 0.9), raycast=False,
                                                                                 preserve=False)]))
-    bars.append(node("Label", [rect(anchor=(0.5, 0), size=(200, 44), position=(0, 30)), text("REAR", 30)]))
+    bars.append(node("Label", [rect(anchor=(0.5, 0), size=(200, 44), position=(0, 30)), *label("controls.rear", 30)]))
     rear = node("RearViewFrame", [rect(anchor=(0.70, 0.52), anchor_max=(0.98, 0.82), size=(0, 0))], bars, active=False)
 
     mobile = {"type": "Valtro_MobileButtons",

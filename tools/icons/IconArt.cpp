@@ -224,6 +224,11 @@ std::vector<Picture> DrawAllArt() {
     art.push_back(Rasterise("UI/Icons/Settings", 128, 128, Cog()));
     art.push_back(Rasterise("UI/Icons/Check", 128, 128,
                             Union({Segment(0.18f, 0.52f, 0.4f, 0.74f, 0.12f), Segment(0.4f, 0.74f, 0.84f, 0.28f, 0.12f)})));
+    // A list row's choice mark: a ring, with the check inside when chosen.
+    art.push_back(Rasterise("UI/Icons/TickOff", 128, 128, Ring(0.5f, 0.5f, 0.42f, 0.07f)));
+    art.push_back(Rasterise("UI/Icons/TickOn", 128, 128,
+                            Union({Ring(0.5f, 0.5f, 0.42f, 0.07f), Segment(0.3f, 0.52f, 0.44f, 0.66f, 0.08f),
+                                   Segment(0.44f, 0.66f, 0.7f, 0.36f, 0.08f)})));
     art.push_back(Rasterise("UI/Icons/Close", 128, 128,
                             Union({Segment(0.22f, 0.22f, 0.78f, 0.78f, 0.12f), Segment(0.78f, 0.22f, 0.22f, 0.78f, 0.12f)})));
     // Bases for nine-slice buttons and round buttons.

@@ -12,8 +12,11 @@ import json
 import os
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "cargen"))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "cargen"))
+sys.path.insert(0, os.path.join(HERE, "..", "l10n"))
 from datafolder import data_folder  # noqa: E402  (the data folder rule lives with the first generator)
+from tables import english, localized  # noqa: E402
 
 PANEL = "#243142"
 PANEL_DIM = "#1b2430cc"
@@ -53,9 +56,22 @@ def image(color="#ffffff", sprite=None, raycast=False, sliced=False, keep_aspect
     return component
 
 
-def text(value, size=48, alignment=MIDDLE_CENTER, color="#ffffff"):
-    return {"type": "Text", "text": value, "fontSize": size, "alignment": alignment, "color": color,
-            "raycastTarget": False}
+def text(value, size=48, alignment=MIDDLE_CENTER, color="#ffffff", fit=False, one_line=False):
+    """A label the code fills (numbers, the level's name). `fit` shrinks it into its box, to 60% at most;
+    `one_line` keeps it on one line, so it shrinks rather than wraps (titles, buttons, captions)."""
+    component = {"type": "Text", "text": value, "fontSize": size, "alignment": alignment, "color": color,
+                 "raycastTarget": False}
+    if one_line:
+        component["horizontalOverflow"] = 1
+    if fit:
+        component["bestFit"] = True
+        component["minFontSize"] = size * 3 // 5
+    return component
+
+
+def label(key, size=48, alignment=MIDDLE_CENTER, color="#ffffff", fit=False, one_line=False):
+    """A label showing a table text in the player's language: its Text and its LocalizedText."""
+    return [text(english(key), size, alignment, color, fit, one_line), localized(key)]
 
 
 def node(name, components, children=None, active=True, **placement):
@@ -81,11 +97,11 @@ def canvas(order):
             {"type": "CanvasScaler", "uiScaleMode": 1, "referenceResolution": [1920, 1080], "matchWidthOrHeight": 0.5}]
 
 
-def button(name, placement, color, label, call, icon, label_size=52):
-    """A labelled button with its icon on the left."""
+def button(name, placement, color, key, call, icon, label_size=52):
+    """A labelled button with its icon on the left; the label shrinks to fit its language."""
     return node(name, [placement, image(color, "UI/Sprites/RoundedRect", raycast=True, sliced=True), on_click(*call)], [
         node("Icon", [rect((0, 0.5), (70, 0), (80, 80)), image(sprite=icon, keep_aspect=True)]),
-        node("Label", [stretch(100, 0), text(label, label_size)])])
+        node("Label", [stretch(120, 20), *label(key, label_size, fit=True, one_line=True)])])
 
 
 def round_button(name, x, icon, call):
@@ -95,15 +111,16 @@ def round_button(name, x, icon, call):
 
 
 def badge(name, top, children):
-    return node(name, [rect((0, 1), (40, top), (320, 96), pivot=(0, 1)),
+    return node(name, [rect((0, 1), (40, top), (400, 96), pivot=(0, 1)),
                        image(PANEL_DIM, "UI/Sprites/RoundedRect", sliced=True)], children)
 
 
 def hud():
     """The counters top left (clear of the tutorial guide at the top centre) and the round buttons top right."""
     return node("Hud", canvas(12), [
-        badge("LevelLabel", -50, [node("Text", [stretch(), text("Level 1", 54)])]),
-        badge("HitCounter", -166, [node("Caption", [stretch(0, 100), text("Hits left", 42, color=SOFT_TEXT)]),
+        badge("LevelLabel", -50, [node("Text", [stretch(), text(english("level.number").format(1), 54, fit=True, one_line=True)])]),
+        badge("HitCounter", -166, [node("Caption", [stretch(20, 110), *label("level.hitsLeft", 42, color=SOFT_TEXT,
+                                                                              fit=True, one_line=True)]),
                                    node("Value", [rect((1, 0.5), (-60, 0), (90, 80)), text("5", 60, color=GOLD)])]),
         node("Buttons", [rect((1, 1), (-60, -40), (420, 120), pivot=(1, 1))], [
             round_button("DriveTypeButton", 60, "UI/Icons/Tapping", (LEVEL, "LevelController", "OnChangeDriveType")),
@@ -112,21 +129,22 @@ def hud():
 
 
 def popup(name, title, size, body, component=None):
-    """A full-screen shade (it takes the touches) with a centred panel and its title."""
+    """A full-screen shade (it takes the touches) with a centred panel and its title (a table key)."""
     components = [stretch(), image(SHADE, raycast=True)] + ([component] if component else [])
     return node(name, components, [
         node("Panel", [rect(size=size), image(PANEL, "UI/Sprites/RoundedRect", sliced=True)],
-             [node("Title", [rect((0.5, 1), (0, -80), (size[0] - 80, 110)), text(title, 76)])] + body)],
+             [node("Title", [rect((0.5, 1), (0, -80), (size[0] - 80, 110)), *label(title, 76, fit=True, one_line=True)])] + body)],
         active=False)
 
 
 def score_rows(name, top):
     def row(row_name, y, caption, color):
         return node(row_name, [rect((0.5, 1), (0, y), (700, 70))], [
-            node("Caption", [rect((0, 0), (0, 0), (0, 0), anchor_max=(0.6, 1)), text(caption, 46, MIDDLE_LEFT, SOFT_TEXT)]),
+            node("Caption", [rect((0, 0), (0, 0), (0, 0), anchor_max=(0.6, 1)),
+                             *label(caption, 46, MIDDLE_LEFT, SOFT_TEXT, fit=True, one_line=True)]),
             node("Value", [rect((0.6, 0), (0, 0), (0, 0), anchor_max=(1, 1)), text("0", 50, MIDDLE_RIGHT, color)])])
     return node(name, [rect((0.5, 1), (0, top), (800, 200))],
-                [row("HitpointRow", -40, "Hit points", "#ffffff"), row("ScoreRow", -120, "Total score", GOLD)])
+                [row("HitpointRow", -40, "level.hitPoints", "#ffffff"), row("ScoreRow", -120, "level.totalScore", GOLD)])
 
 
 def button_row(width, buttons):
@@ -143,7 +161,7 @@ def complete_popup():
         node("Class", [rect((0, 1), (0, 0), (130, 130), pivot=(0, 1)), image(GOLD, "UI/Sprites/Circle")],
              [node("Text", [stretch(), text("A", 70, color=PANEL)])]),
         node("License", [rect((0, 1), (80, -10), (-180, 60), pivot=(0.5, 1), anchor_max=(1, 1)),
-                         text("Driver License A", 46, MIDDLE_LEFT)]),
+                         text(english("level.driverLicense").format("A"), 46, MIDDLE_LEFT, fit=True, one_line=True)]),
         node("Percent", [rect((1, 1), (0, -10), (140, 60), pivot=(1, 1)), text("0%", 46, MIDDLE_RIGHT, GOLD)]),
         node("Progress", [rect((0, 1), (80, -90), (-160, 40), pivot=(0.5, 1), anchor_max=(1, 1)),
                           image("#111821", "UI/Sprites/RoundedRect", sliced=True),
@@ -163,11 +181,11 @@ def complete_popup():
         "txtProcessValue": ref(licence + "/Percent"), "processLicense": ref(licence + "/Progress"),
         "handleProcessLicense": ref(licence + "/Progress/HandleArea/Handle")}
     own = POPUPS + "/Complete"
-    return popup("Complete", "Level complete", (1000, 820), [
+    return popup("Complete", "level.complete", (1000, 820), [
         stars, score_rows("CompletedLevel", -460), licence_panel,
-        button_row(860, [button("Restart", rect((0, 0.5), (200, 0), (380, 130)), BLUE, "Restart",
+        button_row(860, [button("Restart", rect((0, 0.5), (200, 0), (380, 130)), BLUE, "level.restart",
                                 (own, "pupComplete", "OnRestart"), "UI/Icons/Restart"),
-                         button("Next", rect((1, 0.5), (-200, 0), (380, 130)), GREEN, "Next",
+                         button("Next", rect((1, 0.5), (-200, 0), (380, 130)), GREEN, "level.next",
                                 (own, "pupComplete", "OnNext"), "UI/Icons/Play")])], component)
 
 
@@ -175,12 +193,12 @@ def fail_popup():
     own = POPUPS + "/Fail"
     component = {"type": "pupFail", "btnRestart": ref(own + "/Panel/Buttons/Restart"),
                  "listButton": ref(own + "/Panel/Buttons"), "Loading": ref(POPUPS + "/Loading")}
-    return popup("Fail", "Level failed", (1000, 640), [
+    return popup("Fail", "level.failed", (1000, 640), [
         node("Message", [rect((0.5, 1), (0, -250), (840, 160)),
-                         text("Too many hits. Try again, or skip this level for a video.", 46, color=SOFT_TEXT)]),
-        button_row(860, [button("Restart", rect((0, 0.5), (200, 0), (380, 130)), BLUE, "Restart",
+                         *label("level.failMessage", 46, color=SOFT_TEXT, fit=True)]),
+        button_row(860, [button("Restart", rect((0, 0.5), (200, 0), (380, 130)), BLUE, "level.restart",
                                 (own, "pupFail", "Restart"), "UI/Icons/Restart"),
-                         button("Skip", rect((1, 0.5), (-200, 0), (380, 130)), AMBER, "Skip",
+                         button("Skip", rect((1, 0.5), (-200, 0), (380, 130)), AMBER, "level.skip",
                                 (own, "pupFail", "OnSkipLevel"), "UI/Icons/Play")])], component)
 
 
@@ -189,10 +207,11 @@ def pause_popup():
     component = {"type": "pupPause", "Loading": ref(POPUPS + "/Loading"),
                  "txtHitpoint": ref(own + "/Panel/Scores/HitpointRow/Value"),
                  "txtTotalScore": ref(own + "/Panel/Scores/ScoreRow/Value")}
-    buttons = [("Home", 160, PURPLE, "Home", "UI/Icons/Home"), ("Restart", 0, BLUE, "Restart", "UI/Icons/Restart"),
-               ("Resume", -160, GREEN, "Resume", "UI/Icons/Play")]
+    buttons = [("Home", 160, PURPLE, "level.home", "UI/Icons/Home"),
+               ("Restart", 0, BLUE, "level.restart", "UI/Icons/Restart"),
+               ("Resume", -160, GREEN, "level.resume", "UI/Icons/Play")]
     anchors = [0, 0.5, 1]
-    return popup("Pause", "Paused", (1140, 640), [
+    return popup("Pause", "level.paused", (1140, 640), [
         score_rows("Scores", -260),
         button_row(1040, [button(name, rect((anchor, 0.5), (x, 0), (320, 130)), color, label,
                                  (own, "pupPause", name), icon, 46)
@@ -202,7 +221,7 @@ def pause_popup():
 def loading_popup():
     return node("Loading", [stretch(), image("#0b0f15", raycast=True),
                             {"type": "pupLoading", "timerLoad": False, "txtLoading": ref(POPUPS + "/Loading/Text")}],
-                [node("Text", [rect(size=(800, 120)), text("Loading", 64, MIDDLE_LEFT)])], active=False)
+                [node("Text", [rect(size=(800, 120)), text(english("loading.text"), 64, MIDDLE_LEFT)])], active=False)
 
 
 def scene():

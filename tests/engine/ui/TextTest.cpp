@@ -136,6 +136,75 @@ TEST_F(TextTest, ScaledCanvasesRenderAtScreenPixelsButLayOutInCanvasUnits) {
     EXPECT_GT(two.glyphs[0].glyph->size.y, one.glyphs[0].glyph->size.y);
 }
 
+// Best fit in a fixed box: each case's text at 60 units, shrunk no further than 12.
+TEST_F(TextTest, BestFitShrinksToTheLargestSizeThatFitsTheBox) {
+    struct Case {
+        const char* why;
+        const char* text;
+        glm::vec2 box;
+        bool wrap;
+        bool shrinks;
+    };
+    const Case cases[] = {
+        {"already fits", "Next", {400, 100}, true, false},
+        {"wraps onto lines past the height", "Permis de conduire A, niveau suivant", {400, 100}, true, true},
+        {"one line past the width without wrapping", "Reprendre la partie", {300, 100}, false, true},
+        {"a word wider than the box is not cut", "Supercalifragilistic", {300, 200}, true, true},
+        {"Japanese wraps between characters", "もう一度挑戦するか、動画を見てスキップしよう。", {500, 200}, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        TextLayoutSettings settings;
+        settings.fontSize = 60;
+        settings.size = c.box;
+        settings.wrap = c.wrap;
+        settings.bestFit = true;
+        settings.minFontSize = 12;
+        const TextLayout fitted = TextLayout::Build(*font, DecodeUtf8(c.text), settings);
+        EXPECT_EQ(fitted.missingGlyphs, 0);
+        EXPECT_TRUE(fitted.Fits(c.box));
+        if (!c.shrinks) {
+            EXPECT_EQ(fitted.fontSize, 60);
+            continue;
+        }
+        EXPECT_LT(fitted.fontSize, 60);
+        EXPECT_GT(fitted.fontSize, 12);
+        // The largest that fits: one unit more does not.
+        settings.bestFit = false;
+        settings.fontSize = fitted.fontSize + 1;
+        EXPECT_FALSE(TextLayout::Build(*font, DecodeUtf8(c.text), settings).Fits(c.box));
+    }
+
+    // A box nothing fits: the minimum size, drawn past the box rather than smaller.
+    TextLayoutSettings tiny;
+    tiny.fontSize = 60;
+    tiny.size = {40, 10};
+    tiny.bestFit = true;
+    tiny.minFontSize = 12;
+    EXPECT_EQ(TextLayout::Build(*font, DecodeUtf8("Level complete"), tiny).fontSize, 12);
+    // Without best fit the size is kept whatever the box.
+    tiny.bestFit = false;
+    EXPECT_EQ(TextLayout::Build(*font, DecodeUtf8("Level complete"), tiny).fontSize, 60);
+}
+
+TEST_F(TextTest, ALabelWithBestFitLaysOutAgainWhenItsTextChanges) {
+    GameObject* canvas = MakeCanvas("Canvas", {960, 540});
+    Text* text = MakeWidget("Title", canvas, {0.5f, 0.5f}, {300, 70})->AddComponent<Text>();
+    canvas->GetComponent<Canvas>()->UpdateLayout(960, 540, 96);
+    text->fontSize = 56;
+    text->bestFit = true;
+    text->minFontSize = 20;
+    text->text = "Paused";
+    EXPECT_EQ(text->GetLayout().fontSize, 56);
+    text->text = "Niveau terminé et permis obtenu";
+    const int shrunk = text->GetLayout().fontSize;
+    EXPECT_LT(shrunk, 56);
+    EXPECT_GE(shrunk, 20);
+    EXPECT_TRUE(text->GetLayout().Fits({300, 70}));
+    text->bestFit = false;
+    EXPECT_EQ(text->GetLayout().fontSize, 56);
+}
+
 TEST_F(TextTest, LabelQuadsCoverTheGlyphsInTheAtlas) {
     GameObject* canvas = MakeCanvas("Canvas", {960, 540});
     GameObject* label = MakeWidget("Label", canvas, {0.5f, 0.5f}, {400, 60});

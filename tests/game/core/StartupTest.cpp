@@ -31,7 +31,9 @@
 #include "game/core/SaveNotice.h"
 #include "game/core/Utility.h"
 #include "game/core/pupLoading.h"
+#include "sdk/localization/Localization.h"
 #include "tests/game/core/CoreFixture.h"
+#include "tests/sdk/localization/ShownTexts.h"
 #include "tests/support/FaultyStorage.h"
 
 namespace game {
@@ -191,6 +193,28 @@ TEST_F(Startup, TheLabelCyclesItsDotsEveryHalfSecond) {
     for (size_t frame = 1; frame < expected.size(); ++frame) {
         engine.Frame(Frame);
         EXPECT_EQ(Label(), expected[frame]) << "after " << frame * Frame << " s";
+    }
+}
+
+TEST_F(Startup, TheLanguageChosenInAnEarlierRunShowsFromTheFirstFrame) {
+    // An earlier run chose Spanish; a fresh package starts in English.
+    ASSERT_TRUE(engine::KeyValueStore::Default().SetString(sdk::Localization::StoreKey, "Spanish"));
+    ASSERT_EQ(sdk::Localization::Instance().CurrentLanguage(), "English");
+    StartSplash();
+    EXPECT_EQ(sdk::Localization::Instance().CurrentLanguage(), "Spanish");
+    EXPECT_EQ(Label(), "Cargando");
+    // A later choice is kept for the run after.
+    ASSERT_TRUE(sdk::Localization::Instance().SetCurrentLanguage("French"));
+    EXPECT_EQ(engine::KeyValueStore::Default().GetString(sdk::Localization::StoreKey), "French");
+}
+
+TEST_F(Startup, TheLoadingLabelFitsWithAllItsDotsInEveryLanguage) {
+    for (const char* language : {"English", "French", "Japanese", "Spanish"}) {
+        ASSERT_TRUE(sdk::Localization::Instance().SetCurrentLanguage(language));
+        StartSplash();
+        for (int frame = 0; frame < 6; ++frame) engine.Frame(Frame);
+        EXPECT_EQ(Label(), sdk::Localization::Instance().Text("loading.text") + "...");
+        EXPECT_EQ(sdk::test::ExpectShownTextsFit(*engine.GetSceneManager().GetActiveScene(), "loading"), 1);
     }
 }
 
