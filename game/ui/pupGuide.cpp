@@ -8,11 +8,6 @@
 
 namespace game {
 
-pupGuide::pupGuide() {
-    RegisterInvokable("Show", [this] { Show(); });
-    RegisterInvokable("Hide", [this] { Hide(); });
-}
-
 void pupGuide::DescribeFields(engine::FieldList<pupGuide>& fields) { fields.Field("GuideLevel", &pupGuide::GuideLevel); }
 
 int pupGuide::PanelFor(int level, int panelCount) {

@@ -20,8 +20,6 @@ public:
     // Entry i is the help panel of level i + 1; at least one entry.
     std::vector<engine::Ref<engine::GameObject>> GuideLevel;
 
-    // Show and Hide are invokable by name, for the scene's buttons.
-    pupGuide();
     static void DescribeFields(engine::FieldList<pupGuide>& fields);
 
     // The index of the panel shown for `level`: level − 1 while there is such a panel, else the last one;

@@ -27,7 +27,6 @@ pupSelectLevel::pupSelectLevel() {
     RegisterInvokable("OnClickLevel", [this] { OnClickLevel(); });
     RegisterInvokable("OnClickAds0", [this] { OnClickAds(0); });
     RegisterInvokable("OnClickAds1", [this] { OnClickAds(1); });
-    RegisterInvokable("Show", [this] { Show(); });
 }
 
 void pupSelectLevel::DescribeFields(engine::FieldList<pupSelectLevel>& fields) {

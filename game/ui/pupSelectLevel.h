@@ -42,7 +42,7 @@ public:
     std::shared_ptr<PlayerModel> _player;
 
     // OnPreLevelClick, OnNextLevelClick, OnClose, OnClickLevel, OnClickAds0 and OnClickAds1 are invokable by
-    // name, for the scene's buttons.
+    // name, for the scene's buttons (Show and Hide, as on every popup).
     pupSelectLevel();
     static void DescribeFields(engine::FieldList<pupSelectLevel>& fields);
 
