@@ -53,9 +53,15 @@ def image(color="#ffffff", sprite=None, raycast=False, sliced=False, keep_aspect
     return component
 
 
+class Key(str):
+    """A key of the menus' table data/Localization/Menus.json: its text shows the English entry and follows the
+    player's language (a LocalizedText beside the Text)."""
+
+
 def text(value, size=48, alignment=MIDDLE_CENTER, color="#ffffff"):
-    return {"type": "Text", "text": value, "fontSize": size, "alignment": alignment, "color": color,
-            "raycastTarget": False}
+    component = {"type": "Text", "text": english(value) if isinstance(value, Key) else value, "fontSize": size,
+                 "alignment": alignment, "color": color, "raycastTarget": False}
+    return [component, {"type": "LocalizedText", "key": str(value)}] if isinstance(value, Key) else component
 
 
 def english(key):
@@ -65,11 +71,15 @@ def english(key):
 
 
 def label(key, size=48, alignment=MIDDLE_CENTER, color="#ffffff"):
-    return text(english(key), size, alignment, color)
+    return text(Key(key), size, alignment, color)
 
 
 def node(name, components, children=None, active=True, **placement):
-    value = {"name": name, "components": components}
+    """An object; an entry of `components` may itself be a list of components (a localised text's two)."""
+    flat = []
+    for component in components:
+        flat.extend(component if isinstance(component, list) else [component])
+    value = {"name": name, "components": flat}
     value.update(placement)
     if children:
         value["children"] = children
@@ -221,12 +231,12 @@ def rate_popup(own, complete):
     stars = node("Stars", [rect((0.5, 1), (0, -230), (560, 110))], [
         node("Star%d" % i, [rect(position=((i - 3) * 110, 0), size=(96, 96)), image(GOLD, "UI/Icons/Star", keep_aspect=True)])
         for i in range(1, 6)])
-    return popup("Rate", english("menus.rate.title"), (1000, 680), [
+    return popup("Rate", Key("menus.rate.title"), (1000, 680), [
         stars,
         node("Message", [rect((0.5, 1), (0, -380), (840, 150)), label("menus.rate.message", 44, color=SOFT_TEXT)]),
-        button_row(860, [button("Later", rect((0, 0.5), (200, 0), (380, 130)), PURPLE, english("menus.rate.later"),
+        button_row(860, [button("Later", rect((0, 0.5), (200, 0), (380, 130)), PURPLE, Key("menus.rate.later"),
                                 (own, "pupRate", "OnClickIgnore"), "UI/Icons/Close"),
-                         button("Rate", rect((1, 0.5), (-200, 0), (380, 130)), GREEN, english("menus.rate.rate"),
+                         button("Rate", rect((1, 0.5), (-200, 0), (380, 130)), GREEN, Key("menus.rate.rate"),
                                 (own, "pupRate", "OnClickRate"), "UI/Icons/Star")])],
         {"type": "pupRate", "Complete": ref(complete)})
 
@@ -239,8 +249,8 @@ def guide_popup(own):
     panels = [node("Panel%d" % (i + 1), [rect((0.5, 1), (0, -300), (860, 260)), label(key, 46, color=SOFT_TEXT)])
               for i, key in enumerate(GUIDE_PANELS)]
     component = {"type": "pupGuide", "GuideLevel": [ref(own + "/Panel/Panel%d" % (i + 1)) for i in range(len(GUIDE_PANELS))]}
-    return popup("Guide", english("menus.guide.title"), (1000, 640), panels + [
-        button_row(420, [button("Ok", rect(size=(380, 130)), GREEN, english("menus.guide.ok"), (own, "pupGuide", "Hide"),
+    return popup("Guide", Key("menus.guide.title"), (1000, 640), panels + [
+        button_row(420, [button("Ok", rect(size=(380, 130)), GREEN, Key("menus.guide.ok"), (own, "pupGuide", "Hide"),
                                 "UI/Icons/Check")])], component)
 
 

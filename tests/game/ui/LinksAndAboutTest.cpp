@@ -15,9 +15,11 @@
 #include "engine/core/Transform.h"
 #include "engine/render/RenderModule.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/ui/Links.h"
 #include "game/ui/UiComponents.h"
 #include "game/ui/pupAbout.h"
+#include "sdk/localization/Localization.h"
 #include "tests/game/audio/AudioWorld.h"
 
 namespace game {
@@ -122,6 +124,19 @@ TEST_F(LinksTest, TheAboutPopupWithoutItsMenuSaysSoOnceAndStillCloses) {
     about.OnClose();
     EXPECT_EQ(log.Count("MainMenu is not set"), 1);
     EXPECT_FALSE(about.IsShown());
+}
+
+TEST_F(LinksTest, ThePopupsTextsFollowThePlayersLanguage) {
+    sdk::Localization::Instance().Reset();
+    engine::GameObject* object = engine::Resources::Instantiate("UI/Popups/pupAbout");
+    ASSERT_NE(object, nullptr);
+    const engine::Text& title = *object->GetTransform().Find("Panel/Title")->GetGameObject().GetComponent<engine::Text>();
+    EXPECT_EQ(title.text, "About");
+    EXPECT_TRUE(sdk::Localization::Instance().SetCurrentLanguage("French"));
+    EXPECT_EQ(title.text, "À propos");
+    EXPECT_TRUE(sdk::Localization::Instance().SetCurrentLanguage("Japanese"));
+    EXPECT_EQ(title.text, "このゲームについて");
+    sdk::Localization::Instance().Reset();
 }
 
 }  // namespace
