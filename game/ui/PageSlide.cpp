@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Slider.h"
 
 namespace game {
 
@@ -23,6 +24,14 @@ void PageSlide::Run(engine::Transform& container, bool isNext, std::function<voi
         target->GetTransform().SetLocalPosition({enterFrom, 0.0f, 0.0f});
         engine::Tweens::MoveLocalX(target->GetTransform(), restX, seconds);
     });
+}
+
+void PageSlide::MoveBar(engine::Slider& bar, float to) const {
+    engine::Tweens::Kill(bar);
+    engine::Slider* target = &bar;
+    engine::Tweens::Float(
+        bar, [target] { return target->GetValue(); }, [target](float value) { target->SetValue(value); }, to,
+        2.0f * timeMove);
 }
 
 }  // namespace game

@@ -5,8 +5,9 @@
 #include <functional>
 
 namespace engine {
+class Slider;
 class Transform;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -22,6 +23,8 @@ struct PageSlide {
     // the other way round. `refill` runs between the halves, while the container is off screen. A slide still
     // running on the container is stopped first, so the latest click decides where it ends.
     void Run(engine::Transform& container, bool isNext, std::function<void()> refill) const;
+    // Moves a page's progress bar to `to` over the time of a whole slide, from wherever an earlier move left it.
+    void MoveBar(engine::Slider& bar, float to) const;
 };
 
 }  // namespace game

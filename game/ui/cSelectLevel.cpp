@@ -7,8 +7,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
-#include "engine/tween/Tween.h"
-#include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "game/audio/AudioController.h"
@@ -53,11 +51,7 @@ void cSelectLevel::LoadLevelsInfo() {
 }
 
 void cSelectLevel::MoveBar(float to) {
-    engine::Slider* bar = levelsProcess.Get();
-    if (!bar) return;
-    engine::Tweens::Kill(*bar);
-    engine::Tweens::Float(
-        *bar, [bar] { return bar->GetValue(); }, [bar](float value) { bar->SetValue(value); }, to, 2.0f * slide.timeMove);
+    if (engine::Slider* bar = levelsProcess.Get()) slide.MoveBar(*bar, to);
 }
 
 void cSelectLevel::OnClose() {

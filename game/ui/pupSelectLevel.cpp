@@ -7,8 +7,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Link.h"
 #include "engine/core/Transform.h"
-#include "engine/tween/Tween.h"
-#include "engine/tween/Tweens.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiImage.h"
 #include "game/audio/AudioController.h"
@@ -118,12 +116,7 @@ void pupSelectLevel::OnPreNext(bool isNext) {
 }
 
 void pupSelectLevel::SetLevelProcess(int32_t unlockLevel) {
-    engine::Slider* bar = levelsProcess.Get();
-    if (!bar) return;
-    engine::Tweens::Kill(*bar);
-    engine::Tweens::Float(
-        *bar, [bar] { return bar->GetValue(); }, [bar](float value) { bar->SetValue(value); },
-        ProgressOnPage(unlockLevel, currentTab), 2.0f * slide.timeMove);
+    if (engine::Slider* bar = levelsProcess.Get()) slide.MoveBar(*bar, ProgressOnPage(unlockLevel, currentTab));
 }
 
 void pupSelectLevel::LeaveGarageSelection() {

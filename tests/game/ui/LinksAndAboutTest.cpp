@@ -2,6 +2,7 @@
 // the about popup that offers two of them.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,40 +14,17 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Transform.h"
-#include "engine/render/RenderModule.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/ui/Links.h"
-#include "game/ui/UiComponents.h"
 #include "game/ui/pupAbout.h"
 #include "sdk/localization/Localization.h"
-#include "tests/game/audio/AudioWorld.h"
+#include "tests/game/ui/RecordedLinks.h"
 
 namespace game {
 namespace {
 
-class LinksTest : public test::AudioWorld {
-protected:
-    void SetUp() override {
-        AudioWorld::SetUp();
-        engine::RenderModule::Register();
-        UiComponents::Register();
-        engine::Device::SetRecordLinks(true);
-        ASSERT_TRUE(engine::Settings::Load(std::string(VELMORA_TEST_DATA_DIR) + "/Settings.json"));
-        before = engine::Device::OpenedLinks().size();
-    }
-    void TearDown() override {
-        engine::Device::SetRecordLinks(false);
-        engine::Settings::Clear();
-        AudioWorld::TearDown();
-    }
-    // The links opened since the test began.
-    std::vector<std::string> Opened() const {
-        const auto& all = engine::Device::OpenedLinks();
-        return {all.begin() + static_cast<long>(before), all.end()};
-    }
-    size_t before = 0;
-};
+class LinksTest : public test::MenusWorld {};
 
 TEST_F(LinksTest, EachLinkComesFromItsSetting) {
     EXPECT_TRUE(Links::OpenPrivacy());

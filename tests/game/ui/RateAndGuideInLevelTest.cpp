@@ -23,6 +23,7 @@
 #include "game/ui/pupRate.h"
 #include "sdk/review/InAppReview.h"
 #include "tests/game/level/LevelWorld.h"
+#include "tests/game/ui/RecordedLinks.h"
 
 namespace game::test {
 namespace {
@@ -32,13 +33,10 @@ protected:
     void SetUp() override {
         LevelWorld::SetUp();
         sdk::InAppReview::Reset();
-        engine::Device::SetRecordLinks(true);
-        ASSERT_TRUE(engine::Settings::Load(std::string(VELMORA_TEST_DATA_DIR) + "/Settings.json"));
-        before = engine::Device::OpenedLinks().size();
+        links = std::make_unique<RecordedLinks>();
     }
     void TearDown() override {
-        engine::Device::SetRecordLinks(false);
-        engine::Settings::Clear();
+        links.reset();
         sdk::InAppReview::Reset();
         LevelWorld::TearDown();
     }
@@ -54,11 +52,8 @@ protected:
         Run(3.5);
         ASSERT_TRUE(Shown("Popups/Complete"));
     }
-    std::vector<std::string> Opened() const {
-        const auto& all = engine::Device::OpenedLinks();
-        return {all.begin() + static_cast<long>(before), all.end()};
-    }
-    size_t before = 0;
+    [[nodiscard]] std::vector<std::string> Opened() const { return links->Opened(); }
+    std::unique_ptr<RecordedLinks> links;
 };
 
 TEST_F(RateInLevelTest, AfterTheRatingLevelNextOffersTheRatingPopupWhichMarksAndSavesTheProfileAtOnce) {

@@ -7,16 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Device.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Link.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/Settings.h"
 #include "engine/core/Transform.h"
-#include "engine/render/RenderModule.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -26,9 +23,8 @@
 #include "game/core/PlayerModel.h"
 #include "game/ui/LevelItem.h"
 #include "game/ui/SelectLevelGarageLink.h"
-#include "game/ui/UiComponents.h"
 #include "game/ui/pupSelectLevel.h"
-#include "tests/game/audio/AudioWorld.h"
+#include "tests/game/ui/RecordedLinks.h"
 
 namespace game {
 namespace {
@@ -40,20 +36,11 @@ public:
     void SetSelectLevel(bool value) override { isSelectLevel.push_back(value); }
 };
 
-class SelectLevelTest : public test::AudioWorld {
+class SelectLevelTest : public test::MenusWorld {
 protected:
-    void SetUp() override {
-        AudioWorld::SetUp();
-        engine::RenderModule::Register();
-        UiComponents::Register();
-        engine::Device::SetRecordLinks(true);
-        ASSERT_TRUE(engine::Settings::Load(std::string(VELMORA_TEST_DATA_DIR) + "/Settings.json"));
-    }
     void TearDown() override {
-        engine::Device::SetRecordLinks(false);
-        engine::Settings::Clear();
         engine::Link<SelectLevelGarageLink>::Provide(nullptr, nullptr);
-        AudioWorld::TearDown();
+        MenusWorld::TearDown();
     }
 
     // A profile with `levels` levels, on `unlockLevel` (reached: levels before it unlocked), playing `current`.
@@ -306,12 +293,9 @@ TEST_F(SelectLevelTest, WithoutAGameControllerThePageStaysUnfilled) {
 TEST_F(SelectLevelTest, TheCrossPromotionButtonsOpenTheirStoreLinks) {
     AddProfile(1, 1);
     pupSelectLevel& popup = AddPopup();
-    const size_t before = engine::Device::OpenedLinks().size();
     popup.GetTransform().Find("Panel/MoreGames/Promo1")->GetGameObject().GetComponent<engine::Button>()->Press();
     popup.GetTransform().Find("Panel/MoreGames/Promo2")->GetGameObject().GetComponent<engine::Button>()->Press();
-    const std::vector<std::string> opened(engine::Device::OpenedLinks().begin() + static_cast<long>(before),
-                                          engine::Device::OpenedLinks().end());
-    EXPECT_EQ(opened, (std::vector<std::string>{"https://play.google.com/store/apps/details?id=com.velmora.drift",
+    EXPECT_EQ(Opened(), (std::vector<std::string>{"https://play.google.com/store/apps/details?id=com.velmora.drift",
                                                 "https://play.google.com/store/apps/details?id=com.velmora.truck"}));
 }
 
