@@ -114,10 +114,11 @@ def round_button(name, x, icon, call):
         node("Icon", [rect(size=(84, 84)), image(sprite=icon, keep_aspect=True)])])
 
 
-def help_button(x, call):
-    """The round button that opens the level's help: a question mark."""
-    return node("HelpButton", [rect((0, 0.5), (x, 0), (120, 120)), image(PANEL_DIM, "UI/Sprites/Circle", raycast=True),
-                               on_click(*call)], [node("Mark", [stretch(), text("?", 76)])])
+def help_button(call):
+    """The round button that opens the level's help, a question mark under the counters."""
+    return node("HelpButton", [rect((0, 1), (40, -282), (110, 110), pivot=(0, 1)),
+                               image(PANEL_DIM, "UI/Sprites/Circle", raycast=True), on_click(*call)],
+                [node("Mark", [stretch(), text("?", 72)])])
 
 
 def badge(name, top, children):
@@ -126,16 +127,17 @@ def badge(name, top, children):
 
 
 def hud():
-    """The counters top left (clear of the tutorial guide at the top centre) and the round buttons top right."""
+    """The counters and the help button top left (clear of the tutorial guide at the top centre) and the round
+    buttons top right."""
     return node("Hud", canvas(12), [
         badge("LevelLabel", -50, [node("Text", [stretch(), text("Level 1", 54)])]),
         badge("HitCounter", -166, [node("Caption", [stretch(0, 100), text("Hits left", 42, color=SOFT_TEXT)]),
                                    node("Value", [rect((1, 0.5), (-60, 0), (90, 80)), text("5", 60, color=GOLD)])]),
-        node("Buttons", [rect((1, 1), (-60, -40), (570, 120), pivot=(1, 1))], [
-            help_button(60, (POPUPS + "/Guide", "pupGuide", "Show")),
-            round_button("DriveTypeButton", 210, "UI/Icons/Tapping", (LEVEL, "LevelController", "OnChangeDriveType")),
-            round_button("SettingsButton", 360, "UI/Icons/Settings", (LEVEL, "LevelController", "OnSetting")),
-            round_button("PauseButton", 510, "UI/Icons/Pause", (LEVEL, "LevelController", "OnPauseLevel"))])])
+        help_button((POPUPS + "/Guide", "pupGuide", "Show")),
+        node("Buttons", [rect((1, 1), (-60, -40), (420, 120), pivot=(1, 1))], [
+            round_button("DriveTypeButton", 60, "UI/Icons/Tapping", (LEVEL, "LevelController", "OnChangeDriveType")),
+            round_button("SettingsButton", 210, "UI/Icons/Settings", (LEVEL, "LevelController", "OnSetting")),
+            round_button("PauseButton", 360, "UI/Icons/Pause", (LEVEL, "LevelController", "OnPauseLevel"))])])
 
 
 def popup(name, title, size, body, component=None):

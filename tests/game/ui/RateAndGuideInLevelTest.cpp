@@ -151,7 +151,7 @@ TEST_F(GuideInLevelTest, TheHelpButtonShowsTheLevelsPanelAndTheLastPanelServesTh
     for (const Case& c : {Case{1, "100"}, Case{2, "010"}, Case{3, "001"}, Case{7, "001"}, Case{49, "001"}}) {
         OpenLevel(c.level);
         Level().StartLevel();  // the driving interface shows
-        Click("IngameCanvas/Hud/Buttons/HelpButton");
+        Click("IngameCanvas/Hud/HelpButton");
         EXPECT_TRUE(Shown("Popups/Guide")) << "level " << c.level;
         EXPECT_EQ(PanelsShown(), c.shown) << "level " << c.level;
         Click("Popups/Guide/Panel/Buttons/Ok");
