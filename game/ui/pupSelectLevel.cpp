@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Link.h"
 #include "engine/core/Transform.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiImage.h"
 #include "game/audio/AudioController.h"
@@ -59,7 +60,11 @@ void pupSelectLevel::OnShown() {
     if (bootstrap && bootstrap->_player) {
         _player = bootstrap->_player;
         currentTab = PageOfLevel(_player->currentLevel, LevelCount());
-        if (engine::GameObject* page = levels.Get()) page->GetTransform().SetLocalPosition({slide.originX, 0.0f, 0.0f});
+        // A slide still running from before the popup was hidden would carry the page away again.
+        if (engine::GameObject* page = levels.Get()) {
+            engine::Tweens::Kill(*page);
+            page->GetTransform().SetLocalPosition({slide.originX, 0.0f, 0.0f});
+        }
         LoadLevel(currentTab);
         ChangedTabBTNShow(currentTab);
     }

@@ -259,6 +259,21 @@ TEST_F(SelectLevelTest, PagesSlideOutAndTheNewPageSlidesInAndTheLatestClickWins)
     EXPECT_FLOAT_EQ(page.GetLocalPosition().x, 0.0f);
 }
 
+TEST_F(SelectLevelTest, ReopeningDuringASlideOpensStillOnTheCurrentLevelsPage) {
+    AddProfile(1, 1);
+    pupSelectLevel& popup = AddPopup();
+    popup.OnNextLevelClick();
+    engine->RunFor(0.25);
+    popup.Hide();
+    popup.Show();
+    engine->RunFor(0.2);
+    EXPECT_FLOAT_EQ(popup.levels->GetTransform().GetLocalPosition().x, 0.0f) << "the old slide does not go on";
+    engine->RunFor(1.1);
+    EXPECT_EQ(popup.currentTab, 0);
+    EXPECT_EQ(Number(popup, 0), "1");
+    EXPECT_FLOAT_EQ(popup.levels->GetTransform().GetLocalPosition().x, 0.0f);
+}
+
 TEST_F(SelectLevelTest, ClosingShowsTheGarageMenuAndTellsTheGarage) {
     AddProfile(1, 1);
     pupSelectLevel& popup = AddPopup();
