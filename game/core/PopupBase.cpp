@@ -5,6 +5,11 @@
 
 namespace game {
 
+PopupBase::PopupBase() {
+    RegisterInvokable("Show", [this] { Show(); });
+    RegisterInvokable("Hide", [this] { Hide(); });
+}
+
 void PopupBase::Show() { GetGameObject().SetActive(true); }
 
 void PopupBase::Hide() { GetGameObject().SetActive(false); }

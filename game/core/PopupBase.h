@@ -8,6 +8,9 @@ namespace game {
 
 class PopupBase : public engine::Component {
 public:
+    // Show and Hide are invokable by name on every popup, for the buttons that open and close it.
+    PopupBase();
+
     // Activates the popup's object; OnShown runs from its activation (also when the scene activates it).
     void Show();
     void Hide();

@@ -47,8 +47,6 @@ pupSetting::pupSetting() {
     RegisterInvokable("SetMusic", [this] { SetMusic(); });
     RegisterInvokable("SetController", [this] { SetController(); });
     RegisterInvokable("OnClose", [this] { OnClose(); });
-    RegisterInvokable("Show", [this] { Show(); });
-    RegisterInvokable("Hide", [this] { Hide(); });
 }
 
 void pupSetting::DescribeFields(engine::FieldList<pupSetting>& fields) {

@@ -42,8 +42,8 @@ public:
     bool isSound = false;
     bool isSteering = false;
 
-    // SetSound, SetMusic, SetController, OnClose, Show and Hide are invokable by name, for the scene's button
-    // bindings.
+    // SetSound, SetMusic, SetController and OnClose are invokable by name, for the scene's button bindings
+    // (Show and Hide, as on every popup).
     pupSetting();
     static void DescribeFields(engine::FieldList<pupSetting>& fields);
 
