@@ -1,6 +1,6 @@
 // What the planner sees of a level: upright obstacles exactly, tilted ones by their bounds, and nothing of the
-// ground, triggers, overhead parts or the car; the parked poses a slot asks for; and a platform's stop and the
-// level as its ride leaves it.
+// ground, triggers, overhead parts or the car; the parked poses a slot asks for, centred in its painted frame;
+// and a platform's stop and the level as its ride leaves it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,6 +13,8 @@
 #include "engine/physics/SphereCollider.h"
 #include "game/autopilot/LevelFootprint.h"
 #include "game/planning/FootprintMap.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/world/FinishPoint.h"
 #include "game/world/PlatformAnimator.h"
 #include "game/world/Rotator.h"
 #include "tests/game/vehicle/CarWorld.h"
@@ -94,6 +96,48 @@ TEST_F(LevelFootprintTest, ASlotAsksForTheBodyCentredOnItEitherWayRound) {
         EXPECT_NEAR(std::fabs(std::sin(goal.heading)), 1.0, 1e-9);
     }
     EXPECT_NEAR(std::fabs(planning::WrapAngle(goals[0].heading - goals[1].heading)), planning::kPi, 1e-9);
+}
+
+TEST_F(LevelFootprintTest, TheCarParksCentredInTheSlotsPaintedFrameNotOnItsTrigger) {
+    // A slot as the levels build it, turned to face +x: its marking lies flat, and the trigger is a band across
+    // the marking's far end; a second slot without a painting is its trigger's box.
+    engine::GameObject* level = engine.GetSceneManager().GetActiveScene()->CreateGameObject("Level");
+    engine::Transform* root = &level->GetTransform();
+    Box("Wall", {0, 0.6f, 30}, {0, 0, 0}, {20, 1.2f, 0.4f}, root);
+    engine::GameObject* slot = engine.GetSceneManager().GetActiveScene()->CreateGameObject("Slot1");
+    slot->GetTransform().SetParent(root, false);
+    slot->GetTransform().SetLocalPosition({8, 0, 15});
+    slot->GetTransform().SetLocalEulerAngles({0, 90, 0});
+    engine::GameObject* marking = engine.GetSceneManager().GetActiveScene()->CreateGameObject("Marking");
+    marking->GetTransform().SetParent(&slot->GetTransform(), false);
+    marking->GetTransform().SetLocalEulerAngles({90, 0, 0});
+    marking->AddComponent<engine::SpriteRenderer>()->size = {3.2f, 5.6f};
+    engine::GameObject* band = Box("Target", {0, 2.5f, -0.5f}, {0, 0, 0}, {2.0f, 0.4f, 1.0f}, &marking->GetTransform());
+    band->GetComponent<engine::BoxCollider>()->isTrigger = true;
+    band->AddComponent<FinishPoint>();
+    engine::GameObject* bare = Box("Slot2", {-8, 0.5f, 15}, {0, 0, 0}, {2, 1, 4}, root);
+    bare->GetComponent<engine::BoxCollider>()->isTrigger = true;
+    bare->AddComponent<FinishPoint>();
+    engine.RunFrames(1);
+
+    const planning::CarShape shape;
+    const engine::Result<LevelFootprint> footprint = BuildLevelFootprint({level}, shape);
+    ASSERT_TRUE(footprint) << footprint.Failure().message;
+    ASSERT_TRUE(footprint.Get().hasSlot);
+    const planning::Box2& frame = footprint.Get().slot;
+    EXPECT_NEAR(frame.cx, 8.0, 1e-4);
+    EXPECT_NEAR(frame.cy, 15.0, 1e-4);
+    EXPECT_NEAR(frame.halfLength, 2.8, 1e-4) << "the frame runs along x";
+    EXPECT_NEAR(frame.halfWidth, 1.6, 1e-4);
+    EXPECT_NEAR(std::fabs(std::cos(frame.heading)), 1.0, 1e-4);
+    for (const planning::Pose2& goal : footprint.Get().goals) {
+        const planning::Box2 parked = shape.Body(goal);
+        EXPECT_NEAR(parked.cx, 8.0, 1e-4) << "centred in the frame, not 2.5 m on at the band";
+        EXPECT_NEAR(parked.cy, 15.0, 1e-4);
+    }
+    ASSERT_EQ(footprint.Get().slots.size(), 2u);
+    EXPECT_NEAR(footprint.Get().slots[1].cx, -8.0, 1e-4);
+    EXPECT_NEAR(footprint.Get().slots[1].halfLength, 2.0, 1e-4) << "without a painting, the trigger's own box";
 }
 
 TEST_F(LevelFootprintTest, APlatformOnTheWayGivesItsStopAndTheLevelAsTheRideLeavesIt) {
