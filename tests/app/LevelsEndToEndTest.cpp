@@ -1,6 +1,7 @@
 // The ten levels played as a player's evenings are, one run after another on one user data folder: the
 // autopilot completes each with all five hits left, the car standing inside its slot's painted frame, and the
-// profile then has the next level open; and a level driven into a wall six times fails and opens the fail popup.
+// profile then has the next level open; every slot's trigger lets the shortest and the longest car in only inside its
+// frame; and a level driven into a wall six times fails and opens the fail popup.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -155,6 +156,43 @@ TEST_F(LevelsEndToEndTest, TheAutopilotCompletesEveryLevelWithAllHitsLeftAndTheN
         ASSERT_TRUE(car && car->carSource);
         EXPECT_LE(Overhang(CarBody(*car->carSource, parked), SlotFrame(level)), 0.1)
             << "the car at " << parked["position"] << " heading " << parked["heading"];
+    }
+}
+
+TEST(LevelSlotsTest, EveryCarIsInTheFrameWhenItsLeadingEndReachesTheSlotsTrigger) {
+    // Along each slot of the ten levels, a car driven straight in stops where its leading end meets the trigger's
+    // near edge: from the shortest car to the longest it is then inside the frame (the longest within 0.05 m of
+    // the near line), and the longest, centred in the frame, has already reached it.
+    double shortest = 1e9, longest = 0;
+    for (int i = 1; i <= 10; ++i) {
+        const nlohmann::json car = ReadJson(std::filesystem::path(VELMORA_TEST_DATA_DIR) / "Car" / ("Car" + std::to_string(i) + ".json"));
+        const nlohmann::json* box = ChildNamed(car, "ColliderBox");
+        const nlohmann::json* collider = box ? ComponentOf(*box, "BoxCollider") : nullptr;
+        ASSERT_TRUE(collider) << "Car" << i;
+        shortest = std::min(shortest, (*collider)["size"][2].get<double>());
+        longest = std::max(longest, (*collider)["size"][2].get<double>());
+    }
+    for (int level = 1; level <= 10; ++level) {
+        const nlohmann::json layout =
+            ReadJson(std::filesystem::path(VELMORA_TEST_DATA_DIR) / "Data/Levels" / ("Lv " + std::to_string(level) + ".json"));
+        const nlohmann::json* slots = ChildNamed(layout, "Slots");
+        ASSERT_TRUE(slots) << "level " << level;
+        for (const nlohmann::json& slot : (*slots)["children"]) {
+            SCOPED_TRACE("level " + std::to_string(level) + " " + slot.value("name", ""));
+            const nlohmann::json* marking = ChildNamed(slot, "Marking");
+            const nlohmann::json* target = marking ? ChildNamed(*marking, "Target") : nullptr;
+            const nlohmann::json* sprite = marking ? ComponentOf(*marking, "SpriteRenderer") : nullptr;
+            const nlohmann::json* band = target ? ComponentOf(*target, "BoxCollider") : nullptr;
+            ASSERT_TRUE(sprite && band);
+            // In the flat marking's frame the slot's length is its y.
+            const double halfLength = (*sprite)["size"][1].get<double>() / 2;
+            const double near = std::fabs((*target)["position"][1].get<double>()) - (*band)["size"][1].get<double>() / 2;
+            for (const double length : {shortest, longest}) {
+                EXPECT_GE(near - length, -halfLength - 0.05) << length << " m: its tail over the near line";
+                EXPECT_LE(near, halfLength) << length << " m: its nose past the far line";
+            }
+            EXPECT_LE(near, longest / 2) << "the longest car centred in the frame reaches the trigger";
+        }
     }
 }
 
