@@ -1,7 +1,7 @@
 // The ten levels played as a player's evenings are, one run after another on one user data folder: the
 // autopilot completes each with all five hits left, the car standing inside its slot's painted frame, and the
-// profile then has the next level open; every slot's trigger lets the shortest and the longest car in only inside its
-// frame; and a level driven into a wall six times fails and opens the fail popup.
+// profile then has the next level open; every slot's trigger takes the shortest and the longest car only inside
+// its frame; and a level driven into a wall six times fails and opens the fail popup.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
