@@ -24,13 +24,22 @@ namespace {
 
 class LevelFootprintTest : public test::CarWorld {
 protected:
-    engine::GameObject* Box(const char* name, glm::vec3 position, glm::vec3 euler, glm::vec3 size,
-                            engine::Transform* parent) {
+    engine::GameObject* Object(const char* name, glm::vec3 position, glm::vec3 euler, engine::Transform* parent) {
         engine::GameObject* object = engine.GetSceneManager().GetActiveScene()->CreateGameObject(name);
         object->GetTransform().SetParent(parent, false);
         object->GetTransform().SetLocalPosition(position);
         object->GetTransform().SetLocalEulerAngles(euler);
+        return object;
+    }
+    engine::GameObject* Box(const char* name, glm::vec3 position, glm::vec3 euler, glm::vec3 size,
+                            engine::Transform* parent) {
+        engine::GameObject* object = Object(name, position, euler, parent);
         object->AddComponent<engine::BoxCollider>()->size = size;
+        return object;
+    }
+    engine::GameObject* Trigger(const char* name, glm::vec3 position, glm::vec3 size, engine::Transform* parent) {
+        engine::GameObject* object = Box(name, position, {0, 0, 0}, size, parent);
+        object->GetComponent<engine::BoxCollider>()->isTrigger = true;
         return object;
     }
 };
@@ -104,20 +113,11 @@ TEST_F(LevelFootprintTest, TheCarParksCentredInTheSlotsPaintedFrameNotOnItsTrigg
     engine::GameObject* level = engine.GetSceneManager().GetActiveScene()->CreateGameObject("Level");
     engine::Transform* root = &level->GetTransform();
     Box("Wall", {0, 0.6f, 30}, {0, 0, 0}, {20, 1.2f, 0.4f}, root);
-    engine::GameObject* slot = engine.GetSceneManager().GetActiveScene()->CreateGameObject("Slot1");
-    slot->GetTransform().SetParent(root, false);
-    slot->GetTransform().SetLocalPosition({8, 0, 15});
-    slot->GetTransform().SetLocalEulerAngles({0, 90, 0});
-    engine::GameObject* marking = engine.GetSceneManager().GetActiveScene()->CreateGameObject("Marking");
-    marking->GetTransform().SetParent(&slot->GetTransform(), false);
-    marking->GetTransform().SetLocalEulerAngles({90, 0, 0});
+    engine::GameObject* slot = Object("Slot1", {8, 0, 15}, {0, 90, 0}, root);
+    engine::GameObject* marking = Object("Marking", {0, 0, 0}, {90, 0, 0}, &slot->GetTransform());
     marking->AddComponent<engine::SpriteRenderer>()->size = {3.2f, 5.6f};
-    engine::GameObject* band = Box("Target", {0, 2.5f, -0.5f}, {0, 0, 0}, {2.0f, 0.4f, 1.0f}, &marking->GetTransform());
-    band->GetComponent<engine::BoxCollider>()->isTrigger = true;
-    band->AddComponent<FinishPoint>();
-    engine::GameObject* bare = Box("Slot2", {-8, 0.5f, 15}, {0, 0, 0}, {2, 1, 4}, root);
-    bare->GetComponent<engine::BoxCollider>()->isTrigger = true;
-    bare->AddComponent<FinishPoint>();
+    Trigger("Target", {0, 2.5f, -0.5f}, {2.0f, 0.4f, 1.0f}, &marking->GetTransform())->AddComponent<FinishPoint>();
+    Trigger("Slot2", {-8, 0.5f, 15}, {2, 1, 4}, root)->AddComponent<FinishPoint>();
     engine.RunFrames(1);
 
     const planning::CarShape shape;
@@ -152,9 +152,7 @@ TEST_F(LevelFootprintTest, APlatformOnTheWayGivesItsStopAndTheLevelAsTheRideLeav
     animator->keys = {{0.0f, {0, 0, 10}, {0, 0, 0}, ""}, {4.0f, {0, 0, 10}, {0, 90, 0}, ""}};
     animator->SetEnabled(false);
     Box("Rail", {1.7f, 0.45f, 0}, {0, 0, 0}, {0.2f, 0.9f, 7.0f}, &table->GetTransform());
-    engine::GameObject* pad = Box("Pad", {0, 1.0f, 1.5f}, {0, 0, 0}, {2.6f, 1.4f, 0.5f}, &table->GetTransform());
-    pad->GetComponent<engine::BoxCollider>()->isTrigger = true;
-    pad->AddComponent<Rotator>();
+    Trigger("Pad", {0, 1.0f, 1.5f}, {2.6f, 1.4f, 0.5f}, &table->GetTransform())->AddComponent<Rotator>();
     engine.RunFrames(1);
 
     const planning::CarShape shape;
