@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 #include <string>
 
 #include <glm/geometric.hpp>
@@ -11,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/autopilot/LevelFootprint.h"
 #include "game/planning/FootprintMap.h"
@@ -38,6 +41,23 @@ float AxleZ(const Valtro_CarControllerV3& car, const engine::Ref<Valtro_WheelCol
     return car.GetTransform().InverseTransformPoint(wheel->GetTransform().GetPosition()).z;
 }
 
+// The car's body colliders' reach along its +Z from its root: rearmost and foremost, or nullopt without one.
+std::optional<std::pair<double, double>> BodyReach(const engine::GameObject& car) {
+    std::optional<std::pair<double, double>> reach;
+    const engine::Transform& root = car.GetTransform();
+    for (const engine::BoxCollider* box : car.GetComponentsInChildren<engine::BoxCollider>()) {
+        if (box->isTrigger) continue;
+        const engine::Transform& at = box->GetTransform();
+        for (const float end : {-0.5f, 0.5f}) {
+            const double z = root.InverseTransformPoint(at.TransformPoint(box->center + glm::vec3(0, 0, end * box->size.z))).z;
+            if (!reach) reach = std::pair{z, z};
+            reach->first = std::min(reach->first, z);
+            reach->second = std::max(reach->second, z);
+        }
+    }
+    return reach;
+}
+
 bool Frozen(const Valtro_CarControllerV3& car) {
     const engine::Rigidbody* body = car.rigid.Get();
     return body && body->constraints != engine::RigidbodyConstraints::None;
@@ -61,6 +81,11 @@ void Autopilot::Engage(Valtro_CarControllerV3& driven, Valtro_MobileButtons& but
     task = std::move(newTask);
     rearAxleZ = AxleZ(driven, driven.RLCollider);
     wheelBase = std::max(1.0, static_cast<double>(AxleZ(driven, driven.FLCollider)) - rearAxleZ);
+    spareAhead = spareBehind = 0.0;
+    if (const auto reach = BodyReach(driven.GetGameObject())) {
+        spareAhead = std::max(0.0, task.shape.length - task.shape.rearOverhang - (reach->second - rearAxleZ));
+        spareBehind = std::max(0.0, task.shape.rearOverhang - (rearAxleZ - reach->first));
+    }
     replans = 0;
     stage = 0;
     riding = 0.0f;
@@ -70,7 +95,7 @@ void Autopilot::Engage(Valtro_CarControllerV3& driven, Valtro_MobileButtons& but
 }
 
 void Autopilot::Disengage() {
-    if (state == State::Driving || state == State::Riding) Apply({});
+    if (state == State::Driving || state == State::Riding || state == State::Pushing) Apply({});
     state = State::Idle;
 }
 
@@ -110,7 +135,28 @@ const std::vector<Pose2>& Autopilot::Goals() const {
 
 void Autopilot::EndRoute() {
     riding = 0.0f;
-    state = stage < task.stages.size() ? State::Riding : State::Arrived;
+    if (stage < task.stages.size()) {
+        state = State::Riding;
+        return;
+    }
+    state = runs.empty() ? State::Arrived : State::Pushing;
+    if (state != State::Pushing) return;
+    pushForward = runs.back().forward;
+    pushFrom = route.points.back().pose;  // where the planned body stands, which the car's must stay inside
+}
+
+void Autopilot::Push(const Pose2& pose, float velocity) {
+    const double travelled = (pose.x - pushFrom.x) * std::cos(pushFrom.heading) + (pose.y - pushFrom.y) * std::sin(pushFrom.heading);
+    const double remaining = (pushForward ? spareAhead - travelled : spareBehind + travelled);
+    if (remaining < kRunEnd) {
+        Apply(Stop(velocity));
+        if (std::fabs(velocity) <= kStopped) {
+            state = State::Arrived;
+            Apply({});
+        }
+        return;
+    }
+    Apply(Approach(pushForward, velocity, remaining));
 }
 
 void Autopilot::Ride(float velocity) {
@@ -134,7 +180,7 @@ void Autopilot::Ride(float velocity) {
 
 void Autopilot::LateUpdate() {
     Valtro_CarControllerV3* driven = car.Get();
-    if (state != State::Driving && state != State::Riding) return;
+    if (state != State::Driving && state != State::Riding && state != State::Pushing) return;
     if (!driven) {
         state = State::Failed;
         return;
@@ -154,6 +200,10 @@ void Autopilot::LateUpdate() {
     }
     if (state == State::Riding) {
         Ride(velocity);
+        return;
+    }
+    if (state == State::Pushing) {
+        Push(CarPose(driven->GetGameObject(), rearAxleZ), velocity);
         return;
     }
     if (replanWhenStopped) {
@@ -203,7 +253,6 @@ Autopilot::Pedals Autopilot::Drive(const Pose2& pose, float velocity) {
     }
 
     const double remaining = route.points[run.last].distance - route.points[nearest].distance;
-    const float along = run.forward ? velocity : -velocity;  // speed in the run's direction
     if (remaining < kRunEnd || nearest == run.last) {
         if (std::fabs(velocity) > kStopped) return Stop(velocity);
         ++runIndex;
@@ -211,21 +260,25 @@ Autopilot::Pedals Autopilot::Drive(const Pose2& pose, float velocity) {
         return {};
     }
 
-    Pedals pedals;
+    Pedals pedals = Approach(run.forward, velocity, remaining);
     pedals.steer = SteerTowards(pose, run, nearest);
-    const int wanted = run.forward ? 1 : -1;
-    if (car->direction != wanted || along < -kStopped) {
+    return pedals;
+}
+
+Autopilot::Pedals Autopilot::Approach(bool forward, float velocity, double remaining) const {
+    const float along = forward ? velocity : -velocity;  // speed in the run's direction
+    Pedals pedals;
+    if (car->direction != (forward ? 1 : -1) || along < -kStopped) {
         // Wrong way: the pedal that slows it also brings the gearbox round once the car stands.
-        if (run.forward) pedals.gas = 1.0f;
+        if (forward) pedals.gas = 1.0f;
         else pedals.brake = 1.0f;
-        if (run.forward && velocity < -kStopped) pedals.gas = 1.0f;
         return pedals;
     }
     const float target = std::clamp(std::sqrt(2.0f * kDeceleration * static_cast<float>(remaining)), kCrawl, cruiseSpeed);
     const float error = target - along;
     const float drive = std::clamp(0.15f + 0.6f * error, 0.0f, 1.0f);
     const float slow = error < -0.15f ? std::clamp(-0.8f * error, 0.0f, 1.0f) : 0.0f;
-    if (run.forward) {
+    if (forward) {
         pedals.gas = slow > 0 ? 0.0f : drive;
         pedals.brake = slow;
     } else {

@@ -54,8 +54,10 @@ struct LevelFootprint;
 class Autopilot : public engine::Component {
 public:
     // Riding: on a stage's platform, waiting for it to finish (entered at the route's end, or as soon as the
-    // level freezes the car for the ride, wherever it then stands).
-    enum class State { Idle, Driving, Riding, Arrived, Failed };
+    // level freezes the car for the ride, wherever it then stands). Pushing: at the slot's goal but not yet
+    // taken (a car shorter than the one planned for stops short of the slot's trigger), it creeps on straight
+    // while its body stays inside the body planned at the goal, then Arrived.
+    enum class State { Idle, Driving, Riding, Pushing, Arrived, Failed };
 
     float cruiseSpeed = 1.6f;    // m/s along the route
     float lookAhead = 1.4f;      // metres of route ahead the steering aims at
@@ -95,8 +97,12 @@ private:
     // The end of a route: the slot's goals reached, or a platform to wait on.
     void EndRoute();
     void Ride(float velocity);
+    void Push(const planning::Pose2& pose, float velocity);
     [[nodiscard]] Pedals Drive(const planning::Pose2& pose, float velocity);
     [[nodiscard]] Pedals Stop(float velocity) const;
+    // The gas and brake that bring the car's speed along its way (`velocity` along its +Z) to the approach speed
+    // for `remaining` metres, first bringing the gearbox round when it is the wrong way.
+    [[nodiscard]] Pedals Approach(bool forward, float velocity, double remaining) const;
     [[nodiscard]] float SteerTowards(const planning::Pose2& pose, const Run& run, size_t nearest) const;
     void Apply(Pedals pedals);
     // Presses the button while its travel is short of `wanted` (0..1), so its input follows it within a step.
@@ -117,6 +123,11 @@ private:
     float riding = 0.0f;  // seconds stood on the current stage's platform
     double rearAxleZ = 0.0;
     double wheelBase = 2.6;
+    // How much farther the car's bumpers may go, forwards and backwards, before leaving the planned body.
+    double spareAhead = 0.0;
+    double spareBehind = 0.0;
+    bool pushForward = true;
+    planning::Pose2 pushFrom;  // the route's last pose
 };
 
 }  // namespace game::autopilot

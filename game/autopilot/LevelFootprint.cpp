@@ -16,6 +16,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/world/Lift.h"
 #include "game/world/PlatformAnimator.h"
 #include "game/world/Rotator.h"
@@ -99,6 +100,18 @@ Projection Project(const engine::Collider& collider, const glm::mat4& moved) {
         projection.box = {centre.x, centre.z, extent.z, extent.x, planning::kPi / 2};
     }
     return projection;
+}
+
+// A slot's painted frame on the ground: the marking sprite at or above its trigger (a flat quad in its local
+// x, y), or the trigger's own box for a slot that has no painting.
+Box2 SlotFrame(const engine::GameObject& slot, const Box2& trigger) {
+    const engine::SpriteRenderer* marking = slot.GetComponentInParent<engine::SpriteRenderer>();
+    if (!marking) return trigger;
+    const engine::Transform& transform = marking->GetTransform();
+    const glm::vec3 centre = transform.TransformPoint({0.0f, 0.0f, 0.0f});
+    const glm::vec3 across = transform.TransformPoint({0.5f * marking->size.x, 0.0f, 0.0f}) - centre;
+    const glm::vec3 along = transform.TransformPoint({0.0f, 0.5f * marking->size.y, 0.0f}) - centre;
+    return {centre.x, centre.z, std::hypot(along.x, along.z), std::hypot(across.x, across.z), std::atan2(along.z, along.x)};
 }
 
 bool HasComponentNamed(const engine::GameObject& object, std::string_view type) {
@@ -279,7 +292,7 @@ engine::Result<LevelFootprint> BuildLevelFootprint(const std::vector<engine::Gam
             const engine::GameObject& object = collider->GetGameObject();
             if (IsCar(object)) continue;
             if (HasComponentNamed(object, "FinishPoint")) {
-                const Box2 box = Project(*collider, glm::mat4(1.0f)).box;
+                const Box2 box = SlotFrame(object, Project(*collider, glm::mat4(1.0f)).box);
                 footprint.slots.push_back(box);
                 if (collider->IsEnabled() && !footprint.hasSlot) {
                     footprint.hasSlot = true;

@@ -41,9 +41,10 @@ struct LevelFootprint {
     std::shared_ptr<planning::FootprintMap> map;  // built, ready for PlanRoute
     std::vector<planning::Box2> obstacles;         // what went into it, for pictures
     std::vector<planning::Circle2> hazards;        // mines and swept areas, also in the map
+    // A slot's box is its painted frame (its trigger's box when it has none): the car parks centred in it.
     std::vector<planning::Box2> slots;             // every slot in the order of the hierarchy, armed or not
     bool hasSlot = false;
-    planning::Box2 slot;                           // the armed slot's box on the ground
+    planning::Box2 slot;                           // the armed slot's frame on the ground
     std::vector<planning::Pose2> goals;            // the car's rear-axle poses parked in it, both ways round
     std::vector<PlatformStop> platforms;           // in the order of the hierarchy, which is the order of the way
 };
@@ -53,7 +54,7 @@ inline constexpr double kGroundHeight = 0.05;
 inline constexpr double kCeilingHeight = 2.2;
 
 // Walks the active colliders under `roots` (the car, tagged "Player", is left out wherever it is). The armed
-// slot is the first enabled collider on an object with a `FinishPoint`; the goals are for `car`. Every active
+// slot is the first enabled collider on an object with a `FinishPoint`; the goals centre `car` in its frame. Every active
 // `Rotator` or `Lift` pad whose parent has a `PlatformAnimator` is a platform stop; its `mapAfter` has that
 // platform's colliders (and those of the stops before it) where its last key leaves them. `cellSize` is the
 // map's resolution in metres.

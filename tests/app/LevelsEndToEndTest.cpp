@@ -1,11 +1,14 @@
 // The ten levels played as a player's evenings are, one run after another on one user data folder: the
-// autopilot completes each with all five hits left and the profile then has the next level open; and a level
-// driven into a wall six times fails and opens the fail popup.
+// autopilot completes each with all five hits left, the car standing inside its slot's painted frame, and the
+// profile then has the next level open; every slot's trigger takes the shortest and the longest car only inside
+// its frame; and a level driven into a wall six times fails and opens the fail popup.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -14,6 +17,7 @@
 
 #include "engine/core/KeyValueStore.h"
 #include "engine/core/UserData.h"
+#include "game/core/CarModel.h"
 #include "game/core/LevelModel.h"
 #include "game/core/PlayerModel.h"
 #include "game/core/Utility.h"
@@ -37,6 +41,85 @@ RunResult Velmora(const std::string& arguments) {
     return run;
 }
 
+nlohmann::json ReadJson(const std::filesystem::path& path) {
+    std::ifstream file(path);
+    return nlohmann::json::parse(file, nullptr, false);
+}
+
+const nlohmann::json* ChildNamed(const nlohmann::json& node, const std::string& name) {
+    if (!node.contains("children")) return nullptr;
+    for (const nlohmann::json& child : node["children"]) {
+        if (child.value("name", "") == name) return &child;
+    }
+    return nullptr;
+}
+
+const nlohmann::json* ComponentOf(const nlohmann::json& node, const std::string& type) {
+    if (!node.contains("components")) return nullptr;
+    for (const nlohmann::json& component : node["components"]) {
+        if (component.value("type", "") == type) return &component;
+    }
+    return nullptr;
+}
+
+// A rectangle on the ground (world x, z): its centre, its yaw in degrees (0 along +z, positive toward +x) and
+// its half extents across and along.
+struct GroundRect {
+    double x = 0, z = 0, yaw = 0, halfAcross = 0, halfAlong = 0;
+};
+
+// The armed (first) slot's painted frame, as the level's layout places its marking.
+GroundRect SlotFrame(int level) {
+    const nlohmann::json layout =
+        ReadJson(std::filesystem::path(VELMORA_TEST_DATA_DIR) / "Data/Levels" / ("Lv " + std::to_string(level) + ".json"));
+    const nlohmann::json* slots = ChildNamed(layout, "Slots");
+    if (!slots || (*slots)["children"].empty()) return {};
+    const nlohmann::json& slot = (*slots)["children"][0];
+    const nlohmann::json* marking = ChildNamed(slot, "Marking");
+    const nlohmann::json* sprite = marking ? ComponentOf(*marking, "SpriteRenderer") : nullptr;
+    if (!sprite) return {};
+    return {slot["position"][0].get<double>(), slot["position"][2].get<double>(), slot["rotation"][1].get<double>(),
+            (*sprite)["size"][0].get<double>() / 2, (*sprite)["size"][1].get<double>() / 2};
+}
+
+// The body collider of the car template "Car/<source>" placed where a trace sample has the car's root.
+GroundRect CarBody(const std::string& source, const nlohmann::json& sample) {
+    const nlohmann::json car = ReadJson(std::filesystem::path(VELMORA_TEST_DATA_DIR) / "Car" / (source + ".json"));
+    const nlohmann::json* box = ChildNamed(car, "ColliderBox");
+    const nlohmann::json* collider = box ? ComponentOf(*box, "BoxCollider") : nullptr;
+    if (!collider) return {};
+    const double offset = box->value("position", nlohmann::json::array({0, 0, 0}))[2].get<double>() +
+                          collider->value("center", nlohmann::json::array({0, 0, 0}))[2].get<double>();
+    const double yaw = sample["heading"].get<double>();
+    const double radians = yaw * M_PI / 180.0;
+    return {sample["position"][0].get<double>() + std::sin(radians) * offset,
+            sample["position"][2].get<double>() + std::cos(radians) * offset, yaw,
+            (*collider)["size"][0].get<double>() / 2, (*collider)["size"][2].get<double>() / 2};
+}
+
+// How far the body's farthest corner lies outside the frame, in metres (0 or less: inside).
+double Overhang(const GroundRect& body, const GroundRect& frame) {
+    const double b = body.yaw * M_PI / 180.0, f = frame.yaw * M_PI / 180.0;
+    double worst = -1e9;
+    for (const double across : {-body.halfAcross, body.halfAcross}) {
+        for (const double along : {-body.halfAlong, body.halfAlong}) {
+            const double dx = body.x + std::cos(b) * across + std::sin(b) * along - frame.x;
+            const double dz = body.z - std::sin(b) * across + std::cos(b) * along - frame.z;
+            const double localAcross = std::cos(f) * dx - std::sin(f) * dz;
+            const double localAlong = std::sin(f) * dx + std::cos(f) * dz;
+            worst = std::max({worst, std::fabs(localAcross) - frame.halfAcross, std::fabs(localAlong) - frame.halfAlong});
+        }
+    }
+    return worst;
+}
+
+nlohmann::json LastSample(const std::filesystem::path& trace) {
+    std::ifstream lines(trace);
+    nlohmann::json last;
+    for (std::string line; std::getline(lines, line);) last = nlohmann::json::parse(line, nullptr, false);
+    return last;
+}
+
 std::shared_ptr<game::PlayerModel> StoredProfile(const std::filesystem::path& folder) {
     engine::UserData::SetDirectory(folder);
     engine::KeyValueStore::ResetDefault();
@@ -53,8 +136,9 @@ TEST_F(LevelsEndToEndTest, TheAutopilotCompletesEveryLevelWithAllHitsLeftAndTheN
     const std::filesystem::path user = folder.Path() / "user";
     for (int level = 1; level <= 10; ++level) {
         SCOPED_TRACE("level " + std::to_string(level));
+        const std::filesystem::path trace = folder.Path() / ("level" + std::to_string(level) + ".jsonl");
         const RunResult run = Velmora("--headless --autopilot --seconds 150 --level " + std::to_string(level) +
-                                " --data-dir " + user.string());
+                                " --data-dir " + user.string() + " --trace " + trace.string());
         EXPECT_EQ(run.exitCode, 0) << run.output;
         EXPECT_NE(run.output.find("level " + std::to_string(level) + " completed: hits left 5, stars 3"),
                   std::string::npos)
@@ -63,6 +147,52 @@ TEST_F(LevelsEndToEndTest, TheAutopilotCompletesEveryLevelWithAllHitsLeftAndTheN
         EXPECT_EQ(profile->GetLevel(level)->currentStar, 3) << "graded by the complete popup";
         EXPECT_TRUE(profile->GetLevel(level + 1)->unlock) << "the next level is open";
         EXPECT_EQ(profile->completeCount, level) << "the runs play on from each other";
+
+        // The slot takes the car only once its body is in the painted frame: no corner more than the width of
+        // the painted line (0.1 m) outside it.
+        const nlohmann::json parked = LastSample(trace);
+        ASSERT_TRUE(parked.is_object() && parked.value("state", "") == "completed") << parked;
+        const std::shared_ptr<game::CarModel> car = profile->GetCar(profile->currentCar);
+        ASSERT_TRUE(car && car->carSource);
+        EXPECT_LE(Overhang(CarBody(*car->carSource, parked), SlotFrame(level)), 0.1)
+            << "the car at " << parked["position"] << " heading " << parked["heading"];
+    }
+}
+
+TEST(LevelSlotsTest, EveryCarIsInTheFrameWhenItsLeadingEndReachesTheSlotsTrigger) {
+    // Along each slot of the ten levels, a car driven straight in stops where its leading end meets the trigger's
+    // near edge: from the shortest car to the longest it is then inside the frame (the longest within 0.05 m of
+    // the near line), and the longest, centred in the frame, has already reached it.
+    double shortest = 1e9, longest = 0;
+    for (int i = 1; i <= 10; ++i) {
+        const nlohmann::json car = ReadJson(std::filesystem::path(VELMORA_TEST_DATA_DIR) / "Car" / ("Car" + std::to_string(i) + ".json"));
+        const nlohmann::json* box = ChildNamed(car, "ColliderBox");
+        const nlohmann::json* collider = box ? ComponentOf(*box, "BoxCollider") : nullptr;
+        ASSERT_TRUE(collider) << "Car" << i;
+        shortest = std::min(shortest, (*collider)["size"][2].get<double>());
+        longest = std::max(longest, (*collider)["size"][2].get<double>());
+    }
+    for (int level = 1; level <= 10; ++level) {
+        const nlohmann::json layout =
+            ReadJson(std::filesystem::path(VELMORA_TEST_DATA_DIR) / "Data/Levels" / ("Lv " + std::to_string(level) + ".json"));
+        const nlohmann::json* slots = ChildNamed(layout, "Slots");
+        ASSERT_TRUE(slots) << "level " << level;
+        for (const nlohmann::json& slot : (*slots)["children"]) {
+            SCOPED_TRACE("level " + std::to_string(level) + " " + slot.value("name", ""));
+            const nlohmann::json* marking = ChildNamed(slot, "Marking");
+            const nlohmann::json* target = marking ? ChildNamed(*marking, "Target") : nullptr;
+            const nlohmann::json* sprite = marking ? ComponentOf(*marking, "SpriteRenderer") : nullptr;
+            const nlohmann::json* band = target ? ComponentOf(*target, "BoxCollider") : nullptr;
+            ASSERT_TRUE(sprite && band);
+            // In the flat marking's frame the slot's length is its y.
+            const double halfLength = (*sprite)["size"][1].get<double>() / 2;
+            const double near = std::fabs((*target)["position"][1].get<double>()) - (*band)["size"][1].get<double>() / 2;
+            for (const double length : {shortest, longest}) {
+                EXPECT_GE(near - length, -halfLength - 0.05) << length << " m: its tail over the near line";
+                EXPECT_LE(near, halfLength) << length << " m: its nose past the far line";
+            }
+            EXPECT_LE(near, longest / 2) << "the longest car centred in the frame reaches the trigger";
+        }
     }
 }
 

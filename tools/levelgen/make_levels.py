@@ -20,6 +20,24 @@ LEVELS = "Data/Levels"
 MATERIALS = "Materials/Levels"
 
 
+# The longest car body of the ten (Car5's, in data/Car). A slot's trigger is placed for it, so every car is in
+# the frame when the slot takes it.
+LONGEST_CAR = 5.15
+# An end band starts this far short of the longest car's leading end with that car centred in the frame.
+SLOT_REACH = 0.2
+# How far the longest car may still stand over the frame's near line when it reaches the band: about the painted
+# line's width. A slot too short for that is refused.
+SLOT_NEAR_SLACK = 0.05
+# The band stops this short of the far line, so no car has to cross the paint, and is at least this deep, so a
+# car at any speed it can park at is caught inside it within a physics step.
+SLOT_FAR_GAP = 0.1
+SLOT_BAND_DEPTH = 0.2
+# A slot this long or longer is a parallel one, parked from its long side; its band starts this far past the
+# slot's centre line, toward the far side.
+PARALLEL_LENGTH = 6.5
+PARALLEL_BAND_INNER = 0.2
+
+
 def rounded(values):
     return [round(v, 4) + 0.0 for v in values]
 
@@ -47,12 +65,47 @@ class Level:
     def start_at(self, x, z, yaw):
         self.start = {"name": "StartPoint", "position": rounded([x, 0.05, z]), "rotation": rounded([0, yaw, 0])}
 
-    def slot(self, x, z, yaw, width=3.0, length=5.6):
-        """A parking slot centred at (x, z), its long side along `yaw`; the car parks inside the painted frame."""
+    def slot(self, x, z, yaw, width=3.0, length=5.6, enter=None, side=None):
+        """A parking slot centred at (x, z), its long side along `yaw`; the car parks inside the painted frame.
+        `enter` is the end the car comes in by, seen along `yaw`: "back" (behind the centre) or "front"; by
+        default the end facing the start. `side` makes it a parallel slot, reached from its "left" or "right"
+        long side; by default a slot of PARALLEL_LENGTH or more is parallel, reached from the side facing the
+        start. The slot takes the car as soon as any part of it touches its trigger, so the trigger is a band
+        across the far end (for a parallel slot only the far side's part of it), which the car's leading end
+        reaches only once the whole car is inside the frame."""
         number = len(self.slots) + 1
+        turn = math.radians(yaw)
+        if side is None and length >= PARALLEL_LENGTH:
+            side = "infer"
+        if (enter is None or side == "infer") and self.start is None:
+            raise ValueError("%s: slot %d needs start_at first, or an explicit enter and side" % (self.name, number))
+        if self.start is not None:
+            dx, dz = self.start["position"][0] - x, self.start["position"][2] - z
+            if enter is None:
+                enter = "back" if dx * math.sin(turn) + dz * math.cos(turn) < 0 else "front"
+            if side == "infer":
+                side = "left" if dx * math.cos(turn) - dz * math.sin(turn) < 0 else "right"
+        if enter not in ("back", "front") or side not in (None, "left", "right"):
+            raise ValueError("%s: slot %d: enter is 'back' or 'front' (not %r), side 'left', 'right' or None (not %r)" %
+                             (self.name, number, enter, side))
+        # Along the slot the band starts a little short of the longest car's leading end with that car centred in
+        # the frame: a car centred in the frame (as the autopilot parks) has just reached it, and a shorter one
+        # drives on a little deeper.
+        near, far = LONGEST_CAR / 2 - SLOT_REACH, length / 2 - SLOT_FAR_GAP
+        shortest = max(2 * (LONGEST_CAR - near - SLOT_NEAR_SLACK), 2 * (near + SLOT_BAND_DEPTH + SLOT_FAR_GAP))
+        if length < shortest - 1e-9:
+            raise ValueError("%s: slot %d is %.2f m long; the longest car needs %.2f" % (self.name, number, length, shortest))
+        middle = (near + far) / 2 * (1 if enter == "back" else -1)
+        # Across a bay the band leaves room to the lines. A parallel slot is open to the lane, so there it covers
+        # only the far side's part: a car still swinging in from the lane passes beside it.
+        across, breadth = 0.0, width - 1.2
+        if side is not None:
+            inner, outer = PARALLEL_BAND_INNER, width / 2 - SLOT_FAR_GAP
+            across, breadth = (inner + outer) / 2 * (1 if side == "left" else -1), outer - inner
         # The marking lies flat (pitched 90 degrees), so in its frame the slot's length is +y and up is -z.
-        target = {"name": "Target", "position": [0, 0, -0.5],
-                  "components": [{"type": "BoxCollider", "isTrigger": True, "size": rounded([width - 1.2, length - 2.6, 1.0])},
+        position, size = [across, middle, -0.5], [breadth, far - near, 1.0]
+        target = {"name": "Target", "position": rounded(position),
+                  "components": [{"type": "BoxCollider", "isTrigger": True, "size": rounded(size)},
                                  {"type": "FinishPoint"}]}
         marking = {"name": "Marking", "position": [0, 0.012, 0], "rotation": [90, 0, 0],
                    "components": [{"type": "SpriteRenderer", "sprite": "Textures/Markings/Slot",

@@ -97,7 +97,10 @@ protected:
 
         Drive drive;
         const planning::CarShape& real = measure.Get().shape;
-        for (int frame = 0; frame < 90 * 60 && autopilot->GetState() == Autopilot::State::Driving; ++frame) {
+        const auto moving = [&] {
+            return autopilot->GetState() == Autopilot::State::Driving || autopilot->GetState() == Autopilot::State::Pushing;
+        };
+        for (int frame = 0; frame < 90 * 60 && moving(); ++frame) {
             engine.RunFrames(1);
             const planning::Pose2 pose = CarPose(car->GetGameObject(), measure.Get().rearAxleZ);
             drive.closest = std::min(drive.closest, real.Clearance(*task.map, pose));
@@ -127,6 +130,30 @@ TEST_F(AutopilotTest, ParksTheVanInTheBayWithoutATouch) {
     EXPECT_GT(drive.reversedFrames, 60);
     EXPECT_EQ(autopilot->GetReplans(), 0) << "it kept to the route";
     EXPECT_LT(drive.seconds, 60.0);
+}
+
+TEST_F(AutopilotTest, AShortCarDrivesOnIntoTheBayAsFarAsThePlannedBodyReaches) {
+    // Planned for the largest car, the small one stops with its tail well short of where the large one's would
+    // be; it backs on, straight, until its tail is where the planned one's is (the slot's trigger lies there).
+    const Drive drive = Park("Car1");
+    ASSERT_EQ(drive.state, Autopilot::State::Arrived) << "after " << drive.seconds << " s";
+    EXPECT_GT(drive.closest, 0.0) << "the body never touched the lot";
+    const engine::Result<Envelope> envelope = LargestCar();
+    ASSERT_TRUE(envelope);
+    const engine::Result<CarMeasure> small = MeasureCar(engine::Resources::LoadPrefab("Car/Car1")->roots.front());
+    ASSERT_TRUE(small);
+    const planning::Pose2 goal = autopilot->GetRoute().points.back().pose;
+    const planning::Pose2 at = CarPose(car->GetGameObject(), small.Get().rearAxleZ);
+    // Each body's tail, measured along the goal's heading from its rear axle.
+    const auto tail = [&](const planning::Box2& box) {
+        return (box.cx - goal.x) * std::cos(goal.heading) + (box.cy - goal.y) * std::sin(goal.heading) - box.halfLength;
+    };
+    const double planned = tail(envelope.Get().shape.Body(goal));
+    const double parked = tail(small.Get().shape.Body(at));
+    EXPECT_GT(tail(small.Get().shape.Body(goal)), planned + 0.3) << "at the goal itself the small car's tail is short";
+    EXPECT_GT(parked, planned - 0.02) << "never past the planned body";
+    EXPECT_LT(parked, planned + 0.2) << "backed on to it";
+    EXPECT_LT(std::fabs(std::sin(at.heading - goal.heading)), std::sin(8.0 * planning::kPi / 180.0)) << "square in the bay";
 }
 
 // One drive in an engine of its own, so the second starts exactly as the first did.

@@ -1,6 +1,6 @@
 // What the planner sees of a level: upright obstacles exactly, tilted ones by their bounds, and nothing of the
-// ground, triggers, overhead parts or the car; the parked poses a slot asks for; and a platform's stop and the
-// level as its ride leaves it.
+// ground, triggers, overhead parts or the car; the parked poses a slot asks for, centred in its painted frame;
+// and a platform's stop and the level as its ride leaves it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,6 +13,8 @@
 #include "engine/physics/SphereCollider.h"
 #include "game/autopilot/LevelFootprint.h"
 #include "game/planning/FootprintMap.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/world/FinishPoint.h"
 #include "game/world/PlatformAnimator.h"
 #include "game/world/Rotator.h"
 #include "tests/game/vehicle/CarWorld.h"
@@ -22,13 +24,22 @@ namespace {
 
 class LevelFootprintTest : public test::CarWorld {
 protected:
-    engine::GameObject* Box(const char* name, glm::vec3 position, glm::vec3 euler, glm::vec3 size,
-                            engine::Transform* parent) {
+    engine::GameObject* Object(const char* name, glm::vec3 position, glm::vec3 euler, engine::Transform* parent) {
         engine::GameObject* object = engine.GetSceneManager().GetActiveScene()->CreateGameObject(name);
         object->GetTransform().SetParent(parent, false);
         object->GetTransform().SetLocalPosition(position);
         object->GetTransform().SetLocalEulerAngles(euler);
+        return object;
+    }
+    engine::GameObject* Box(const char* name, glm::vec3 position, glm::vec3 euler, glm::vec3 size,
+                            engine::Transform* parent) {
+        engine::GameObject* object = Object(name, position, euler, parent);
         object->AddComponent<engine::BoxCollider>()->size = size;
+        return object;
+    }
+    engine::GameObject* Trigger(const char* name, glm::vec3 position, glm::vec3 size, engine::Transform* parent) {
+        engine::GameObject* object = Box(name, position, {0, 0, 0}, size, parent);
+        object->GetComponent<engine::BoxCollider>()->isTrigger = true;
         return object;
     }
 };
@@ -96,6 +107,39 @@ TEST_F(LevelFootprintTest, ASlotAsksForTheBodyCentredOnItEitherWayRound) {
     EXPECT_NEAR(std::fabs(planning::WrapAngle(goals[0].heading - goals[1].heading)), planning::kPi, 1e-9);
 }
 
+TEST_F(LevelFootprintTest, TheCarParksCentredInTheSlotsPaintedFrameNotOnItsTrigger) {
+    // A slot as the levels build it, turned to face +x: its marking lies flat, and the trigger is a band across
+    // the marking's far end; a second slot without a painting is its trigger's box.
+    engine::GameObject* level = engine.GetSceneManager().GetActiveScene()->CreateGameObject("Level");
+    engine::Transform* root = &level->GetTransform();
+    Box("Wall", {0, 0.6f, 30}, {0, 0, 0}, {20, 1.2f, 0.4f}, root);
+    engine::GameObject* slot = Object("Slot1", {8, 0, 15}, {0, 90, 0}, root);
+    engine::GameObject* marking = Object("Marking", {0, 0, 0}, {90, 0, 0}, &slot->GetTransform());
+    marking->AddComponent<engine::SpriteRenderer>()->size = {3.2f, 5.6f};
+    Trigger("Target", {0, 2.5f, -0.5f}, {2.0f, 0.4f, 1.0f}, &marking->GetTransform())->AddComponent<FinishPoint>();
+    Trigger("Slot2", {-8, 0.5f, 15}, {2, 1, 4}, root)->AddComponent<FinishPoint>();
+    engine.RunFrames(1);
+
+    const planning::CarShape shape;
+    const engine::Result<LevelFootprint> footprint = BuildLevelFootprint({level}, shape);
+    ASSERT_TRUE(footprint) << footprint.Failure().message;
+    ASSERT_TRUE(footprint.Get().hasSlot);
+    const planning::Box2& frame = footprint.Get().slot;
+    EXPECT_NEAR(frame.cx, 8.0, 1e-4);
+    EXPECT_NEAR(frame.cy, 15.0, 1e-4);
+    EXPECT_NEAR(frame.halfLength, 2.8, 1e-4) << "the frame runs along x";
+    EXPECT_NEAR(frame.halfWidth, 1.6, 1e-4);
+    EXPECT_NEAR(std::fabs(std::cos(frame.heading)), 1.0, 1e-4);
+    for (const planning::Pose2& goal : footprint.Get().goals) {
+        const planning::Box2 parked = shape.Body(goal);
+        EXPECT_NEAR(parked.cx, 8.0, 1e-4) << "centred in the frame, not 2.5 m on at the band";
+        EXPECT_NEAR(parked.cy, 15.0, 1e-4);
+    }
+    ASSERT_EQ(footprint.Get().slots.size(), 2u);
+    EXPECT_NEAR(footprint.Get().slots[1].cx, -8.0, 1e-4);
+    EXPECT_NEAR(footprint.Get().slots[1].halfLength, 2.0, 1e-4) << "without a painting, the trigger's own box";
+}
+
 TEST_F(LevelFootprintTest, APlatformOnTheWayGivesItsStopAndTheLevelAsTheRideLeavesIt) {
     engine::GameObject* level = engine.GetSceneManager().GetActiveScene()->CreateGameObject("Level");
     engine::Transform* root = &level->GetTransform();
@@ -108,9 +152,7 @@ TEST_F(LevelFootprintTest, APlatformOnTheWayGivesItsStopAndTheLevelAsTheRideLeav
     animator->keys = {{0.0f, {0, 0, 10}, {0, 0, 0}, ""}, {4.0f, {0, 0, 10}, {0, 90, 0}, ""}};
     animator->SetEnabled(false);
     Box("Rail", {1.7f, 0.45f, 0}, {0, 0, 0}, {0.2f, 0.9f, 7.0f}, &table->GetTransform());
-    engine::GameObject* pad = Box("Pad", {0, 1.0f, 1.5f}, {0, 0, 0}, {2.6f, 1.4f, 0.5f}, &table->GetTransform());
-    pad->GetComponent<engine::BoxCollider>()->isTrigger = true;
-    pad->AddComponent<Rotator>();
+    Trigger("Pad", {0, 1.0f, 1.5f}, {2.6f, 1.4f, 0.5f}, &table->GetTransform())->AddComponent<Rotator>();
     engine.RunFrames(1);
 
     const planning::CarShape shape;
