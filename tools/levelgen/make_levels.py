@@ -14,6 +14,7 @@ import argparse
 import json
 import math
 import os
+import sys
 
 REPOSITORY_DATA = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", "..", "data"))
 LEVELS = "Data/Levels"
@@ -349,8 +350,10 @@ def main():
     parser.add_argument("--data", default=REPOSITORY_DATA,
                         help="the data folder to write into (default: the repository's data/)")
     data = parser.parse_args().data
+    import bands  # levels 11 to 49, described with the building blocks; they extend this module's themes
+
     written = set()
-    for make in LEVEL_MAKERS:
+    for make in LEVEL_MAKERS + bands.LEVEL_MAKERS:
         lv, ground = make()
         write_json(os.path.join(data, LEVELS, lv.name + ".json"), lv.prefab(ground))
         for name, colour in THEMES[lv.theme].values():
@@ -360,4 +363,8 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    # Run as the module the band descriptions import, so there is one set of themes and one Level class.
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    import make_levels
+
+    make_levels.main()

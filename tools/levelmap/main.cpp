@@ -1,61 +1,141 @@
 // velmora-levelmap: a top-down PNG of a level with its planned route, and the route's length, manoeuvres and
-// minimum clearance. Run from the repository root:
+// minimum clearance; with --table, every level's measures (and the autopilot's time to park) as a Markdown
+// table, each map written on the way. Run from the repository root:
 //   velmora-levelmap --level 6 [--out "docs/levels/Lv 6.png"] [--trace run.jsonl] [--data data]
+//   velmora-levelmap --table [--first 1] [--last 49] [--maps docs/levels] [--data data]
+#include <algorithm>
+#include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
-#include "engine/core/Scene.h"
-#include "engine/core/SceneManager.h"
 #include "game/autopilot/AutopilotComponents.h"
 #include "game/autopilot/CarEnvelope.h"
 #include "game/autopilot/LevelFootprint.h"
+#include "tools/levelmap/LevelDrive.h"
 #include "tools/levelmap/LevelMap.h"
 
 namespace {
 
+// The maps under docs/ stay small: 12 pixels to the metre shows a 30 m level in under 400 pixels.
+constexpr int kPixelsPerMetre = 12;
+
 int Usage() {
-    std::fprintf(stderr, "usage: velmora-levelmap --level N [--out FILE.png] [--trace FILE] [--data DIR]\n");
+    std::fprintf(stderr,
+                 "usage: velmora-levelmap --level N [--out FILE.png] [--trace FILE] [--data DIR]\n"
+                 "       velmora-levelmap --table [--first N] [--last N] [--maps DIR] [--data DIR]\n");
     return 2;
+}
+
+struct Measures {
+    game::planning::Route route;
+    double planSeconds = 0.0;
+};
+
+// Plans level `number` from its start for the largest car and draws its map to `out`; the route, or why none.
+engine::Result<Measures> MapLevel(int number, const std::filesystem::path& out,
+                                  const std::vector<tools::GroundPoint>& driven) {
+    const std::string name = "Lv " + std::to_string(number);
+    tools::LevelScene scene(number, false);
+    if (!scene.level) return engine::Error{"the level 'Data/Levels/" + name + "' could not be loaded"};
+    const game::planning::CarShape& car = scene.shape;
+    const engine::Result<game::autopilot::LevelFootprint> footprint =
+        game::autopilot::BuildLevelFootprint({scene.level}, car);
+    if (!footprint) return footprint.Failure();
+    const game::planning::Pose2 start = game::autopilot::StartPose(*scene.level, car);
+    const auto began = std::chrono::steady_clock::now();
+    engine::Result<game::planning::Route> route =
+        footprint.Get().hasSlot ? game::planning::PlanRoute(*footprint.Get().map, car, start, footprint.Get().goals,
+                                                            game::autopilot::LevelPlannerSettings())
+                                : engine::Result<game::planning::Route>(engine::Error{"the level has no armed slot"});
+    const double planSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    const engine::Image picture =
+        tools::DrawLevelMap(footprint.Get(), start, route ? &route.Get() : nullptr, driven, kPixelsPerMetre);
+    std::filesystem::create_directories(out.parent_path().empty() ? "." : out.parent_path());
+    if (!picture.SavePng(out)) return engine::Error{out.string() + ": cannot be written"};
+    if (!route) return engine::Error{"no route: " + route.Failure().message};
+    return Measures{route.Take(), planSeconds};
+}
+
+// The licence classes' bands of levels: 1-10, 11-20, 21-30, 31-40, 41-49.
+int BandOf(int number) { return std::min(4, (number - 1) / 10); }
+
+struct BandSums {
+    int levels = 0;
+    double route = 0.0, manoeuvres = 0.0, seconds = 0.0;
+};
+
+int Table(int first, int last, const std::filesystem::path& maps) {
+    std::printf("| Level | Route (m) | Manoeuvres | Min clearance (m) | Plan (ms) | Autopilot (s) |\n");
+    std::printf("|---|---|---|---|---|---|\n");
+    std::array<BandSums, 5> bands{};
+    int failures = 0;
+    for (int number = first; number <= last; ++number) {
+        const std::string name = "Lv " + std::to_string(number);
+        const engine::Result<Measures> measures = MapLevel(number, maps / (name + ".png"), {});
+        if (!measures) {
+            std::fprintf(stderr, "velmora-levelmap: %s: %s\n", name.c_str(), measures.Failure().message.c_str());
+            ++failures;
+            continue;
+        }
+        tools::LevelScene driven(number, true);
+        const tools::DriveResult drive = tools::DriveLevel(driven);
+        if (!drive.arrived) {
+            std::fprintf(stderr, "velmora-levelmap: %s: the autopilot did not park\n", name.c_str());
+            ++failures;
+        }
+        const game::planning::Route& route = measures.Get().route;
+        std::printf("| %d | %.1f | %d | %.2f | %.0f | %.1f |\n", number, route.length, route.manoeuvres,
+                    route.minClearance, 1000.0 * measures.Get().planSeconds, drive.gameSeconds);
+        std::fflush(stdout);
+        BandSums& band = bands[static_cast<size_t>(BandOf(number))];
+        ++band.levels;
+        band.route += route.length;
+        band.manoeuvres += route.manoeuvres;
+        band.seconds += drive.gameSeconds;
+    }
+    std::printf("\n| Levels | Mean route (m) | Mean manoeuvres | Mean autopilot (s) |\n|---|---|---|---|\n");
+    for (size_t i = 0; i < bands.size(); ++i) {
+        const BandSums& band = bands[i];
+        if (band.levels == 0) continue;
+        const int low = static_cast<int>(i) * 10 + 1;
+        std::printf("| %d-%d | %.1f | %.1f | %.1f |\n", low, i == 4 ? 49 : low + 9, band.route / band.levels,
+                    band.manoeuvres / band.levels, band.seconds / band.levels);
+    }
+    return failures == 0 ? 0 : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    int level = 0;
-    std::filesystem::path out, trace, data = "data";
+    int level = 0, first = 1, last = 49;
+    bool table = false;
+    std::filesystem::path out, trace, data = "data", maps = "docs/levels";
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
+        if (arg == "--table") {
+            table = true;
+            continue;
+        }
         if (i + 1 >= argc) return Usage();
         if (arg == "--level") level = std::atoi(argv[++i]);
+        else if (arg == "--first") first = std::atoi(argv[++i]);
+        else if (arg == "--last") last = std::atoi(argv[++i]);
         else if (arg == "--out") out = argv[++i];
         else if (arg == "--trace") trace = argv[++i];
+        else if (arg == "--maps") maps = argv[++i];
         else if (arg == "--data") data = argv[++i];
         else return Usage();
     }
-    if (level <= 0) return Usage();
-    const std::string name = "Lv " + std::to_string(level);
-    if (out.empty()) out = std::filesystem::path("docs/levels") / (name + ".png");
-
+    if (table ? first <= 0 || last < first : level <= 0) return Usage();
     engine::Resources::SetDataRoot(data);
     game::autopilot::AutopilotComponents::RegisterLevelTypes();
-
-    engine::Engine engine;
-    engine::GameObject* root = nullptr;
-    engine.GetSceneManager().Register("Map", 0, [&](engine::Scene&) {
-        root = engine::Resources::Instantiate("Data/Levels/" + name);
-    });
-    engine.GetSceneManager().LoadSceneNow("Map");
-    if (!root) {
-        std::fprintf(stderr, "velmora-levelmap: the level 'Data/Levels/%s' could not be loaded\n", name.c_str());
-        return 1;
-    }
-    engine.RunFrames(1);  // the slots number and arm themselves before their first frame
 
     const engine::Result<game::autopilot::Envelope> envelope = game::autopilot::LargestCar();
     if (!envelope) {
@@ -63,20 +143,18 @@ int main(int argc, char** argv) {
         return 1;
     }
     const game::planning::CarShape& car = envelope.Get().shape;
+    if (table) {
+        std::printf("Planned for the largest car: %.2f m long, %.2f m wide, turning radius %.2f m; margin %.2f m.\n\n",
+                    car.length, car.width, car.minTurnRadius, game::autopilot::LevelPlannerSettings().margin);
+        return Table(first, last, maps);
+    }
+
+    const std::string name = "Lv " + std::to_string(level);
+    if (out.empty()) out = maps / (name + ".png");
     std::printf("%s: planned for the largest car: %.2f m long (%s ahead, %s behind the rear axle), %.2f m wide (%s), "
                 "turning radius %.2f m (%s)\n",
                 name.c_str(), car.length, envelope.Get().longest.c_str(), envelope.Get().longestRear.c_str(), car.width,
                 envelope.Get().widest.c_str(), car.minTurnRadius, envelope.Get().widestTurn.c_str());
-    const engine::Result<game::autopilot::LevelFootprint> footprint = game::autopilot::BuildLevelFootprint({root}, car);
-    if (!footprint) {
-        std::fprintf(stderr, "velmora-levelmap: %s\n", footprint.Failure().message.c_str());
-        return 1;
-    }
-    const game::planning::Pose2 start = game::autopilot::StartPose(*root, car);
-    engine::Result<game::planning::Route> route = footprint.Get().hasSlot
-        ? game::planning::PlanRoute(*footprint.Get().map, car, start, footprint.Get().goals,
-                                    game::autopilot::LevelPlannerSettings())
-        : engine::Result<game::planning::Route>(engine::Error{"the level has no armed slot"});
     std::vector<tools::GroundPoint> driven;
     if (!trace.empty()) {
         engine::Result<std::vector<tools::GroundPoint>> read = tools::ReadTracePath(trace);
@@ -86,14 +164,13 @@ int main(int argc, char** argv) {
         }
         driven = read.Take();
     }
-    const engine::Image picture = tools::DrawLevelMap(footprint.Get(), start, route ? &route.Get() : nullptr, driven);
-    std::filesystem::create_directories(out.parent_path().empty() ? "." : out.parent_path());
-    if (!picture.SavePng(out)) return 1;
-    if (!route) {
-        std::printf("%s: no route: %s\n", name.c_str(), route.Failure().message.c_str());
+    const engine::Result<Measures> measures = MapLevel(level, out, driven);
+    if (!measures) {
+        std::printf("%s: %s\n", name.c_str(), measures.Failure().message.c_str());
         return 1;
     }
-    std::printf("%s: route length %.1f m, manoeuvres %d, minimum clearance %.2f m -> %s\n", name.c_str(),
-                route.Get().length, route.Get().manoeuvres, route.Get().minClearance, out.string().c_str());
+    const game::planning::Route& route = measures.Get().route;
+    std::printf("%s: route length %.1f m, manoeuvres %d, minimum clearance %.2f m -> %s\n", name.c_str(), route.length,
+                route.manoeuvres, route.minClearance, out.string().c_str());
     return 0;
 }

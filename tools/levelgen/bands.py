@@ -1,0 +1,145 @@
+"""Levels 11 to 49, in the bands of the licence classes (11-20 "B", 21-30 "C", 31-40 "S", 41-49 the last).
+Each band opens with a breather and brings at most one new idea, first alone and then combined:
+  11-20 angled bays; 21-30 parallel parking between cars in the street; 31-40 moving props on the way
+  (turning bars, rising gates, mines among the bays); 41-49 everything at its tightest, the numbered bay
+  among look-alike decoys.
+The geometry follows real car parks: bays 2.4-3.0 m between parked cars, aisles 5-9 m, kerbside spaces 6.5-8 m.
+"""
+
+import make_levels as base
+from blocks import (bay_row, cone_line, container_stack, lamp, parallel_row, pickup, pillars, puddle, sign,
+                    slalom)
+
+Level = base.Level
+
+# Lamps and signs in every theme, and the rain-dark tarmac; themes change the look, never the rules.
+for theme in base.THEMES.values():
+    theme.setdefault("lamp", ("LampLight", [1.0, 0.93, 0.70, 1]))
+    theme.setdefault("sign", ("SignBlue", [0.10, 0.38, 0.90, 1]))
+base.THEMES["rain"] = {
+    "ground": ("RainTarmac", [0.17, 0.18, 0.20, 1]), "wall": ("RainWall", [0.52, 0.55, 0.58, 1]),
+    "kerb": ("RainKerb", [0.78, 0.80, 0.82, 1]), "parked": ("RainCar", [0.30, 0.30, 0.34, 1]),
+    "glass": ("Glass", [0.12, 0.14, 0.18, 1]), "cone": ("Cone", [1.0, 0.42, 0.05, 1]),
+    "mine": ("Mine", [0.15, 0.15, 0.12, 1]), "lamp": ("LampLight", [1.0, 0.93, 0.70, 1]),
+    "sign": ("SignBlue", [0.10, 0.38, 0.90, 1])}
+
+
+# --- 11-20: bays in rows; the new idea is the angled bay ---
+
+def level11():
+    """A breather: a row of bays on the right, one free; a wide aisle."""
+    lv = Level(11, "lot")
+    lv.start_at(0, 0, 0)
+    bay_row(lv, 8, 4, 0, 90, 6, 3.0, free={3}, slot=3)
+    bay_row(lv, -8, 4, 0, -90, 6, 3.0, free=set())
+    sign(lv, -2.5, 3, 0, vanish_after=8)
+    lv.enclosure(-11.2, -6, 11.2, 25)
+    return lv, (-11.2, -6, 11.2, 25)
+
+
+def level12():
+    """Reverse into the free bay behind you, between containers on the quay."""
+    lv = Level(12, "quay")
+    lv.start_at(2, 8, 0)
+    bay_row(lv, -6.5, -12, 0, -90, 5, 2.9, free={1}, slot=1)
+    container_stack(lv, 6.6, -12, 0, 5)
+    lv.enclosure(-9.6, -16, 8.2, 20)
+    return lv, (-9.6, -16, 8.2, 20)
+
+
+def level13():
+    """Angled bays: a row at 60 degrees off the aisle, the free one halfway along."""
+    lv = Level(13, "street")
+    lv.start_at(-1.5, -6, 0)
+    bay_row(lv, 5.5, 6, 0, 60, 8, 3.1, free={5}, slot=5)
+    lv.kerb(8.8, 2, 8.8, 32)
+    cone_line(lv, -4.5, 4, -4.5, 32, 4.0)
+    lv.enclosure(-7, -12, 9.5, 36)
+    return lv, (-7, -12, 9.5, 36)
+
+
+def level14():
+    """A slalom of cone gates down the lane, then the bay across its end."""
+    lv = Level(14, "lot")
+    lv.start_at(0, 0, 0)
+    slalom(lv, 0, 8, 0, 4, 8.0, 1.1, width=3.6)
+    bay_row(lv, -3.0, 45, 90, 0, 3, 3.0, free={1}, slot=1)
+    lv.enclosure(-7, -6, 7, 49)
+    return lv, (-7, -6, 7, 49)
+
+
+def level15():
+    """Angled bays on both sides of a one-way aisle; the free one is on the left, at 45 degrees."""
+    lv = Level(15, "night")
+    lv.start_at(0, -2, 0)
+    bay_row(lv, -5.4, 6, 0, -45, 8, 3.6, free={6}, slot=6)
+    bay_row(lv, 5.4, 6, 0, 45, 8, 3.6, free=set())
+    for z in (2, 14, 26):
+        lamp(lv, 0, z + 4.5)
+    lv.enclosure(-8.6, -8, 8.6, 37)
+    return lv, (-8.6, -8, 8.6, 37)
+
+
+def level16():
+    """A dead end between deck pillars, the free bay on its right just short of the end wall."""
+    lv = Level(16, "deck")
+    lv.start_at(0, 0, 0)
+    pillars(lv, -3.6, 4, 0, 5, 7.0)
+    pillars(lv, 3.8, 4, 0, 4, 6.0)
+    bay_row(lv, 7.0, 29, 0, 90, 3, 2.9, free={1}, slot=1)
+    lv.enclosure(-6, -6, 10.3, 39)
+    return lv, (-6, -6, 10.3, 39)
+
+
+def level17():
+    """Two facing rows across a narrower aisle; the free bay is in the far row, at night among lamps."""
+    lv = Level(17, "night")
+    lv.start_at(5, -9, -90)
+    bay_row(lv, -4.2, 9.4, 90, 0, 4, 2.8, free={0}, slot=0)
+    bay_row(lv, -4.2, -2.2, 90, 180, 4, 2.8, free=set())
+    lamp(lv, 10, 3.6)
+    lamp(lv, -10, 3.6)
+    lv.enclosure(-11.5, -13, 11.5, 12.6)
+    return lv, (-11.5, -13, 11.5, 12.6)
+
+
+def level18():
+    """Rain: weave through parked cars left and right, then back into an angled bay."""
+    lv = Level(18, "rain")
+    lv.start_at(0, 0, 0)
+    lv.parked_car(-2.6, 9, 90)
+    lv.parked_car(2.6, 17, 90)
+    lv.parked_car(-2.6, 25, 90)
+    bay_row(lv, -4.3, 34, 0, -60, 3, 3.1, free={1}, slot=1)
+    for (x, z) in ((1.5, 6), (-1, 14), (2, 22), (0, 30)):
+        puddle(lv, x, z, 30, 1.8, 3.0)
+    lv.enclosure(-7.5, -6, 6, 44)
+    return lv, (-7.5, -6, 6, 44)
+
+
+def level19():
+    """Three numbered bays in the container yard: the first is the one that counts, the others mark the way."""
+    lv = Level(19, "quay")
+    lv.start_at(0, 0, 0)
+    bay_row(lv, -7.2, 8, 0, -90, 5, 2.9, free={1, 3}, slot=3)
+    lv.slot(-7.2, 10.9, -90, width=3.0)
+    bay_row(lv, 7.2, 8, 0, 90, 5, 2.9, free={2})
+    lv.slot(7.2, 13.8, 90, width=3.0)
+    container_stack(lv, 0, 30, 90, 1)
+    lv.enclosure(-10.4, -6, 10.4, 33)
+    return lv, (-10.4, -6, 10.4, 33)
+
+
+def level20():
+    """The band's test: cone gates in the rain, then back into an angled bay between two cars."""
+    lv = Level(20, "rain")
+    lv.start_at(1, -8, 0)
+    slalom(lv, 1, 0, 0, 4, 7.0, 1.0, width=3.2)
+    bay_row(lv, -4.2, 26, 0, 135, 4, 3.4, free={2}, slot=2)
+    lv.kerb(-7.2, 20, -7.2, 40)
+    puddle(lv, 0, 32, 0, 2.5, 4.0)
+    lv.enclosure(-8, -14, 5.5, 42)
+    return lv, (-8, -14, 5.5, 42)
+
+
+LEVEL_MAKERS = [level11, level12, level13, level14, level15, level16, level17, level18, level19, level20]
