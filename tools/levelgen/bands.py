@@ -143,3 +143,117 @@ def level20():
 
 
 LEVEL_MAKERS = [level11, level12, level13, level14, level15, level16, level17, level18, level19, level20]
+
+
+# --- 21-30: tighter bays and longer ways; the new idea is parallel parking in a street lined with cars ---
+
+def level21():
+    """A breather: a long open lane that bends left, and a generous bay at its end."""
+    lv = Level(21, "lot")
+    lv.start_at(6, -4, 0)
+    bay_row(lv, 10, 8, 0, 90, 4, 3.0, free=set())
+    cone_line(lv, 2, 2, 2, 20, 4.5)
+    bay_row(lv, -9, 30, 90, 0, 4, 3.1, free={1}, slot=1)
+    lv.enclosure(-13, -8, 13, 35)
+    return lv, (-13, -8, 13, 35)
+
+
+def level22():
+    """Parallel parking between cars at a city kerb: an 8 m space on the right."""
+    lv = Level(22, "street")
+    lv.start_at(-1.5, -16, 0)
+    parallel_row(lv, 3.0, 4, 0, 4, 1, 8.0)
+    lv.enclosure(-5, -20, 5.2, 34)
+    return lv, (-5, -20, 5.2, 34)
+
+
+def level23():
+    """Parallel on the left along the quay edge, between cars and stacked containers."""
+    lv = Level(23, "quay")
+    lv.start_at(1.5, -8, 0)
+    parallel_row(lv, -3.0, 2, 0, 4, 2, 7.8, kerb_side=-1)
+    container_stack(lv, 4.6, -4, 0, 5)
+    lv.enclosure(-5.2, -12, 6.2, 36)
+    return lv, (-5.2, -12, 6.2, 36)
+
+
+def level24():
+    """Back into a tight bay in a row of the deck: 6.5 m of aisle between pillars and parked cars."""
+    lv = Level(24, "deck")
+    lv.start_at(-7.5, -4.5, 90)
+    bay_row(lv, -6.2, 4.0, 90, 0, 9, 2.7, free={7}, slot=7)
+    pillars(lv, -9, -7.9, 90, 7, 4.6)
+    lv.enclosure(-11, -9, 19, 7.3)
+    return lv, (-11, -9, 19, 7.3)
+
+
+def level25():
+    """Weave down a street with cars parked on both sides, then parallel park on the right."""
+    lv = Level(25, "street")
+    lv.start_at(0, -18, 0)
+    parallel_row(lv, -4.0, -10, 0, 4, 0, 0, slot=False, spacing=7.5, kerb_side=-1)
+    parallel_row(lv, 3.4, 2, 0, 5, 2, 7.8)
+    lv.enclosure(-6, -22, 5.6, 40)
+    return lv, (-6, -22, 5.6, 40)
+
+
+def level26():
+    """At night: up a street lined with cars, round the corner, and into an angled bay."""
+    lv = Level(26, "night")
+    lv.start_at(-8, -10, 0)
+    parallel_row(lv, -11.2, -6, 0, 4, 0, 0, slot=False, kerb_side=-1)
+    bay_row(lv, -2.8, 18.5, 90, 45, 5, 3.4, free={2}, slot=2)
+    for z in (-4, 8):
+        lamp(lv, -4.8, z)
+    lamp(lv, 8, 12)
+    lv.enclosure(-13, -14, 11, 23)
+    return lv, (-13, -14, 11, 23)
+
+
+def level27():
+    """Rain on a one-way street: parallel park on the left, an 8 m space between two cars."""
+    lv = Level(27, "rain")
+    lv.start_at(1.0, -20, 0)
+    parallel_row(lv, -3.2, 0, 0, 5, 2, 8.0, kerb_side=-1)
+    for z in (-12, 4, 14, 26):
+        puddle(lv, 0.5, z, 10, 2.0, 3.5)
+    lv.enclosure(-5.4, -24, 4.6, 40)
+    return lv, (-5.4, -24, 4.6, 40)
+
+
+def level28():
+    """The last bay of a row, against the end wall: in past the corner, back out and around."""
+    lv = Level(28, "lot")
+    lv.start_at(-6, -10.8, 90)
+    bay_row(lv, -6.5, 5.4, 90, 0, 6, 2.7, free={5}, slot=5)
+    bay_row(lv, -6.5, -5.4, 90, 180, 6, 2.7, free=set())
+    lv.enclosure(-12, -14, 9.8, 8.6)
+    return lv, (-12, -14, 9.8, 8.6)
+
+
+def level29():
+    """Numbered spaces along the quay: the first is a kerbside space, the others mark bays across the way."""
+    lv = Level(29, "quay")
+    lv.start_at(-1.5, -8, 0)
+    parallel_row(lv, 3.2, -2, 0, 5, 3, 8.2)
+    lv.slot(-4.7, 10, -90, width=3.0)
+    lv.slot(-4.7, 20, -90, width=3.0)
+    container_stack(lv, -6.0, 1, 0, 1)
+    container_stack(lv, -6.0, 15, 0, 1, length=5.0)
+    container_stack(lv, -6.0, 26, 0, 1, length=5.0)
+    lv.enclosure(-7.6, -12, 5.4, 34)
+    return lv, (-7.6, -12, 5.4, 34)
+
+
+def level30():
+    """The band's test: an S-bend between parked cars in the street, then a 7.4 m kerbside space."""
+    lv = Level(30, "street")
+    lv.start_at(-2.5, -10, 0)
+    lv.parked_car(-2.0, 0, 90)
+    lv.parked_car(2.2, 8, 90)
+    parallel_row(lv, 3.2, 16, 0, 4, 1, 7.4)
+    lv.enclosure(-5.4, -14, 5.4, 50)
+    return lv, (-5.4, -14, 5.4, 50)
+
+
+LEVEL_MAKERS += [level21, level22, level23, level24, level25, level26, level27, level28, level29, level30]

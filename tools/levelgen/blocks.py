@@ -38,18 +38,19 @@ def bay_row(lv, x, z, row_yaw, bay_yaw, count, pitch, free, slot=None, slot_widt
 def parallel_row(lv, x, z, yaw, cars, gap_after, gap, slot=True, spacing=5.6, kerb_side=1.0):
     """A kerb with parked cars nose to tail along `yaw`, the first centred on (x, z): `cars` cars, `spacing`
     metres centre to centre, except for a space of `gap` metres bumper to bumper after car `gap_after`, which
-    becomes the level's next slot when `slot`. The kerb runs to the right of the cars (`kerb_side` -1: left)."""
+    becomes the level's next slot when `slot`. The kerb runs 1.75 m to the right of the line (`kerb_side` -1: left), the cars
+    0.2 m towards it and the space's slot on the line."""
     along = 0.0
     for i in range(cars):
         if i > 0:
             along += 4.6 + gap if i == gap_after + 1 else spacing
         if i == gap_after + 1 and slot:
-            sx, sz = offset(x, z, yaw, along - 2.3 - gap / 2, 0.2 * kerb_side)
+            sx, sz = offset(x, z, yaw, along - 2.3 - gap / 2, 0.0)
             lv.slot(sx, sz, yaw, width=2.8, length=gap)
         cx, cz = offset(x, z, yaw, along, 0.2 * kerb_side)
         lv.parked_car(cx, cz, yaw)
-    k1 = offset(x, z, yaw, -4.0, 1.55 * kerb_side)
-    k2 = offset(x, z, yaw, along + 4.0, 1.55 * kerb_side)
+    k1 = offset(x, z, yaw, -4.0, 1.75 * kerb_side)
+    k2 = offset(x, z, yaw, along + 4.0, 1.75 * kerb_side)
     lv.kerb(k1[0], k1[1], k2[0], k2[1])
 
 
