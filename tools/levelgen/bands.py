@@ -257,3 +257,141 @@ def level30():
 
 
 LEVEL_MAKERS += [level21, level22, level23, level24, level25, level26, level27, level28, level29, level30]
+
+
+# --- 31-40: longer ways with things that move or blow up; the new idea is mines among the bays ---
+
+def level31():
+    """A breather: a long sweep round the car park collecting spinning stars, into a wide bay."""
+    lv = Level(31, "lot")
+    lv.start_at(-9, -8, 0)
+    bay_row(lv, -3.0, 4.5, 90, 0, 3, 3.0, free=set())
+    bay_row(lv, -3.0, -2.6, 90, 180, 3, 3.0, free=set())
+    bay_row(lv, 9.5, 18, 0, 90, 3, 3.2, free={1}, slot=1)
+    for (x, z) in ((-9, 2), (-7, 12), (0, 15), (5, 19)):
+        pickup(lv, x, z)
+    sign(lv, -11.5, -4, 0, vanish_after=8)
+    lv.enclosure(-13, -12, 12.8, 27)
+    return lv, (-13, -12, 12.8, 27)
+
+
+def level32():
+    """Mines among the bays: a lit row at night, a mine in every other empty bay, the free one at the end."""
+    lv = Level(32, "night")
+    lv.start_at(0, -20, 0)
+    bay_row(lv, 7.4, -2, 0, 90, 8, 2.8, free={1, 3, 5, 7}, slot=7)
+    for i in (1, 3, 5):
+        lv.mine(7.4, -2 + 2.8 * i)
+        lv.mine(5.8, -2 + 2.8 * i)
+    bay_row(lv, -7.4, -2, 0, -90, 8, 2.8, free=set())
+    for z in (-6, 6, 18):
+        lamp(lv, 0, z)
+    lv.enclosure(-10.6, -24, 10.6, 24)
+    return lv, (-10.6, -24, 10.6, 24)
+
+
+def level33():
+    """A turning bar in the middle of the deck's aisle: pass it wide, then the last bay of the far row."""
+    lv = Level(33, "deck")
+    lv.start_at(-8.4, -4, 90)
+    bay_row(lv, -7.0, 5.8, 90, 0, 7, 2.8, free={6}, slot=6)
+    bay_row(lv, -7.0, -10.2, 90, 180, 7, 2.8, free=set())
+    lv.spinner(-2.0, -5.6, 3.2)
+    lv.spinner(5.0, -0.6, 3.2)
+    pillars(lv, -10.5, -1.2, 90, 2, 21.5)
+    lv.enclosure(-12, -14, 13, 9.2)
+    return lv, (-12, -14, 13, 9.2)
+
+
+def level34():
+    """A gate rises and sinks across the quay's side lane; the way round it leads to a kerbside space."""
+    lv = Level(34, "quay")
+    lv.start_at(-3, -22, 0)
+    container_stack(lv, 0.6, -22, 0, 5)
+    lv.lifter(-3.0, 12, 0, 4.6, 1.5, 2.0)
+    parallel_row(lv, 7.0, 0, 0, 4, 1, 8.0)
+    lv.enclosure(-5.6, -26, 9.0, 27)
+    return lv, (-5.6, -26, 9.0, 27)
+
+
+def level35():
+    """Rain and mines: a field of them before an angled row, the free bay at 60 degrees."""
+    lv = Level(35, "rain")
+    lv.start_at(8, -22, -30)
+    for (x, z) in ((-3.5, -4), (0.5, -2), (4.5, -4.5), (-1.5, 4), (3, 6), (-5, 8)):
+        lv.mine(x, z)
+    bay_row(lv, -4.6, 14, 90, 30, 5, 3.2, free={3}, slot=3)
+    for (x, z) in ((2, -8), (-2, 1), (1, 10)):
+        puddle(lv, x, z, 20, 2.0, 3.0)
+    lv.enclosure(-9, -26, 12, 20)
+    return lv, (-9, -26, 12, 20)
+
+
+def level36():
+    """Two turning bars in a narrow street, then the kerbside space between the cars beyond them."""
+    lv = Level(36, "street")
+    lv.start_at(0, -18, 0)
+    lv.spinner(-3.0, -6, 2.8)
+    lv.spinner(3.0, 4, 2.8)
+    parallel_row(lv, 3.4, 14, 0, 4, 1, 8.0)
+    lv.enclosure(-5.6, -22, 5.6, 42)
+    return lv, (-5.6, -22, 5.6, 42)
+
+
+def level37():
+    """Rows of mines make a slalom; at the end, back into a bay between two cars."""
+    lv = Level(37, "lot")
+    lv.start_at(3, -14, 0)
+    rows = ((-6, (-6.0, 1.0)), (3, (-1.0, 6.0)), (12, (-6.0, 1.0)))
+    for z, (left, right) in rows:
+        for i in range(11):
+            x = -6.5 + 1.3 * i
+            if left <= x <= right:
+                lv.mine(x, z)
+    bay_row(lv, -3.0, 26.5, 90, 0, 4, 2.8, free={2}, slot=2)
+    lv.enclosure(-7.5, -18, 7.5, 30)
+    return lv, (-7.5, -18, 7.5, 30)
+
+
+def level38():
+    """At night: a rising gate and a turning bar guard three numbered bays; only the first counts."""
+    lv = Level(38, "night")
+    lv.start_at(9.5, -20, 0)
+    lv.lifter(-8, 0, 0, 4.2, 1.5, 1.6)
+    pillars(lv, 5.5, -16, 0, 2, 5.0)
+    bay_row(lv, -4.0, 9, 90, 0, 5, 2.8, free={1, 3}, slot=3)
+    lv.slot(-1.2, 9, 0, width=3.0)
+    lv.spinner(3.0, -2, 3.0)
+    lv.slot(9.5, -6, 90, width=3.0)
+    for (x, z) in ((-4, -4), (6, 4)):
+        lamp(lv, x, z)
+    lv.enclosure(-10.4, -24, 12.4, 12.2)
+    return lv, (-10.4, -24, 12.4, 12.2)
+
+
+def level39():
+    """Round the deck's pillars, past the mines by the ramp's foot, into a bay only 2.6 m between cars."""
+    lv = Level(39, "deck")
+    lv.start_at(-9, -12, 0)
+    pillars(lv, -4.5, -12, 0, 4, 6.0)
+    bay_row(lv, 2.5, 10.4, 90, 0, 4, 2.6, free={2}, slot=2)
+    for (x, z) in ((-0.5, -6), (3, -9), (7.5, -5), (0, 2)):
+        lv.mine(x, z)
+    lv.wall(-1, -2, 10, -2)
+    lv.enclosure(-12, -16, 12, 13.6)
+    return lv, (-12, -16, 12, 13.6)
+
+
+def level40():
+    """The band's test: a turning bar, a mine field, and a 7.6 m kerbside space in the rain."""
+    lv = Level(40, "rain")
+    lv.start_at(-1.5, -20, 0)
+    lv.spinner(-2.6, -8, 2.6)
+    for (x, z) in ((1.5, -2), (-3, 3), (0.5, 8)):
+        lv.mine(x, z)
+    parallel_row(lv, 3.2, 14, 0, 4, 1, 7.6)
+    lv.enclosure(-5.4, -24, 5.4, 44)
+    return lv, (-5.4, -24, 5.4, 44)
+
+
+LEVEL_MAKERS += [level31, level32, level33, level34, level35, level36, level37, level38, level39, level40]
