@@ -78,7 +78,7 @@ TEST_P(LevelBandTest, TheAutopilotCompletesEveryLevelWithAllHitsLeftAndTheNextOn
 }
 
 INSTANTIATE_TEST_SUITE_P(LicenceClasses, LevelBandTest,
-                         ::testing::Values(Band{1, 10}, Band{11, 20}, Band{21, 30}, Band{31, 40}),
+                         ::testing::Values(Band{1, 10}, Band{11, 20}, Band{21, 30}, Band{31, 40}, Band{41, 49}),
                          [](const ::testing::TestParamInfo<Band>& band) {
                              return "Levels" + std::to_string(band.param.first) + "To" + std::to_string(band.param.last);
                          });

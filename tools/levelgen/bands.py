@@ -148,12 +148,12 @@ LEVEL_MAKERS = [level11, level12, level13, level14, level15, level16, level17, l
 # --- 21-30: tighter bays and longer ways; the new idea is parallel parking in a street lined with cars ---
 
 def level21():
-    """A breather: a long open lane that bends left, and a generous bay at its end."""
+    """A breather: a long open lane, round the cones' end and into a generous bay on the far wall."""
     lv = Level(21, "lot")
     lv.start_at(6, -4, 0)
     bay_row(lv, 10, 8, 0, 90, 4, 3.0, free=set())
     cone_line(lv, 2, 2, 2, 20, 4.5)
-    bay_row(lv, -9, 30, 90, 0, 4, 3.1, free={1}, slot=1)
+    bay_row(lv, -9.5, 18, 0, -90, 4, 3.1, free={1}, slot=1)
     lv.enclosure(-13, -8, 13, 35)
     return lv, (-13, -8, 13, 35)
 
@@ -170,21 +170,21 @@ def level22():
 def level23():
     """Parallel on the left along the quay edge, between cars and stacked containers."""
     lv = Level(23, "quay")
-    lv.start_at(1.5, -8, 0)
+    lv.start_at(1.5, -20, 0)
     parallel_row(lv, -3.0, 2, 0, 4, 2, 7.8, kerb_side=-1)
-    container_stack(lv, 4.6, -4, 0, 5)
-    lv.enclosure(-5.2, -12, 6.2, 36)
-    return lv, (-5.2, -12, 6.2, 36)
+    container_stack(lv, 4.6, -16, 0, 7)
+    lv.enclosure(-5.2, -24, 6.2, 36)
+    return lv, (-5.2, -24, 6.2, 36)
 
 
 def level24():
     """Back into a tight bay in a row of the deck: 6.5 m of aisle between pillars and parked cars."""
     lv = Level(24, "deck")
-    lv.start_at(-7.5, -4.5, 90)
+    lv.start_at(-17.5, -4.5, 90)
     bay_row(lv, -6.2, 4.0, 90, 0, 9, 2.7, free={7}, slot=7)
-    pillars(lv, -9, -7.9, 90, 7, 4.6)
-    lv.enclosure(-11, -9, 19, 7.3)
-    return lv, (-11, -9, 19, 7.3)
+    pillars(lv, -18, -7.9, 90, 9, 4.6)
+    lv.enclosure(-21, -9, 19, 7.3)
+    return lv, (-21, -9, 19, 7.3)
 
 
 def level25():
@@ -202,7 +202,7 @@ def level26():
     lv = Level(26, "night")
     lv.start_at(-8, -10, 0)
     parallel_row(lv, -11.2, -6, 0, 4, 0, 0, slot=False, kerb_side=-1)
-    bay_row(lv, -2.8, 18.5, 90, 45, 5, 3.4, free={2}, slot=2)
+    bay_row(lv, -5.5, 18.5, 90, 45, 5, 3.4, free={2}, slot=2)
     for z in (-4, 8):
         lamp(lv, -4.8, z)
     lamp(lv, 8, 12)
@@ -234,15 +234,15 @@ def level28():
 def level29():
     """Numbered spaces along the quay: the first is a kerbside space, the others mark bays across the way."""
     lv = Level(29, "quay")
-    lv.start_at(-1.5, -8, 0)
+    lv.start_at(-1.5, -18, 0)
     parallel_row(lv, 3.2, -2, 0, 5, 3, 8.2)
     lv.slot(-4.7, 10, -90, width=3.0)
     lv.slot(-4.7, 20, -90, width=3.0)
     container_stack(lv, -6.0, 1, 0, 1)
     container_stack(lv, -6.0, 15, 0, 1, length=5.0)
     container_stack(lv, -6.0, 26, 0, 1, length=5.0)
-    lv.enclosure(-7.6, -12, 5.4, 34)
-    return lv, (-7.6, -12, 5.4, 34)
+    lv.enclosure(-7.6, -22, 5.4, 34)
+    return lv, (-7.6, -22, 5.4, 34)
 
 
 def level30():
@@ -317,7 +317,7 @@ def level34():
 def level35():
     """Rain and mines: a field of them before an angled row, the free bay at 60 degrees."""
     lv = Level(35, "rain")
-    lv.start_at(8, -22, -30)
+    lv.start_at(4, -22, 15)
     for (x, z) in ((-3.5, -4), (0.5, -2), (4.5, -4.5), (-1.5, 4), (3, 6), (-5, 8)):
         lv.mine(x, z)
     bay_row(lv, -4.6, 14, 90, 30, 5, 3.2, free={3}, slot=3)
@@ -395,3 +395,131 @@ def level40():
 
 
 LEVEL_MAKERS += [level31, level32, level33, level34, level35, level36, level37, level38, level39, level40]
+
+
+# --- 41-49: everything at its tightest; the new idea is the numbered bay among look-alike decoys ---
+
+def level41():
+    """A breather on the quay: a long run past the containers to a roomy bay on the right."""
+    lv = Level(41, "quay")
+    lv.start_at(-6, -24, 0)
+    container_stack(lv, -9.6, -22, 0, 5)
+    container_stack(lv, 2.0, -16, 0, 3)
+    bay_row(lv, 9.2, 4, 0, 90, 4, 3.1, free={2}, slot=2)
+    for (x, z) in ((-6, -8), (-4, 4)):
+        pickup(lv, x, z)
+    lv.enclosure(-11.2, -28, 12.4, 19)
+    return lv, (-11.2, -28, 12.4, 19)
+
+
+def level42():
+    """Look-alike bays 3.2 m between cars: a long row with four empty ones, and only the numbered first counts."""
+    lv = Level(42, "lot")
+    lv.start_at(-10, -10.8, 90)
+    bay_row(lv, -9.0, 5.55, 90, 0, 8, 2.55, free={1, 3, 5, 7}, slot=5)
+    for i in (1, 3, 7):
+        lv.slot(-9.0 + 2.55 * i, 5.55, 0, width=2.55)
+    bay_row(lv, -9.0, -5.55, 90, 180, 8, 2.55, free=set())
+    sign(lv, -13.0, 0, 90, vanish_after=10)
+    lv.enclosure(-14.5, -14.8, 14.5, 8.9)
+    return lv, (-14.5, -14.8, 14.5, 8.9)
+
+
+def level43():
+    """Two turning bars in a long street, then a 7.5 m kerbside space between cars."""
+    lv = Level(43, "street")
+    lv.start_at(-1.5, -28, 0)
+    lv.spinner(2.6, -16, 2.6)
+    lv.spinner(-2.6, -4, 2.6)
+    parallel_row(lv, -4.0, -28, 0, 4, 0, 0, slot=False, spacing=6.0, kerb_side=-1)
+    parallel_row(lv, 3.2, 10, 0, 4, 1, 7.5)
+    lv.enclosure(-6.2, -32, 5.4, 40)
+    return lv, (-6.2, -32, 5.4, 40)
+
+
+def level44():
+    """The deck's S: down one aisle, round the rows' end and back along the next, into a bay 3.3 m wide."""
+    lv = Level(44, "deck")
+    lv.start_at(-9.0, -16, 90)
+    bay_row(lv, -9.0, -11.5, 90, 0, 8, 2.35, free=set())
+    pillars(lv, -9.0, -8.6, 90, 4, 5.2, size=0.6)
+    bay_row(lv, -9.0, -5.7, 90, 180, 8, 2.35, free=set())
+    bay_row(lv, -9.0, 5.4, 90, 0, 8, 2.6, free={2}, slot=2)
+    lv.enclosure(-12.5, -19.5, 14, 8.7)
+    return lv, (-12.5, -19.5, 14, 8.7)
+
+
+def level45():
+    """At night: mines, a rising gate and a turning bar before a row of tight 45-degree bays."""
+    lv = Level(45, "night")
+    lv.start_at(7.5, -23, -90)
+    for (x, z) in ((-8, -10), (-4.5, -14), (0.5, -17), (4.5, -12), (8, -8), (-1, -8), (-6, -2)):
+        lv.mine(x, z)
+    lv.lifter(7.4, -1, 0, 4.0, 1.5, 1.8)
+    lv.spinner(1.5, -2.5, 3.0)
+    bay_row(lv, -7.5, 9.5, 90, 45, 5, 3.3, free={3}, slot=3)
+    for (x, z) in ((-10, 4), (10, -16)):
+        lamp(lv, x, z)
+    lv.enclosure(-11, -26, 11, 14)
+    return lv, (-11, -26, 11, 14)
+
+
+def level46():
+    """Rain in a dead-end street: the bay is back behind you, on the right, between two cars 2.5 m apart."""
+    lv = Level(46, "rain")
+    lv.start_at(-1.5, 8, 0)
+    bay_row(lv, 4.4, -12, 0, 90, 3, 2.5, free={1}, slot=1)
+    parallel_row(lv, 4.0, -2, 0, 3, 0, 0, slot=False, spacing=6.5)
+    for (x, z) in ((-3.0, 16), (1.5, 19), (-1, 0)):
+        lv.mine(x, z)
+    for (x, z) in ((0, 4), (-2, -10)):
+        puddle(lv, x, z, 0, 2.5, 4.0)
+    lv.enclosure(-4.8, -16, 7.5, 24)
+    return lv, (-4.8, -16, 7.5, 24)
+
+
+def level47():
+    """Through the container yard's lanes to a 7.8 m space along the quay edge."""
+    lv = Level(47, "quay")
+    lv.start_at(-9.5, -22, 0)
+    container_stack(lv, -5.2, -24, 0, 3)
+    container_stack(lv, 1.6, -16, 0, 3)
+    container_stack(lv, -8.0, 6.5, 90, 2, length=5.0)
+    parallel_row(lv, 9.4, -18, 0, 4, 1, 7.8)
+    lv.enclosure(-12, -28, 12.2, 12)
+    return lv, (-12, -28, 12.2, 12)
+
+
+def level48():
+    """The street at its hardest: a turning bar, a mine on each side and a 7.2 m space on the left."""
+    lv = Level(48, "street")
+    lv.start_at(1.5, -30, 0)
+    lv.spinner(-2.4, -18, 2.6)
+    lv.mine(2.6, -9)
+    lv.mine(-2.6, -3)
+    parallel_row(lv, 3.6, -28, 0, 3, 0, 0, slot=False, spacing=7.5)
+    parallel_row(lv, -3.4, 6, 0, 4, 1, 7.2, kerb_side=-1)
+    lv.enclosure(-5.6, -34, 6.0, 34)
+    return lv, (-5.6, -34, 6.0, 34)
+
+
+def level49():
+    """The final test: past bars and mines, round the wall by a rising gate, to the numbered bay among decoys."""
+    lv = Level(49, "night")
+    lv.start_at(10.4, -19, -90)
+    lv.spinner(3, -14, 3.0)
+    for (x, z) in ((7, -10), (-2, -20), (-4, -10), (-9, -16)):
+        lv.mine(x, z)
+    lv.wall(-8.5, -6, 14, -6)
+    lv.lifter(-11.5, 0.5, 90, 3.2, 1.5, 1.6)
+    pillars(lv, -4.5, -1.2, 90, 4, 5.5)
+    bay_row(lv, -9.6, 6.0, 90, 0, 10, 2.4, free={2, 5, 7}, slot=7)
+    for i in (2, 5):
+        lv.slot(-9.6 + 2.4 * i, 6.0, 0, width=2.4)
+    for (x, z) in ((-14, -8), (12, 0), (12, -22)):
+        lamp(lv, x, z)
+    lv.enclosure(-15, -24, 14, 9.3)
+    return lv, (-15, -24, 14, 9.3)
+
+
+LEVEL_MAKERS += [level41, level42, level43, level44, level45, level46, level47, level48, level49]
