@@ -48,11 +48,7 @@ bool AutopilotRun::Engage() {
                            (footprint ? std::string("no armed slot") : footprint.Failure().message));
         return true;
     }
-    game::autopilot::AutopilotTask task;
-    task.map = footprint.Get().map;
-    task.shape = envelope.Get().shape;
-    task.goals = footprint.Get().goals;
-    task.settings = game::autopilot::LevelPlannerSettings();
+    game::autopilot::AutopilotTask task = game::autopilot::TaskForLevel(footprint.Get(), envelope.Get().shape);
     game::Valtro_MobileButtons* controls = level->GetScene().FindObjectOfType<game::Valtro_MobileButtons>();
     if (!controls) {
         engine::Log::Error("[Autopilot] the level has no driving controls to press");

@@ -5,7 +5,7 @@
 
 #include "engine/core/Resources.h"
 #include "game/autopilot/LevelFootprint.h"
-#include "game/planning/FootprintMap.h"
+#include "game/planning/RoutePlanner.h"
 #include "tools/levelmap/LevelDrive.h"
 
 namespace {
@@ -19,10 +19,13 @@ void BM_PlanLevel(benchmark::State& state) {
     const game::planning::Pose2 start = game::autopilot::StartPose(*scene.level, scene.shape);
     double length = 0;
     for (auto _ : state) {
-        auto route = game::planning::PlanRoute(*footprint.Get().map, scene.shape, start, footprint.Get().goals,
-                                               game::autopilot::LevelPlannerSettings());
-        if (!route) state.SkipWithError("no route");
-        else length = route.Get().length;
+        auto legs = game::autopilot::PlanLevel(footprint.Get(), scene.shape, start);
+        if (!legs) {
+            state.SkipWithError("no route");
+            break;
+        }
+        length = 0;
+        for (const game::planning::Route& leg : legs.Get()) length += leg.length;
     }
     state.counters["route_m"] = length;
 }

@@ -38,7 +38,22 @@ float AxleZ(const Valtro_CarControllerV3& car, const engine::Ref<Valtro_WheelCol
     return car.GetTransform().InverseTransformPoint(wheel->GetTransform().GetPosition()).z;
 }
 
+bool Frozen(const Valtro_CarControllerV3& car) {
+    const engine::Rigidbody* body = car.rigid.Get();
+    return body && body->constraints != engine::RigidbodyConstraints::None;
+}
+
 }  // namespace
+
+AutopilotTask TaskForLevel(const LevelFootprint& level, const planning::CarShape& car) {
+    AutopilotTask task;
+    task.map = level.map;
+    task.shape = car;
+    for (const PlatformStop& stop : level.platforms) task.stages.push_back({stop.goals, stop.platform, stop.mapAfter});
+    task.goals = level.goals;
+    task.settings = LevelPlannerSettings();
+    return task;
+}
 
 void Autopilot::Engage(Valtro_CarControllerV3& driven, Valtro_MobileButtons& buttons, AutopilotTask newTask) {
     car = &driven;
@@ -102,9 +117,8 @@ void Autopilot::Ride(float velocity) {
     Apply(Stop(velocity));
     riding += engine::Time::DeltaTime();
     const PlatformAnimator* platform = task.stages[stage].platform.Get();
-    engine::Rigidbody* body = car->rigid.Get();
-    const bool frozen = body && body->constraints != engine::RigidbodyConstraints::None;
-    if (platform && platform->Finished() && !frozen) {
+    if (platform && platform->Finished() && !Frozen(*car)) {
+        if (task.stages[stage].mapAfter) task.map = task.stages[stage].mapAfter;
         ++stage;
         state = Plan() ? State::Driving : State::Failed;
         if (state == State::Failed) Apply({});
@@ -132,6 +146,11 @@ void Autopilot::LateUpdate() {
         state = State::Arrived;
         Apply({});
         return;
+    }
+    // The pad may start the platform a little short of the stage's pose: once the level holds the car, it rides.
+    if (state == State::Driving && stage < task.stages.size() && Frozen(*driven)) {
+        const PlatformAnimator* platform = task.stages[stage].platform.Get();
+        if (platform && platform->IsEnabled()) EndRoute();
     }
     if (state == State::Riding) {
         Ride(velocity);

@@ -34,6 +34,7 @@ namespace game::autopilot {
 struct AutopilotStage {
     std::vector<planning::Pose2> goals;  // rear-axle poses on the platform
     engine::Ref<PlatformAnimator> platform;
+    std::shared_ptr<const planning::FootprintMap> mapAfter;  // the level as the ride leaves it; null: unchanged
 };
 
 struct AutopilotTask {
@@ -44,9 +45,16 @@ struct AutopilotTask {
     planning::PlannerSettings settings;
 };
 
+struct LevelFootprint;
+
+// The way through a level for `car`: its platforms' stops in order, then the armed slot, with the level
+// planner's settings.
+[[nodiscard]] AutopilotTask TaskForLevel(const LevelFootprint& level, const planning::CarShape& car);
+
 class Autopilot : public engine::Component {
 public:
-    // Riding: stopped on a stage's platform, waiting for it to finish.
+    // Riding: on a stage's platform, waiting for it to finish (entered at the route's end, or as soon as the
+    // level freezes the car for the ride, wherever it then stands).
     enum class State { Idle, Driving, Riding, Arrived, Failed };
 
     float cruiseSpeed = 1.6f;    // m/s along the route

@@ -4,15 +4,21 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 #include <string_view>
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
+#include "game/world/Lift.h"
+#include "game/world/PlatformAnimator.h"
+#include "game/world/Rotator.h"
 
 namespace game::autopilot {
 
@@ -30,9 +36,13 @@ struct Projection {
     bool upright = true;  // the box stands on the ground (its heading is exact); else `box` is its bounds
 };
 
-Projection Project(const engine::Collider& collider) {
+// `moved` carries the collider from where it is to where it is projected (a platform's final pose).
+Projection Project(const engine::Collider& collider, const glm::mat4& moved) {
     const engine::ColliderShape shape = collider.DescribeShape();
     const engine::Transform& transform = collider.GetTransform();
+    const auto place = [&](const glm::vec3& local) {
+        return glm::vec3(moved * glm::vec4(transform.TransformPoint(local), 1.0f));
+    };
     glm::vec3 half{0.5f};
     switch (shape.kind) {
         case engine::ColliderShape::Kind::Box: half = shape.size * 0.5f; break;
@@ -53,19 +63,19 @@ Projection Project(const engine::Collider& collider) {
             }
             half = (high - low) * 0.5f;
             const glm::vec3 middle = (high + low) * 0.5f;
-            const glm::vec3 centre = transform.TransformPoint(middle);
-            const glm::vec3 ax = transform.TransformPoint(middle + glm::vec3(half.x, 0, 0)) - centre;
-            const glm::vec3 ay = transform.TransformPoint(middle + glm::vec3(0, half.y, 0)) - centre;
-            const glm::vec3 az = transform.TransformPoint(middle + glm::vec3(0, 0, half.z)) - centre;
+            const glm::vec3 centre = place(middle);
+            const glm::vec3 ax = place(middle + glm::vec3(half.x, 0, 0)) - centre;
+            const glm::vec3 ay = place(middle + glm::vec3(0, half.y, 0)) - centre;
+            const glm::vec3 az = place(middle + glm::vec3(0, 0, half.z)) - centre;
             const glm::vec3 extent = glm::abs(ax) + glm::abs(ay) + glm::abs(az);
             return {{centre.x, centre.z, extent.z, extent.x, planning::kPi / 2}, centre.y - extent.y, centre.y + extent.y,
                     false};
         }
     }
-    const glm::vec3 centre = transform.TransformPoint(shape.center);
-    const glm::vec3 ax = transform.TransformPoint(shape.center + glm::vec3(half.x, 0, 0)) - centre;
-    const glm::vec3 ay = transform.TransformPoint(shape.center + glm::vec3(0, half.y, 0)) - centre;
-    const glm::vec3 az = transform.TransformPoint(shape.center + glm::vec3(0, 0, half.z)) - centre;
+    const glm::vec3 centre = place(shape.center);
+    const glm::vec3 ax = place(shape.center + glm::vec3(half.x, 0, 0)) - centre;
+    const glm::vec3 ay = place(shape.center + glm::vec3(0, half.y, 0)) - centre;
+    const glm::vec3 az = place(shape.center + glm::vec3(0, 0, half.z)) - centre;
     const glm::vec3 extent = glm::abs(ax) + glm::abs(ay) + glm::abs(az);
     Projection projection;
     projection.bottom = centre.y - extent.y;
@@ -115,7 +125,96 @@ bool IsCar(const engine::GameObject& object) {
 
 Circle2 Around(const Box2& box) { return {box.cx, box.cy, std::hypot(box.halfLength, box.halfWidth)}; }
 
+// The platform a collider rides on (its nearest ancestor with a PlatformAnimator), or null.
+const engine::GameObject* PlatformOf(const engine::GameObject& object) {
+    for (const engine::Transform* at = &object.GetTransform(); at; at = at->GetParent()) {
+        if (at->GetGameObject().GetComponent<PlatformAnimator>()) return &at->GetGameObject();
+    }
+    return nullptr;
+}
+
+// Where the platform's last key puts it, in the world.
+glm::mat4 FinalWorldPose(const PlatformAnimator& animator) {
+    const engine::Transform& transform = animator.GetTransform();
+    const PlatformAnimator::Key last = animator.Sample(animator.keys.empty() ? 0.0f : animator.keys.back().time);
+    const glm::mat4 local = glm::translate(glm::mat4(1.0f), last.position) *
+                            glm::mat4_cast(engine::QuatFromEulerDegrees(last.angles));
+    const engine::Transform* parent = transform.GetParent();
+    return (parent ? parent->GetLocalToWorldMatrix() : glm::mat4(1.0f)) * local *
+           glm::scale(glm::mat4(1.0f), transform.GetLocalScale());
+}
+
+// A platform and the world move its animation gives what rides on it.
+struct Ride {
+    const engine::GameObject* platform = nullptr;
+    glm::mat4 move{1.0f};
+};
+
+// What the planner keeps out of.
+struct Shapes {
+    std::vector<Box2> obstacles;
+    std::vector<Circle2> hazards;
+};
+
+// The shapes of the active colliders under `roots`, those riding on the platforms in `rides` moved as their
+// rides leave them.
+Shapes CollectShapes(const std::vector<engine::GameObject*>& roots, const std::vector<Ride>& rides) {
+    Shapes shapes;
+    for (engine::GameObject* root : roots) {
+        if (!root) continue;
+        for (engine::Collider* collider : root->GetComponentsInChildren<engine::Collider>()) {
+            const engine::GameObject& object = collider->GetGameObject();
+            if (IsCar(object) || !collider->IsEnabled() || HasComponentNamed(object, "FinishPoint")) continue;
+            glm::mat4 moved(1.0f);
+            if (const engine::GameObject* platform = PlatformOf(object)) {
+                for (const Ride& ride : rides) {
+                    if (ride.platform == platform) moved = ride.move;
+                }
+            }
+            const Projection projection = Project(*collider, moved);
+            if (InParentNamed(object, "Mine")) {
+                shapes.hazards.push_back(Around(projection.box));
+                continue;
+            }
+            if (collider->isTrigger) continue;
+            if (projection.top <= kGroundHeight || projection.bottom >= kCeilingHeight) continue;
+            if (InParentNamed(object, "Rotate")) {
+                // A steadily turning prop sweeps the circle of its reach; the route keeps out of all of it.
+                shapes.hazards.push_back(Around(projection.box));
+                continue;
+            }
+            shapes.obstacles.push_back(projection.box);
+        }
+    }
+    return shapes;
+}
+
+engine::Result<std::shared_ptr<planning::FootprintMap>> BuildMap(const Shapes& shapes, double cellSize) {
+    if (shapes.obstacles.empty() && shapes.hazards.empty()) return engine::Error{"the level has no obstacles"};
+    double minX = 1e9, minY = 1e9, maxX = -1e9, maxY = -1e9;
+    const auto grow = [&](double x, double y, double reach) {
+        minX = std::min(minX, x - reach);
+        minY = std::min(minY, y - reach);
+        maxX = std::max(maxX, x + reach);
+        maxY = std::max(maxY, y + reach);
+    };
+    for (const Box2& box : shapes.obstacles) grow(box.cx, box.cy, std::hypot(box.halfLength, box.halfWidth));
+    for (const Circle2& circle : shapes.hazards) grow(circle.cx, circle.cy, circle.radius);
+    auto map = std::make_shared<planning::FootprintMap>(minX - 1.0, minY - 1.0, maxX + 1.0, maxY + 1.0, cellSize);
+    for (const Box2& box : shapes.obstacles) map->AddBox(box);
+    for (const Circle2& circle : shapes.hazards) map->AddCircle(circle);
+    map->Build();
+    return map;
+}
+
 }  // namespace
+
+Pose2 PlatformStop::Carried(const Pose2& pose) const {
+    const glm::vec4 at = ride * glm::vec4(static_cast<float>(pose.x), 0.0f, static_cast<float>(pose.y), 1.0f);
+    const glm::vec4 ahead = ride * glm::vec4(static_cast<float>(std::cos(pose.heading)), 0.0f,
+                                             static_cast<float>(std::sin(pose.heading)), 0.0f);
+    return {at.x, at.z, std::atan2(ahead.z, ahead.x)};
+}
 
 std::vector<Pose2> GoalsInSlot(const Box2& slot, const planning::CarShape& car) {
     const double along = slot.halfLength >= slot.halfWidth ? slot.heading : slot.heading + planning::kPi / 2;
@@ -126,6 +225,29 @@ std::vector<Pose2> GoalsInSlot(const Box2& slot, const planning::CarShape& car) 
         goals.push_back({slot.cx - std::cos(h) * back, slot.cy - std::sin(h) * back, h});
     }
     return goals;
+}
+
+engine::Result<std::vector<planning::Route>> PlanLevel(const LevelFootprint& level, const planning::CarShape& car,
+                                                       const Pose2& start) {
+    if (!level.hasSlot) return engine::Error{"the level has no armed slot"};
+    std::vector<planning::Route> legs;
+    const planning::FootprintMap* map = level.map.get();
+    Pose2 from = start;
+    for (size_t leg = 0; leg <= level.platforms.size(); ++leg) {
+        const bool last = leg == level.platforms.size();
+        engine::Result<planning::Route> route =
+            planning::PlanRoute(*map, car, from, last ? level.goals : level.platforms[leg].goals, LevelPlannerSettings());
+        if (!route) {
+            return engine::Error{(last ? std::string("into the slot") : "to platform " + std::to_string(leg + 1)) +
+                                 ": " + route.Failure().message};
+        }
+        legs.push_back(route.Take());
+        if (last) break;
+        const PlatformStop& stop = level.platforms[leg];
+        if (!legs.back().points.empty()) from = stop.Carried(legs.back().points.back().pose);
+        map = stop.mapAfter.get();
+    }
+    return legs;
 }
 
 planning::PlannerSettings LevelPlannerSettings() {
@@ -153,51 +275,48 @@ Pose2 CarPose(const engine::GameObject& car, double rearAxleZ) {
 engine::Result<LevelFootprint> BuildLevelFootprint(const std::vector<engine::GameObject*>& roots,
                                                    const planning::CarShape& car, double cellSize) {
     LevelFootprint footprint;
-    double minX = 1e9, minY = 1e9, maxX = -1e9, maxY = -1e9;
-    const auto grow = [&](double x, double y, double reach) {
-        minX = std::min(minX, x - reach);
-        minY = std::min(minY, y - reach);
-        maxX = std::max(maxX, x + reach);
-        maxY = std::max(maxY, y + reach);
-    };
+    std::vector<Ride> rides;
     for (engine::GameObject* root : roots) {
         if (!root) continue;
         for (engine::Collider* collider : root->GetComponentsInChildren<engine::Collider>()) {
             const engine::GameObject& object = collider->GetGameObject();
             if (IsCar(object)) continue;
-            const Projection projection = Project(*collider);
-            const bool isSlot = HasComponentNamed(object, "FinishPoint");
-            if (isSlot) footprint.slots.push_back(projection.box);
-            if (!collider->IsEnabled()) continue;
-            if (isSlot) {
-                if (!footprint.hasSlot) {
+            if (HasComponentNamed(object, "FinishPoint")) {
+                const Box2 box = Project(*collider, glm::mat4(1.0f)).box;
+                footprint.slots.push_back(box);
+                if (collider->IsEnabled() && !footprint.hasSlot) {
                     footprint.hasSlot = true;
-                    footprint.slot = projection.box;
+                    footprint.slot = box;
                 }
-                continue;
             }
-            if (InParentNamed(object, "Mine")) {
-                footprint.hazards.push_back(Around(projection.box));
-                continue;
-            }
-            if (collider->isTrigger) continue;
-            if (projection.top <= kGroundHeight || projection.bottom >= kCeilingHeight) continue;
-            if (InParentNamed(object, "Rotate")) {
-                // A steadily turning prop sweeps the circle of its reach; the route keeps out of all of it.
-                footprint.hazards.push_back(Around(projection.box));
-                continue;
-            }
-            footprint.obstacles.push_back(projection.box);
+            const engine::Transform* deck = object.GetTransform().GetParent();
+            const bool isPad = object.GetComponent<Rotator>() || object.GetComponent<Lift>();
+            PlatformAnimator* animator = deck ? deck->GetGameObject().GetComponent<PlatformAnimator>() : nullptr;
+            if (!isPad || !animator || !collider->IsEnabled()) continue;
+            PlatformStop stop;
+            stop.platform = animator;
+            stop.ride = FinalWorldPose(*animator) * deck->GetWorldToLocalMatrix();
+            // The body centred on the deck, along its local z: a box longer than wide, as GoalsInSlot reads it.
+            const glm::vec3 centre = deck->GetPosition();
+            const glm::vec3 along = deck->Forward();
+            stop.goals = GoalsInSlot({centre.x, centre.z, 1.0, 0.5, std::atan2(along.z, along.x)}, car);
+            footprint.platforms.push_back(std::move(stop));
+            rides.push_back({&deck->GetGameObject(), footprint.platforms.back().ride});
         }
     }
-    for (const Box2& box : footprint.obstacles) grow(box.cx, box.cy, std::hypot(box.halfLength, box.halfWidth));
-    for (const Circle2& circle : footprint.hazards) grow(circle.cx, circle.cy, circle.radius);
-    if (footprint.obstacles.empty() && footprint.hazards.empty()) return engine::Error{"the level has no obstacles"};
-    auto map = std::make_shared<planning::FootprintMap>(minX - 1.0, minY - 1.0, maxX + 1.0, maxY + 1.0, cellSize);
-    for (const Box2& box : footprint.obstacles) map->AddBox(box);
-    for (const Circle2& circle : footprint.hazards) map->AddCircle(circle);
-    map->Build();
-    footprint.map = std::move(map);
+    Shapes shapes = CollectShapes(roots, {});
+    engine::Result<std::shared_ptr<planning::FootprintMap>> map = BuildMap(shapes, cellSize);
+    if (!map) return map.Failure();
+    footprint.map = map.Take();
+    footprint.obstacles = std::move(shapes.obstacles);
+    footprint.hazards = std::move(shapes.hazards);
+    for (size_t i = 0; i < footprint.platforms.size(); ++i) {
+        Shapes after = CollectShapes(roots, std::vector<Ride>(rides.begin(), rides.begin() + static_cast<long>(i) + 1));
+        engine::Result<std::shared_ptr<planning::FootprintMap>> moved = BuildMap(after, cellSize);
+        if (!moved) return moved.Failure();
+        footprint.platforms[i].mapAfter = moved.Take();
+        footprint.platforms[i].obstaclesAfter = std::move(after.obstacles);
+    }
     if (footprint.hasSlot) footprint.goals = GoalsInSlot(footprint.slot, car);
     return footprint;
 }

@@ -1,10 +1,14 @@
 // A level as the route planner sees it: every obstacle collider projected to the ground, mines as circles,
-// spinning props as the circle they sweep, and the goal poses of the armed slot, nose in and tail in.
+// spinning props as the circle they sweep, the platforms that carry the car on the way, and the goal poses of
+// the armed slot, nose in and tail in.
 #pragma once
 
 #include <memory>
 #include <vector>
 
+#include <glm/mat4x4.hpp>
+
+#include "engine/core/Ref.h"
 #include "engine/core/Result.h"
 #include "game/planning/CarShape.h"
 #include "game/planning/FootprintMap.h"
@@ -15,7 +19,23 @@ namespace engine {
 class GameObject;
 }
 
+namespace game {
+class PlatformAnimator;
+}
+
 namespace game::autopilot {
+
+// A platform whose pad (a Rotator or Lift) starts it once the car stands on it.
+struct PlatformStop {
+    engine::Ref<PlatformAnimator> platform;
+    std::vector<planning::Pose2> goals;  // rear-axle poses: the body centred on the deck along its local z, both ways
+    glm::mat4 ride{1.0f};                // the world move of what rides on the deck, from its first key to its last
+    std::shared_ptr<planning::FootprintMap> mapAfter;  // the level once this platform (and those before) finished
+    std::vector<planning::Box2> obstaclesAfter;        // what went into it, for pictures
+
+    // Where the ride leaves a car that stood at `pose` on the deck.
+    [[nodiscard]] planning::Pose2 Carried(const planning::Pose2& pose) const;
+};
 
 struct LevelFootprint {
     std::shared_ptr<planning::FootprintMap> map;  // built, ready for PlanRoute
@@ -25,6 +45,7 @@ struct LevelFootprint {
     bool hasSlot = false;
     planning::Box2 slot;                           // the armed slot's box on the ground
     std::vector<planning::Pose2> goals;            // the car's rear-axle poses parked in it, both ways round
+    std::vector<PlatformStop> platforms;           // in the order of the hierarchy, which is the order of the way
 };
 
 // Colliders lower than this are the ground, markings and flat pads; higher than the ceiling, overhead.
@@ -32,11 +53,20 @@ inline constexpr double kGroundHeight = 0.05;
 inline constexpr double kCeilingHeight = 2.2;
 
 // Walks the active colliders under `roots` (the car, tagged "Player", is left out wherever it is). The armed
-// slot is the first enabled collider on an object with a `FinishPoint`; the goals are for `car`. `cellSize`
-// is the map's resolution in metres.
+// slot is the first enabled collider on an object with a `FinishPoint`; the goals are for `car`. Every active
+// `Rotator` or `Lift` pad whose parent has a `PlatformAnimator` is a platform stop; its `mapAfter` has that
+// platform's colliders (and those of the stops before it) where its last key leaves them. `cellSize` is the
+// map's resolution in metres.
 [[nodiscard]] engine::Result<LevelFootprint> BuildLevelFootprint(const std::vector<engine::GameObject*>& roots,
                                                                  const planning::CarShape& car,
                                                                  double cellSize = 0.05);
+
+// The level's way for `car` from `start`, one route per leg: to each platform's stop on the map as it then
+// stands, on from where that ride leaves the car, and last into the armed slot. The first leg that cannot be
+// planned fails the whole.
+[[nodiscard]] engine::Result<std::vector<planning::Route>> PlanLevel(const LevelFootprint& level,
+                                                                     const planning::CarShape& car,
+                                                                     const planning::Pose2& start);
 
 // The car's parked rear-axle poses in `slot`: the body centred on the slot, along its longer side, both ways.
 [[nodiscard]] std::vector<planning::Pose2> GoalsInSlot(const planning::Box2& slot, const planning::CarShape& car);

@@ -11,14 +11,22 @@ namespace game {
 
 void Rotator::OnCollisionEnter(const engine::Collision& collision) {
     if (!IsPlayer(collision)) return;
-    if (auto* car = collision.gameObject->GetComponentInParent<Valtro_CarControllerV3>()) {
-        car->GetTransform().SetParent(GetTransform().GetParent(), true);
-    }
+    Board(*collision.gameObject);
     StartPlatform();
 }
 
 void Rotator::OnTriggerEnter(engine::Collider& other) {
-    if (IsPlayer(other)) StartPlatform();
+    if (!IsPlayer(other)) return;
+    // The car's wheels are rays, so a pad on a deck is reached by the body's collider crossing its trigger; the
+    // car must then ride too, or the turning deck would slide out from under it.
+    Board(other.GetGameObject());
+    StartPlatform();
+}
+
+void Rotator::Board(engine::GameObject& part) {
+    if (auto* car = part.GetComponentInParent<Valtro_CarControllerV3>()) {
+        car->GetTransform().SetParent(GetTransform().GetParent(), true);
+    }
 }
 
 void Rotator::StartPlatform() {

@@ -21,7 +21,7 @@ base.THEMES["rain"] = {
     "kerb": ("RainKerb", [0.78, 0.80, 0.82, 1]), "parked": ("RainCar", [0.30, 0.30, 0.34, 1]),
     "glass": ("Glass", [0.12, 0.14, 0.18, 1]), "cone": ("Cone", [1.0, 0.42, 0.05, 1]),
     "mine": ("Mine", [0.15, 0.15, 0.12, 1]), "lamp": ("LampLight", [1.0, 0.93, 0.70, 1]),
-    "sign": ("SignBlue", [0.10, 0.38, 0.90, 1])}
+    "sign": ("SignBlue", [0.10, 0.38, 0.90, 1]), "platform": ("TurntableSteel", [0.36, 0.52, 0.66, 1])}
 
 
 # --- 11-20: bays in rows; the new idea is the angled bay ---
@@ -404,7 +404,7 @@ def level41():
     lv = Level(41, "quay")
     lv.start_at(-6, -24, 0)
     container_stack(lv, -9.6, -22, 0, 5)
-    container_stack(lv, 2.0, -16, 0, 3)
+    container_stack(lv, 0.8, -16, 0, 3)
     bay_row(lv, 9.2, 4, 0, 90, 4, 3.1, free={2}, slot=2)
     for (x, z) in ((-6, -8), (-4, 4)):
         pickup(lv, x, z)
@@ -479,26 +479,26 @@ def level46():
 
 
 def level47():
-    """Through the container yard's lanes to a 7.8 m space along the quay edge."""
+    """Through the container yard's lanes to an 8.2 m space along the quay edge."""
     lv = Level(47, "quay")
     lv.start_at(-9.5, -22, 0)
     container_stack(lv, -5.2, -24, 0, 3)
-    container_stack(lv, 1.6, -16, 0, 3)
-    container_stack(lv, -8.0, 6.5, 90, 2, length=5.0)
-    parallel_row(lv, 9.4, -18, 0, 4, 1, 7.8)
+    container_stack(lv, 0.8, -16, 0, 3)
+    container_stack(lv, -8.0, 9.0, 90, 2, length=5.0)
+    parallel_row(lv, 9.4, -18, 0, 4, 1, 8.2)
     lv.enclosure(-12, -28, 12.2, 12)
     return lv, (-12, -28, 12.2, 12)
 
 
 def level48():
-    """The street at its hardest: a turning bar, a mine on each side and a 7.2 m space on the left."""
+    """The street at its hardest: a turning bar, a mine on each side and a 7.5 m space on the left."""
     lv = Level(48, "street")
     lv.start_at(1.5, -30, 0)
     lv.spinner(-2.4, -18, 2.6)
     lv.mine(2.6, -9)
     lv.mine(-2.6, -3)
     parallel_row(lv, 3.6, -28, 0, 3, 0, 0, slot=False, spacing=7.5)
-    parallel_row(lv, -3.4, 6, 0, 4, 1, 7.2, kerb_side=-1)
+    parallel_row(lv, -3.4, 6, 0, 4, 1, 7.5, kerb_side=-1)
     lv.enclosure(-5.6, -34, 6.0, 34)
     return lv, (-5.6, -34, 6.0, 34)
 

@@ -147,6 +147,59 @@ class Level:
                                                            "materials": [self.material("cone")]},
                                                           {"type": "BoxCollider"}, {"type": "CollisionCar"}]}]})
 
+    def turntable(self, x, z, turn, seconds, rail_gap=3.2, rail_length=7.9, radius=4.5, stop=1.2):
+        """A round deck with two rails, open at both ends, that turns by `turn` degrees over `seconds` as soon as
+        the car's body reaches the pad whose near edge, the painted stop line, is `stop` ahead of the deck's
+        centre; the level holds the car while it turns (MoveLoop's OnStartMove and OnCompleteMove, keyed in the
+        animation). The shortest car (3.75 m) reaches the line with its body centred on the deck, give or take
+        0.6 m; the longest (5.15 m), held where it touches the line, still has its tail between the rails."""
+        name = self.unique("Turntable")
+        rail_x = rail_gap / 2 + 0.1
+        rails = [{"name": "Rail%d" % (i + 1), "position": rounded([side * rail_x, 0.45, 0]),
+                  "scale": rounded([0.2, 0.9, rail_length]),
+                  "components": [{"type": "MeshRenderer", "mesh": "Builtin/Box", "materials": [self.material("kerb")]},
+                                 {"type": "BoxCollider"}, {"type": "CollisionCar"}]}
+                 for i, side in enumerate((-1, 1))]
+        pad = {"name": "Pad", "position": rounded([0, 1.0, stop + 0.25]),
+               "components": [{"type": "BoxCollider", "isTrigger": True, "size": rounded([rail_gap - 0.6, 1.4, 0.5])},
+                              {"type": "Rotator"}],
+               "children": [{"name": "StopLine", "position": [0, -0.965, -0.25], "rotation": [90, 0, 0],
+                             "components": [{"type": "SpriteRenderer", "color": [1.0, 0.85, 0.1, 1],
+                                             "size": rounded([rail_gap - 0.2, 0.3])}]}]}
+        disc = {"name": "Disc", "position": [0, 0, 0], "scale": rounded([2 * radius, 0.04, 2 * radius]),
+                "components": [{"type": "MeshRenderer", "mesh": "Builtin/Cylinder",
+                                "materials": [self.material("platform")], "castShadows": False}]}
+        # Chevrons on the deck between the rails point the way on, before and after the turn.
+        chevrons = [{"name": "Arrow%d" % (i + 1), "position": rounded([0, 0.025, dz]), "rotation": [90, 0, 0],
+                     "components": [{"type": "SpriteRenderer", "color": [1, 1, 1, 0.6], "size": [0.5, 1.2]}]}
+                    for i, dz in enumerate((-1.6, 0.0))]
+        at = rounded([x, 0, z])
+        self.objects.append({"name": name, "position": at,
+                             "components": [{"type": "Rigidbody", "isKinematic": True},
+                                            {"type": "MoveLoop", "loop": False},
+                                            {"type": "PlatformAnimator", "enabled": False, "keys": [
+                                                {"time": 0.0, "position": at, "message": "OnStartMove"},
+                                                {"time": 0.5, "position": at},
+                                                {"time": 0.5 + seconds, "position": at, "angles": [0, turn, 0]},
+                                                {"time": 1.0 + seconds, "position": at, "angles": [0, turn, 0],
+                                                 "message": "OnCompleteMove"}]}],
+                             "children": [disc] + chevrons + rails + [pad]})
+
+    def ring(self, x, z, radius, openings, thickness=0.3, step=20.0):
+        """A round wall about (x, z) at `radius` (its inner face), broken by `openings`: (bearing, half width) pairs,
+        a bearing in degrees from +x toward +z, the half width that of the lane meeting it (to its walls' middle)."""
+        centre = radius + thickness / 2
+        cuts = sorted((bearing - math.degrees(math.asin(half / centre)), bearing + math.degrees(math.asin(half / centre)))
+                      for bearing, half in openings)
+        for i, (_, end) in enumerate(cuts):
+            start = cuts[(i + 1) % len(cuts)][0] + (360.0 if i + 1 == len(cuts) else 0.0)
+            count = max(1, math.ceil((start - end) / step))
+            for k in range(count):
+                a = math.radians(end + (start - end) * k / count)
+                b = math.radians(end + (start - end) * (k + 1) / count)
+                self.wall(x + centre * math.cos(a), z + centre * math.sin(a), x + centre * math.cos(b),
+                          z + centre * math.sin(b), thickness=thickness)
+
     def paint(self, x, z, yaw, width, length, colour=(1, 1, 1, 0.85)):
         """A painted line or patch on the ground: lane lines, hatching, decoy bays."""
         self.objects.append({"name": self.unique("Paint"), "position": rounded([x, 0.01, z]),
@@ -174,23 +227,23 @@ THEMES = {
     "lot": {"ground": ("LotTarmac", [0.33, 0.34, 0.37, 1]), "wall": ("LotWall", [0.80, 0.80, 0.76, 1]),
             "kerb": ("LotKerb", [0.92, 0.92, 0.92, 1]), "parked": ("LotCar", [0.20, 0.35, 0.70, 1]),
             "glass": ("Glass", [0.12, 0.14, 0.18, 1]), "cone": ("Cone", [1.0, 0.42, 0.05, 1]),
-            "mine": ("Mine", [0.15, 0.15, 0.12, 1])},
+            "mine": ("Mine", [0.15, 0.15, 0.12, 1]), "platform": ("TurntableSteel", [0.36, 0.52, 0.66, 1])},
     "quay": {"ground": ("QuayConcrete", [0.55, 0.54, 0.50, 1]), "wall": ("QuayContainer", [0.70, 0.22, 0.16, 1]),
              "kerb": ("QuayBollard", [0.95, 0.80, 0.10, 1]), "parked": ("QuayCar", [0.85, 0.85, 0.88, 1]),
              "glass": ("Glass", [0.12, 0.14, 0.18, 1]), "cone": ("Cone", [1.0, 0.42, 0.05, 1]),
-             "mine": ("Mine", [0.15, 0.15, 0.12, 1])},
+             "mine": ("Mine", [0.15, 0.15, 0.12, 1]), "platform": ("TurntableSteel", [0.36, 0.52, 0.66, 1])},
     "street": {"ground": ("StreetAsphalt", [0.24, 0.24, 0.26, 1]), "wall": ("StreetBrick", [0.62, 0.32, 0.24, 1]),
                "kerb": ("StreetKerb", [0.75, 0.75, 0.72, 1]), "parked": ("StreetCar", [0.55, 0.10, 0.12, 1]),
                "glass": ("Glass", [0.12, 0.14, 0.18, 1]), "cone": ("Cone", [1.0, 0.42, 0.05, 1]),
-               "mine": ("Mine", [0.15, 0.15, 0.12, 1])},
+               "mine": ("Mine", [0.15, 0.15, 0.12, 1]), "platform": ("TurntableSteel", [0.36, 0.52, 0.66, 1])},
     "deck": {"ground": ("DeckConcrete", [0.46, 0.47, 0.50, 1]), "wall": ("DeckPillar", [0.30, 0.55, 0.62, 1]),
              "kerb": ("DeckKerb", [0.95, 0.85, 0.20, 1]), "parked": ("DeckCar", [0.18, 0.50, 0.25, 1]),
              "glass": ("Glass", [0.12, 0.14, 0.18, 1]), "cone": ("Cone", [1.0, 0.42, 0.05, 1]),
-             "mine": ("Mine", [0.15, 0.15, 0.12, 1])},
+             "mine": ("Mine", [0.15, 0.15, 0.12, 1]), "platform": ("TurntableSteel", [0.36, 0.52, 0.66, 1])},
     "night": {"ground": ("NightTarmac", [0.14, 0.15, 0.19, 1]), "wall": ("NightWall", [0.45, 0.45, 0.55, 1]),
               "kerb": ("NightKerb", [0.85, 0.85, 0.95, 1]), "parked": ("NightCar", [0.60, 0.55, 0.20, 1]),
               "glass": ("Glass", [0.12, 0.14, 0.18, 1]), "cone": ("Cone", [1.0, 0.42, 0.05, 1]),
-              "mine": ("Mine", [0.85, 0.10, 0.10, 1])},
+              "mine": ("Mine", [0.85, 0.10, 0.10, 1]), "platform": ("TurntableSteel", [0.36, 0.52, 0.66, 1])},
 }
 
 
@@ -305,18 +358,27 @@ def level8():
 
 
 def level9():
-    """A mine field: three rows of mines, each with its gap on the other side."""
-    lv = Level(9, "night")
-    lv.start_at(3, 0, 0)
-    rows = ((9, (-6.0, 0.5)), (20, (-0.5, 6.0)), (31, (-6.0, 0.5)))
-    for z, (left, right) in rows:
-        for x in [v * 1.3 - 5.85 for v in range(10)]:
-            if left <= x <= right:
-                lv.mine(x, z)
-    lv.slot(3.2, 41, 0, width=3.2)
-    lv.parked_car(-0.2, 41, 0)
-    lv.enclosure(-7, -6, 7, 46)
-    return lv, (-7, -6, 7, 46)
+    """A turntable: drive onto it up the lane, it turns the car a quarter to the right, drive off into the slot.
+    The rails on the deck wall the side lane off from the start in either pose, so the ride is the only way."""
+    lv = Level(9, "lot")
+    lv.start_at(0, 0, 0)
+    table = (0, 15)
+    lane = 1.6 + 0.2  # half the lane between the walls' middles: 3.2 m wide inside, as the rails are apart
+    lv.turntable(*table, turn=90, seconds=4.0)
+    ring = 4.65  # the rails' ends sweep 4.34 m; the ring's wall segments come no nearer than 4.58
+    lv.ring(*table, ring, [(-90, lane), (0, lane)])
+    meet = math.sqrt((ring + 0.15) ** 2 - lane ** 2)  # where the lanes' walls meet the ring's
+    lv.wall(-lane, -4.5, -lane, table[1] - meet)
+    lv.wall(lane, -4.5, lane, table[1] - meet)
+    lv.wall(-lane, -4.5, lane, -4.5)
+    lv.wall(table[0] + meet, table[1] - lane, 19, table[1] - lane)
+    lv.wall(table[0] + meet, table[1] + lane, 19, table[1] + lane)
+    lv.wall(19, table[1] - lane, 19, table[1] + lane)
+    lv.slot(14.8, table[1], 90, width=3.2)
+    for z in (4, 7):
+        lv.paint(0, z, 0, 0.15, 1.5)
+    lv.paint(7.2, table[1], 90, 0.15, 1.5)
+    return lv, (-6, -6, 21, 21)
 
 
 def level10():

@@ -44,11 +44,7 @@ DriveResult DriveLevel(LevelScene& scene, double maxGameSeconds) {
     scene.engine.RunFrames(90);  // the car settles and its engine starts
     auto footprint = game::autopilot::BuildLevelFootprint({scene.level}, scene.shape);
     if (!footprint || !footprint.Get().hasSlot) return result;
-    game::autopilot::AutopilotTask task;
-    task.map = footprint.Get().map;
-    task.shape = scene.shape;
-    task.goals = footprint.Get().goals;
-    task.settings = game::autopilot::LevelPlannerSettings();
+    game::autopilot::AutopilotTask task = game::autopilot::TaskForLevel(footprint.Get(), scene.shape);
     Autopilot* pilot = scene.car->GetGameObject().AddComponent<Autopilot>();
     const auto began = std::chrono::steady_clock::now();
     pilot->Engage(*scene.car, *scene.controls, std::move(task));

@@ -112,7 +112,7 @@ private:
 }  // namespace
 
 engine::Image DrawLevelMap(const game::autopilot::LevelFootprint& level, const Pose2& start,
-                           const game::planning::Route* route, const std::vector<GroundPoint>& driven,
+                           const std::vector<game::planning::Route>& routes, const std::vector<GroundPoint>& driven,
                            int pixelsPerMetre) {
     using C = LevelMapColours;
     Canvas canvas(*level.map, pixelsPerMetre);
@@ -127,12 +127,17 @@ engine::Image DrawLevelMap(const game::autopilot::LevelFootprint& level, const P
                    armed ? C::kArmedSlot : C::kSlot, 3);
         canvas.Number(static_cast<int>(i + 1), slot.cx, slot.cy, armed ? C::kArmedSlot : C::kSlot, pixelsPerMetre / 5);
     }
+    // Where the platforms leave what rides on them: outlines, drawn first so the fixed
+    // obstacles' fill covers their own.
+    for (const game::autopilot::PlatformStop& stop : level.platforms) {
+        for (const Box2& box : stop.obstaclesAfter) canvas.Box(box, C::kPlatformAfter, 2);
+    }
     for (const Box2& box : level.obstacles) canvas.Box(box, C::kObstacle);
     for (const game::planning::Circle2& hazard : level.hazards) canvas.Disc(hazard.cx, hazard.cy, hazard.radius, C::kHazard);
-    if (route) {
-        for (size_t i = 1; i < route->points.size(); ++i) {
-            const game::planning::RoutePoint& a = route->points[i - 1];
-            const game::planning::RoutePoint& b = route->points[i];
+    for (const game::planning::Route& route : routes) {
+        for (size_t i = 1; i < route.points.size(); ++i) {
+            const game::planning::RoutePoint& a = route.points[i - 1];
+            const game::planning::RoutePoint& b = route.points[i];
             canvas.Line(a.pose.x, a.pose.y, b.pose.x, b.pose.y, b.forward ? C::kForward : C::kReverse, 3);
         }
     }

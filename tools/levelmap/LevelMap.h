@@ -1,6 +1,6 @@
 // A top-down picture of a level as the planner sees it: walls and obstacles, slots with their numbers, mines
-// and swept areas, the start pose, the planned route (forward and reverse in two colours) and the path a car
-// actually drove.
+// and swept areas, where platforms carry what rides on them, the start pose, the planned route (forward and
+// reverse in two colours) and the path a car actually drove.
 #pragma once
 
 #include <filesystem>
@@ -22,13 +22,14 @@ struct GroundPoint {
 struct LevelMapColours {
     static constexpr unsigned kGround = 0xE8E8E4, kObstacle = 0x3C414B, kHazard = 0xC8281E, kSlot = 0xE6C814,
                               kArmedSlot = 0x1EB43C, kStart = 0x101010, kForward = 0x1E5ADC, kReverse = 0xF08C14,
-                              kDriven = 0xC81EC8;
+                              kDriven = 0xC81EC8, kPlatformAfter = 0x8C9BB4;
 };
 
-// Draws the level at `pixelsPerMetre`, north (+z) up. `route` may be null; `driven` may be empty.
+// Draws the level at `pixelsPerMetre`, north (+z) up, with the legs of its route (none when it has no route)
+// and, outlined, where its platforms leave what they carry. `driven` may be empty.
 [[nodiscard]] engine::Image DrawLevelMap(const game::autopilot::LevelFootprint& level, const game::planning::Pose2& start,
-                                         const game::planning::Route* route, const std::vector<GroundPoint>& driven,
-                                         int pixelsPerMetre = 20);
+                                         const std::vector<game::planning::Route>& routes,
+                                         const std::vector<GroundPoint>& driven, int pixelsPerMetre = 20);
 
 // The car's path from a trace file (JSON lines with "position": [x, y, z], as --trace writes them).
 [[nodiscard]] engine::Result<std::vector<GroundPoint>> ReadTracePath(const std::filesystem::path& file);

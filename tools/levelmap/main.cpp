@@ -33,12 +33,16 @@ int Usage() {
     return 2;
 }
 
+// A level's way summed over its legs (a platform carries the car between two legs).
 struct Measures {
-    game::planning::Route route;
+    double length = 0.0;
+    int manoeuvres = 0;
+    double minClearance = 1e9;
+    size_t legs = 0;
     double planSeconds = 0.0;
 };
 
-// Plans level `number` from its start for the largest car and draws its map to `out`; the route, or why none.
+// Plans level `number` from its start for the largest car and draws its map to `out`; the way, or why none.
 engine::Result<Measures> MapLevel(int number, const std::filesystem::path& out,
                                   const std::vector<tools::GroundPoint>& driven) {
     const std::string name = "Lv " + std::to_string(number);
@@ -50,17 +54,22 @@ engine::Result<Measures> MapLevel(int number, const std::filesystem::path& out,
     if (!footprint) return footprint.Failure();
     const game::planning::Pose2 start = game::autopilot::StartPose(*scene.level, car);
     const auto began = std::chrono::steady_clock::now();
-    engine::Result<game::planning::Route> route =
-        footprint.Get().hasSlot ? game::planning::PlanRoute(*footprint.Get().map, car, start, footprint.Get().goals,
-                                                            game::autopilot::LevelPlannerSettings())
-                                : engine::Result<game::planning::Route>(engine::Error{"the level has no armed slot"});
+    const engine::Result<std::vector<game::planning::Route>> legs = game::autopilot::PlanLevel(footprint.Get(), car, start);
     const double planSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-    const engine::Image picture =
-        tools::DrawLevelMap(footprint.Get(), start, route ? &route.Get() : nullptr, driven, kPixelsPerMetre);
+    const engine::Image picture = tools::DrawLevelMap(
+        footprint.Get(), start, legs ? legs.Get() : std::vector<game::planning::Route>{}, driven, kPixelsPerMetre);
     std::filesystem::create_directories(out.parent_path().empty() ? "." : out.parent_path());
     if (!picture.SavePng(out)) return engine::Error{out.string() + ": cannot be written"};
-    if (!route) return engine::Error{"no route: " + route.Failure().message};
-    return Measures{route.Take(), planSeconds};
+    if (!legs) return engine::Error{"no route: " + legs.Failure().message};
+    Measures measures;
+    measures.planSeconds = planSeconds;
+    measures.legs = legs.Get().size();
+    for (const game::planning::Route& leg : legs.Get()) {
+        measures.length += leg.length;
+        measures.manoeuvres += leg.manoeuvres;
+        measures.minClearance = std::min(measures.minClearance, leg.minClearance);
+    }
+    return measures;
 }
 
 // The licence classes' bands of levels: 1-10, 11-20, 21-30, 31-40, 41-49.
@@ -90,14 +99,14 @@ int Table(int first, int last, const std::filesystem::path& maps) {
             std::fprintf(stderr, "velmora-levelmap: %s: the autopilot did not park\n", name.c_str());
             ++failures;
         }
-        const game::planning::Route& route = measures.Get().route;
-        std::printf("| %d | %.1f | %d | %.2f | %.0f | %.1f |\n", number, route.length, route.manoeuvres,
-                    route.minClearance, 1000.0 * measures.Get().planSeconds, drive.gameSeconds);
+        const Measures& way = measures.Get();
+        std::printf("| %d | %.1f | %d | %.2f | %.0f | %.1f |\n", number, way.length, way.manoeuvres, way.minClearance,
+                    1000.0 * way.planSeconds, drive.gameSeconds);
         std::fflush(stdout);
         BandSums& band = bands[static_cast<size_t>(BandOf(number))];
         ++band.levels;
-        band.route += route.length;
-        band.manoeuvres += route.manoeuvres;
+        band.route += way.length;
+        band.manoeuvres += way.manoeuvres;
         band.seconds += drive.gameSeconds;
     }
     std::printf("\n| Levels | Mean route (m) | Mean manoeuvres | Mean autopilot (s) |\n|---|---|---|---|\n");
@@ -169,8 +178,10 @@ int main(int argc, char** argv) {
         std::printf("%s: %s\n", name.c_str(), measures.Failure().message.c_str());
         return 1;
     }
-    const game::planning::Route& route = measures.Get().route;
-    std::printf("%s: route length %.1f m, manoeuvres %d, minimum clearance %.2f m -> %s\n", name.c_str(), route.length,
-                route.manoeuvres, route.minClearance, out.string().c_str());
+    const Measures& way = measures.Get();
+    std::printf("%s: route length %.1f m, manoeuvres %d, minimum clearance %.2f m", name.c_str(), way.length,
+                way.manoeuvres, way.minClearance);
+    if (way.legs > 1) std::printf(" in %zu legs (a platform carries the car between them)", way.legs);
+    std::printf(" -> %s\n", out.string().c_str());
     return 0;
 }

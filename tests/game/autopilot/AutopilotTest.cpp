@@ -26,7 +26,9 @@
 #include "game/vehicle/Valtro_UIController.h"
 #include "game/world/PlatformAnimator.h"
 #include "game/world/Rotator.h"
+#include "game/world/MoveLoop.h"
 #include "tests/game/vehicle/CarWorld.h"
+#include "tests/game/world/FakeWorldLevel.h"
 
 namespace game::autopilot {
 namespace {
@@ -158,19 +160,25 @@ TEST(AutopilotDeterminismTest, TheSameLotIsDrivenTheSameWayTwice) {
     EXPECT_EQ(one.end.y, two.end.y);
 }
 
-// A turntable in the lane ahead of the start: a trigger pad starts its three-second turn.
+// A turntable in the lane ahead of the start, as the levels lay one out: the car's body crossing its trigger
+// pad starts its three-second turn, and the level holds the car from then until the turn has ended.
 class PlatformStageTest : public AutopilotTest {
 protected:
-    PlatformAnimator* Turntable(bool withPad) {
+    // The pad's middle `padAhead` metres up the lane from the deck's centre; the car on the stage pose has its
+    // nose just inside a pad 3.6 m ahead.
+    PlatformAnimator* Turntable(bool withPad, float padAhead = 3.6f) {
         engine::Scene* scene = engine.GetSceneManager().GetActiveScene();
+        level = scene->CreateGameObject("Level")->AddComponent<test::FakeWorldLevel>();
         engine::GameObject* table = scene->CreateGameObject("Turntable");
         table->GetTransform().SetPosition({0, 0.0f, 5.0f});
+        table->AddComponent<MoveLoop>();
         auto* animator = table->AddComponent<PlatformAnimator>();
-        animator->keys = {{0.0f, {0, 0, 5.0f}, {0, 0, 0}, ""}, {3.0f, {0, 0, 5.0f}, {0, 90, 0}, ""}};
+        animator->keys = {{0.0f, {0, 0, 5.0f}, {0, 0, 0}, "OnStartMove"},
+                          {3.0f, {0, 0, 5.0f}, {0, 90, 0}, "OnCompleteMove"}};
         animator->SetEnabled(false);
         if (withPad) {
             engine::GameObject* pad = scene->CreateGameObject("Pad", &table->GetTransform());
-            pad->GetTransform().SetLocalPosition({0, 0.5f, 0});
+            pad->GetTransform().SetLocalPosition({0, 0.5f, padAhead});
             auto* box = pad->AddComponent<engine::BoxCollider>();
             box->size = {2.0f, 1.0f, 2.0f};
             box->isTrigger = true;
@@ -189,11 +197,12 @@ protected:
                   const std::function<void(int)>& riding = {}) {
         engine::GameObject* lot = BayLot();
         Spawn("Car2");
+        if (level && levelHolds) level->held = body;
         WaitForEngine();
         engine.RunFrames(1);
         AutopilotTask task = TaskAmong(lot);
         task.settings.margin = 0.25;
-        task.stages.push_back({{stop}, animator});
+        task.stages.push_back({{stop}, animator, nullptr});
         task.goals = GoalsInSlot(slot, task.shape);
         Valtro_MobileButtons& controls = Controls();
         autopilot = car->GetGameObject().AddComponent<Autopilot>();
@@ -230,8 +239,10 @@ protected:
         EXPECT_TRUE(measure);
         return measure ? measure.Get() : CarMeasure{};
     }
-    // Rear axle 4.2 m up the lane, heading along it: the car stands across the pad.
+    // Rear axle 4.2 m up the lane, heading along it: the car stands on the deck.
     const planning::Pose2 onTable{0.0, 4.2, planning::kPi / 2};
+    test::FakeWorldLevel* level = nullptr;
+    bool levelHolds = true;  // false: the level asked to hold the car leaves it free
 };
 
 TEST_F(PlatformStageTest, StopsOnThePlatformWaitsForItsTurnThenParks) {
@@ -252,7 +263,8 @@ TEST_F(PlatformStageTest, StopsOnThePlatformWaitsForItsTurnThenParks) {
 
 TEST_F(PlatformStageTest, AFrozenCarWaitsUntilTheLevelReleasesIt) {
     PlatformAnimator* animator = Turntable(true);
-    // As the level does while a platform moves, the car stays frozen, here a second past the platform's end.
+    // Here the car stays frozen a second past the platform's end, however the level is asked.
+    levelHolds = false;
     float releasedAt = 0.0f;
     const Trip trip = DriveVia(animator, onTable, 120 * 60, [&](int) {
         const bool hold = !animator->Finished() || animator->PlayedSeconds() < 4.0f;
@@ -262,6 +274,26 @@ TEST_F(PlatformStageTest, AFrozenCarWaitsUntilTheLevelReleasesIt) {
     ASSERT_EQ(autopilot->GetState(), Autopilot::State::Arrived);
     EXPECT_GE(releasedAt, 4.0f);
     EXPECT_GE(trip.playedWhenLeaving, releasedAt) << "it drove on only once the car was released";
+}
+
+TEST_F(PlatformStageTest, HeldWhereItCrossedAPadShortOfTheStopItRidesAndPlansOnFromThere) {
+    PlatformAnimator* animator = Turntable(true, 0.0f);
+    const double rearAxleZ = Measure().rearAxleZ;
+    double headingWhenLeaving = planning::kPi / 2;  // the last riding frame's
+    const Trip trip = DriveVia(animator, onTable, 120 * 60, [&](int) {
+        headingWhenLeaving = CarPose(car->GetGameObject(), rearAxleZ).heading;
+    });
+    ASSERT_EQ(autopilot->GetState(), Autopilot::State::Arrived);
+    EXPECT_TRUE(trip.rode);
+    EXPECT_GT(trip.standGap, 1.0) << "the level took the car well short of the stage's pose";
+    EXPECT_EQ(level->pauses, 1);
+    EXPECT_EQ(level->releases, 1);
+    EXPECT_NEAR(headingWhenLeaving, 0.0, 0.05) << "the deck turned the car from north to east";
+    EXPECT_EQ(autopilot->GetStage(), 1u);
+    const CarMeasure measure = Measure();
+    const planning::Box2 parked = measure.shape.Body(CarPose(car->GetGameObject(), measure.rearAxleZ));
+    EXPECT_NEAR(parked.cx, slot.cx, 0.5);
+    EXPECT_NEAR(parked.cy, slot.cy, 0.4);
 }
 
 TEST_F(PlatformStageTest, APlatformThatNeverMovesFailsWithOneLine) {

@@ -1,5 +1,6 @@
 // What the planner sees of a level: upright obstacles exactly, tilted ones by their bounds, and nothing of the
-// ground, triggers, overhead parts or the car; and the parked poses a slot asks for.
+// ground, triggers, overhead parts or the car; the parked poses a slot asks for; and a platform's stop and the
+// level as its ride leaves it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +13,8 @@
 #include "engine/physics/SphereCollider.h"
 #include "game/autopilot/LevelFootprint.h"
 #include "game/planning/FootprintMap.h"
+#include "game/world/PlatformAnimator.h"
+#include "game/world/Rotator.h"
 #include "tests/game/vehicle/CarWorld.h"
 
 namespace game::autopilot {
@@ -91,6 +94,56 @@ TEST_F(LevelFootprintTest, ASlotAsksForTheBodyCentredOnItEitherWayRound) {
         EXPECT_NEAR(std::fabs(std::sin(goal.heading)), 1.0, 1e-9);
     }
     EXPECT_NEAR(std::fabs(planning::WrapAngle(goals[0].heading - goals[1].heading)), planning::kPi, 1e-9);
+}
+
+TEST_F(LevelFootprintTest, APlatformOnTheWayGivesItsStopAndTheLevelAsTheRideLeavesIt) {
+    engine::GameObject* level = engine.GetSceneManager().GetActiveScene()->CreateGameObject("Level");
+    engine::Transform* root = &level->GetTransform();
+    Box("Wall", {0, 0.6f, 30}, {0, 0, 0}, {20, 1.2f, 0.4f}, root);
+    // A turntable at (0, 10), turned 90 degrees by its last key, with one rail on its right and its pad ahead.
+    engine::GameObject* table = engine.GetSceneManager().GetActiveScene()->CreateGameObject("Turntable");
+    table->GetTransform().SetParent(root, false);
+    table->GetTransform().SetLocalPosition({0, 0, 10});
+    auto* animator = table->AddComponent<PlatformAnimator>();
+    animator->keys = {{0.0f, {0, 0, 10}, {0, 0, 0}, ""}, {4.0f, {0, 0, 10}, {0, 90, 0}, ""}};
+    animator->SetEnabled(false);
+    Box("Rail", {1.7f, 0.45f, 0}, {0, 0, 0}, {0.2f, 0.9f, 7.0f}, &table->GetTransform());
+    engine::GameObject* pad = Box("Pad", {0, 1.0f, 1.5f}, {0, 0, 0}, {2.6f, 1.4f, 0.5f}, &table->GetTransform());
+    pad->GetComponent<engine::BoxCollider>()->isTrigger = true;
+    pad->AddComponent<Rotator>();
+    engine.RunFrames(1);
+
+    const planning::CarShape shape;
+    const engine::Result<LevelFootprint> footprint = BuildLevelFootprint({level}, shape);
+    ASSERT_TRUE(footprint) << footprint.Failure().message;
+    ASSERT_EQ(footprint.Get().platforms.size(), 1u);
+    const PlatformStop& stop = footprint.Get().platforms.front();
+    EXPECT_EQ(stop.platform.Get(), animator);
+    ASSERT_EQ(stop.goals.size(), 2u);
+    for (const planning::Pose2& goal : stop.goals) {
+        const planning::Box2 standing = shape.Body(goal);
+        EXPECT_NEAR(standing.cx, 0.0, 1e-6) << "the body centred on the deck";
+        EXPECT_NEAR(standing.cy, 10.0, 1e-6);
+        EXPECT_NEAR(std::fabs(std::sin(goal.heading)), 1.0, 1e-6) << "along the deck's z";
+        // A quarter turn to the right (toward +x): heading north becomes heading east, about the deck's centre.
+        const planning::Box2 carried = shape.Body(stop.Carried(goal));
+        EXPECT_NEAR(carried.cx, 0.0, 1e-4);
+        EXPECT_NEAR(carried.cy, 10.0, 1e-4);
+        EXPECT_NEAR(std::fabs(std::cos(stop.Carried(goal).heading)), 1.0, 1e-5);
+    }
+    const planning::Pose2 north = stop.goals[0].heading > 0 ? stop.goals[0] : stop.goals[1];
+    EXPECT_NEAR(stop.Carried(north).heading, 0.0, 1e-5) << "north turns to east";
+
+    // The rail stands east of the centre before the ride and south of it after; the fixed wall stays.
+    const planning::FootprintMap& before = *footprint.Get().map;
+    ASSERT_TRUE(stop.mapAfter);
+    const planning::FootprintMap& after = *stop.mapAfter;
+    EXPECT_EQ(before.LowerBound(1.7, 12.5), 0.0);
+    EXPECT_GT(before.LowerBound(-2.5, 8.3), 0.5);
+    EXPECT_GT(after.LowerBound(1.7, 12.5), 0.5);
+    EXPECT_EQ(after.LowerBound(-2.5, 8.3), 0.0);
+    EXPECT_EQ(after.LowerBound(5, 30), 0.0);
+    EXPECT_GT(before.LowerBound(0, 10), 1.0) << "the trigger pad blocks nothing";
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The level world with a real car: the camera pivot's opening sweep and view-blocking rule, and a turning
-// platform that carries the car's root.
+// The level world with a real car: the camera pivot's opening sweep and view-blocking rule, and turning
+// platforms that carry the car's root, touched or crossed, held by the level while they turn.
 #include <algorithm>
 
 #include <glm/geometric.hpp>
@@ -20,6 +20,7 @@
 #include "game/world/Desi_valtro.h"
 #include "game/world/FinishPoint.h"
 #include "game/world/Mine.h"
+#include "game/world/MoveLoop.h"
 #include "game/world/PlatformAnimator.h"
 #include "game/world/Rotator.h"
 #include "game/world/ob.h"
@@ -146,6 +147,59 @@ TEST_F(CarInLevelTest, ATurningPlatformCarriesTheCarRoot) {
     EXPECT_NEAR(table->GetTransform().GetEulerAngles().y, 90.0f, 1e-3f);
     EXPECT_NEAR(car->GetTransform().GetEulerAngles().y, 90.0f, 3.0f) << "the car turned with the table";
     EXPECT_GT(car->GetTransform().GetPosition().x, 0.5f) << "and was carried round with it";
+}
+
+TEST_F(CarInLevelTest, ACarCrossingATurntablesPadIsHeldTurnedWithTheDeckAndLetGoAfter) {
+    // As the levels lay a turntable out: the deck holds the car for its keyed quarter turn through its mover.
+    engine::GameObject* table = scene->CreateGameObject("Turntable");
+    table->GetTransform().SetPosition({0, 0, 0});
+    table->AddComponent<engine::Rigidbody>()->isKinematic = true;
+    table->AddComponent<MoveLoop>();
+    auto* animator = table->AddComponent<PlatformAnimator>();
+    animator->keys = {{0.0f, {}, {0, 0, 0}, "OnStartMove"}, {0.5f, {}, {0, 0, 0}, ""},
+                      {4.5f, {}, {0, 90, 0}, ""}, {5.0f, {}, {0, 90, 0}, "OnCompleteMove"}};
+    animator->SetEnabled(false);
+    for (const float side : {-1.7f, 1.7f}) {
+        engine::GameObject* rail = scene->CreateGameObject("Rail", &table->GetTransform());
+        rail->GetTransform().SetLocalPosition({side, 0.45f, 0});
+        rail->AddComponent<engine::BoxCollider>()->size = {0.2f, 0.9f, 7.9f};
+    }
+    // The wheels touch nothing (they are rays): the body's collider crossing the pad's trigger starts the turn.
+    engine::GameObject* pad = scene->CreateGameObject("Pad", &table->GetTransform());
+    pad->GetTransform().SetLocalPosition({0, 1.0f, 1.45f});
+    auto* trigger = pad->AddComponent<engine::BoxCollider>();
+    trigger->size = {2.6f, 1.4f, 0.5f};
+    trigger->isTrigger = true;
+    pad->AddComponent<Rotator>();
+
+    Spawn();
+    level->held = body;
+    car->GetTransform().SetPosition({0, 0.6f, -2.5f});
+    for (int frame = 0; frame < 240 && !car->GetTransform().GetParent(); ++frame) {
+        Drive(1.0 / 60.0, [this](Valtro_CarControllerV3&) {
+            if (body->GetVelocity().z < 1.0f) body->SetVelocity(body->GetVelocity() + glm::vec3(0, 0, 0.05f));
+        });
+    }
+    ASSERT_EQ(car->GetTransform().GetParent(), &table->GetTransform()) << "the car boarded the deck";
+    EXPECT_FALSE(pad->IsActiveSelf()) << "the pad acts once";
+    EXPECT_EQ(level->pauses, 1);
+    EXPECT_EQ(body->constraints, engine::RigidbodyConstraints::FreezeAll);
+    const glm::vec3 boarded = car->GetTransform().GetPosition();
+    EXPECT_NEAR(boarded.z + car->GetGameObject().GetComponentInChildren<engine::BoxCollider>()->size.z * 0.5f, 1.2f, 0.1f)
+        << "held where its nose met the pad";
+
+    Drive(2.5);
+    EXPECT_EQ(level->releases, 0) << "held while the deck turns";
+    EXPECT_EQ(car->GetTransform().GetParent(), &table->GetTransform());
+    Drive(2.6);
+    EXPECT_NEAR(table->GetTransform().GetEulerAngles().y, 90.0f, 1e-3f);
+    EXPECT_NEAR(car->GetTransform().GetEulerAngles().y, 90.0f, 1.0f) << "turned with the deck";
+    // A quarter turn to the right takes a point ahead of the centre (+z) to its right (+x).
+    EXPECT_NEAR(car->GetTransform().GetPosition().x, boarded.z, 0.05f);
+    EXPECT_NEAR(car->GetTransform().GetPosition().z, -boarded.x, 0.05f);
+    EXPECT_EQ(level->releases, 1);
+    EXPECT_EQ(car->GetTransform().GetParent(), nullptr) << "let go at the top of the scene";
+    EXPECT_EQ(body->constraints, engine::RigidbodyConstraints::None);
 }
 
 TEST_F(CarInLevelTest, TheSlotPlaysTheParkingJingleOnceAndAMineTheBlast) {

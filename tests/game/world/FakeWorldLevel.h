@@ -4,6 +4,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Link.h"
+#include "engine/core/Ref.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/world/WorldLevelLink.h"
 
 namespace game::test {
@@ -12,6 +14,7 @@ class FakeWorldLevel : public engine::Component, public WorldLevelLink {
 public:
     int completes = 0, crashes = 0, fails = 0, starts = 0, pauses = 0, releases = 0;
     bool shield = false;
+    engine::Ref<engine::Rigidbody> held;  // when set, PauseCar freezes and frees it as the level controller does
 
     void OnEnable() override { engine::Link<WorldLevelLink>::Provide(this, this); }
     void OnDisable() override { engine::Link<WorldLevelLink>::Withdraw(this); }
@@ -23,7 +26,12 @@ public:
         shield = true;
     }
     [[nodiscard]] bool IsShielded() const override { return shield; }
-    void PauseCar(bool isPause) override { ++(isPause ? pauses : releases); }
+    void PauseCar(bool isPause) override {
+        ++(isPause ? pauses : releases);
+        if (engine::Rigidbody* body = held.Get()) {
+            body->SetConstraints(isPause ? engine::RigidbodyConstraints::FreezeAll : engine::RigidbodyConstraints::None);
+        }
+    }
     void StartLevel() override { ++starts; }
 };
 

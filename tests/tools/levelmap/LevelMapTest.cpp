@@ -47,7 +47,7 @@ protected:
 
 TEST_F(LevelMapTest, EveryPartIsDrawnInItsColour) {
     const std::vector<GroundPoint> driven{{2, 2}, {2, 12}};
-    const engine::Image image = DrawLevelMap(level, {10, 1, 1.5707963}, &route, driven, kScale);
+    const engine::Image image = DrawLevelMap(level, {10, 1, 1.5707963}, {route}, driven, kScale);
     ASSERT_GT(image.width, 20 * kScale - 1);
     using C = LevelMapColours;
     EXPECT_EQ(At(image, 10, 18), C::kObstacle);
