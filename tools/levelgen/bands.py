@@ -1,14 +1,14 @@
 """Levels 11 to 49, in the bands of the licence classes (11-20 "B", 21-30 "C", 31-40 "S", 41-49 the last).
 Each band opens with a breather and brings at most one new idea, first alone and then combined:
-  11-20 angled bays; 21-30 parallel parking between cars in the street; 31-40 moving props on the way
-  (turning bars, rising gates, mines among the bays); 41-49 everything at its tightest, the numbered bay
-  among look-alike decoys.
+  11-20 angled bays; 21-30 parallel parking between cars in the street; 31-40 mines among the bays, with
+  turning bars and rising gates on the way; 41-49 everything at its tightest, the numbered bay among look-alike
+  decoys. Level 9's turntable comes back in 33 (a quarter turn into a hall) and 46 (a half turn in a dead end).
 The geometry follows real car parks: bays 2.4-3.0 m between parked cars, aisles 5-9 m, kerbside spaces 6.5-8 m.
 """
 
 import make_levels as base
 from blocks import (bay_row, cone_line, container_stack, lamp, parallel_row, pickup, pillars, puddle, sign,
-                    slalom)
+                    slalom, turntable_junction)
 
 Level = base.Level
 
@@ -291,16 +291,20 @@ def level32():
 
 
 def level33():
-    """A turning bar in the middle of the deck's aisle: pass it wide, then the last bay of the far row."""
+    """A turntable at the top of the ramp lane turns the car a quarter left, into a deck hall with a turning bar
+    and a row of bays; the rails close the hall's lane until the deck has turned."""
     lv = Level(33, "deck")
-    lv.start_at(-8.4, -4, 90)
-    bay_row(lv, -7.0, 5.8, 90, 0, 7, 2.8, free={6}, slot=6)
-    bay_row(lv, -7.0, -10.2, 90, 180, 7, 2.8, free=set())
-    lv.spinner(-2.0, -5.6, 3.2)
-    lv.spinner(5.0, -0.6, 3.2)
-    pillars(lv, -10.5, -1.2, 90, 2, 21.5)
-    lv.enclosure(-12, -14, 13, 9.2)
-    return lv, (-12, -14, 13, 9.2)
+    lv.start_at(0, 0, 0)
+    turntable_junction(lv, 0, 15, -90, -4.5, exit_to=-12)
+    lv.wall(-1.8, -4.5, 1.8, -4.5)
+    bay_row(lv, -27.0, 6.6, 0, -90, 6, 2.8, free={4}, slot=4)
+    lv.spinner(-19.5, 21.5, 3.0)
+    lv.wall(-12, 3, -12, 13.2)
+    lv.wall(-12, 16.8, -12, 27)
+    lv.wall(-12, 27, -30.2, 27)
+    lv.wall(-30.2, 27, -30.2, 3)
+    lv.wall(-30.2, 3, -12, 3)
+    return lv, (-31, -6, 6, 28)
 
 
 def level34():
@@ -465,17 +469,21 @@ def level45():
 
 
 def level46():
-    """Rain in a dead-end street: the bay is back behind you, on the right, between two cars 2.5 m apart."""
+    """Rain in a dead-end street with a turntable at its end: ride it round, come back down and park in the
+    bay between the cars on the right."""
     lv = Level(46, "rain")
-    lv.start_at(-1.5, 8, 0)
-    bay_row(lv, 4.4, -12, 0, 90, 3, 2.5, free={1}, slot=1)
-    parallel_row(lv, 4.0, -2, 0, 3, 0, 0, slot=False, spacing=6.5)
-    for (x, z) in ((-3.0, 16), (1.5, 19), (-1, 0)):
-        lv.mine(x, z)
-    for (x, z) in ((0, 4), (-2, -10)):
-        puddle(lv, x, z, 0, 2.5, 4.0)
-    lv.enclosure(-4.8, -16, 7.5, 24)
-    return lv, (-4.8, -16, 7.5, 24)
+    lv.start_at(0, -1, 0)
+    turntable_junction(lv, 0, 16, 180, 4.5)
+    bay_row(lv, -5.4, -12, 0, -90, 3, 2.6, free={1}, slot=1)
+    lv.parked_car(3.0, -6, 0)
+    for (x, z) in ((0, 0), (-2, -9)):
+        puddle(lv, x, z, 0, 2.0, 3.5)
+    lv.wall(-8.5, 4.5, -1.8, 4.5)
+    lv.wall(1.8, 4.5, 5, 4.5)
+    lv.wall(5, 4.5, 5, -17)
+    lv.wall(5, -17, -8.5, -17)
+    lv.wall(-8.5, -17, -8.5, 4.5)
+    return lv, (-8.5, -17, 5, 21)
 
 
 def level47():

@@ -122,3 +122,20 @@ def pillars(lv, x, z, yaw, count, spacing, size=0.8):
     for i in range(count):
         cx, cz = offset(x, z, yaw, i * spacing, 0)
         lv.solid("Pillar", "Builtin/Box", "wall", cx, 1.2, cz, (size, 2.4, size), yaw)
+
+
+def turntable_junction(lv, x, z, turn, entry_from, exit_to=None, lane=1.8, ring=4.65):
+    """A turntable at (x, z) in a round pit, reached up a walled lane from the south that starts at z =
+    `entry_from`; it turns the car by `turn` degrees (90 right, -90 left, 180 round). With `exit_to`, a walled
+    lane leaves on the side the car then faces and ends at x = `exit_to`; the rails on the deck close the side
+    lane while the car comes in, so the ride is the only way on. `lane` is half a lane, to its walls' middles."""
+    lv.turntable(x, z, turn=turn, seconds=4.0)
+    exits = [] if exit_to is None else [(0 if turn > 0 else 180, lane)]
+    lv.ring(x, z, ring, [(-90, lane)] + exits)
+    meet = math.sqrt((ring + 0.15) ** 2 - lane ** 2)  # where the lanes' walls meet the ring's
+    lv.wall(x - lane, entry_from, x - lane, z - meet)
+    lv.wall(x + lane, entry_from, x + lane, z - meet)
+    if exit_to is not None:
+        side = 1 if turn > 0 else -1
+        lv.wall(x + side * meet, z - lane, exit_to, z - lane)
+        lv.wall(x + side * meet, z + lane, exit_to, z + lane)
