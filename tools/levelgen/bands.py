@@ -6,6 +6,8 @@ Each band opens with a breather and brings at most one new idea, first alone and
 The geometry follows real car parks: bays 2.4-3.0 m between parked cars, aisles 5-9 m, kerbside spaces 6.5-8 m.
 """
 
+import functools
+
 import make_levels as base
 from blocks import (bay_row, cone_line, container_stack, lamp, parallel_row, pickup, pillars, puddle, sign,
                     slalom, turntable_junction)
@@ -22,6 +24,35 @@ base.THEMES["rain"] = {
     "glass": ("Glass", [0.12, 0.14, 0.18, 1]), "cone": ("Cone", [1.0, 0.42, 0.05, 1]),
     "mine": ("Mine", [0.15, 0.15, 0.12, 1]), "lamp": ("LampLight", [1.0, 0.93, 0.70, 1]),
     "sign": ("SignBlue", [0.10, 0.38, 0.90, 1]), "platform": ("TurntableSteel", [0.36, 0.52, 0.66, 1])}
+
+# The sky, fog and sun of the themes that change them: a level carries its own, which the renderer prefers to
+# the scene's. The sun stands where the scene's does.
+ENVIRONMENTS = {
+    "night": ({"ambientSkyColor": [0.34, 0.36, 0.50, 1], "ambientGroundColor": [0.20, 0.20, 0.24, 1],
+               "fogColor": [0.05, 0.06, 0.10, 1], "fogStartDistance": 25, "fogEndDistance": 90,
+               "skyTopColor": [0.02, 0.03, 0.08, 1], "skyHorizonColor": [0.08, 0.09, 0.16, 1],
+               "skyGroundColor": [0.05, 0.05, 0.06, 1]},
+              {"color": [0.62, 0.68, 0.90, 1], "intensity": 0.75, "shadowStrength": 0.5}),
+    "rain": ({"ambientSkyColor": [0.45, 0.48, 0.52, 1], "ambientGroundColor": [0.30, 0.30, 0.32, 1],
+              "fogColor": [0.50, 0.53, 0.56, 1], "fogStartDistance": 15, "fogEndDistance": 80,
+              "skyTopColor": [0.38, 0.41, 0.46, 1], "skyHorizonColor": [0.55, 0.57, 0.60, 1],
+              "skyGroundColor": [0.35, 0.36, 0.38, 1]},
+             {"color": [0.75, 0.78, 0.82, 1], "intensity": 0.55, "shadowStrength": 0.35}),
+}
+
+
+def themed(make):
+    """The level `make` builds, with its theme's sky, fog and sun where the theme has them."""
+    @functools.wraps(make)
+    def made():
+        lv, ground = make()
+        if lv.theme in ENVIRONMENTS:
+            settings, light = ENVIRONMENTS[lv.theme]
+            lv.objects.append({"name": "Environment", "components": [dict({"type": "RenderSettings"}, **settings)]})
+            lv.objects.append({"name": "Sun", "rotation": [48, 140, 0],
+                               "components": [dict({"type": "Light", "shadowDistance": 50}, **light)]})
+        return lv, ground
+    return made
 
 
 # --- 11-20: bays in rows; the new idea is the angled bay ---
@@ -531,3 +562,5 @@ def level49():
 
 
 LEVEL_MAKERS += [level41, level42, level43, level44, level45, level46, level47, level48, level49]
+
+LEVEL_MAKERS = [themed(make) for make in LEVEL_MAKERS]
