@@ -1,6 +1,6 @@
 // The levels' proofs, timed: planning each level's route from its start for the largest car (goal < 1 s), and a
 // whole level driven by the autopilot on the real physics without rendering (goal >= 500 x real time; the
-// counter "x_real_time" is game seconds per wall second).
+// counter "x_real_time" is game seconds per wall second, the first plan included; "x_driving" leaves it out).
 #include <benchmark/benchmark.h>
 
 #include "engine/core/Resources.h"
@@ -52,6 +52,8 @@ void BM_AutopilotLevel(benchmark::State& state) {
     state.counters["expansions"] = expansions / iterations;
     state.counters["replans"] = replans / iterations;
     state.counters["x_real_time"] = wallSeconds > 0 ? gameSeconds / wallSeconds : 0;
+    // The same without the first plan: how fast the car is driven once it knows its way.
+    state.counters["x_driving"] = wallSeconds > planSeconds ? gameSeconds / (wallSeconds - planSeconds) : 0;
 }
 BENCHMARK(BM_AutopilotLevel)->DenseRange(1, kLevels)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond)
     ->Name("Autopilot plays level N (Car5, no rendering)");
