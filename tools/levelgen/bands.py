@@ -307,7 +307,7 @@ def level31():
 
 
 def level32():
-    """Mines among the bays: a lit row at night, a mine in every other empty bay, the free one at the end."""
+    """Mines among the bays: a lit row at night, mines in its empty bays, and the free one at the end."""
     lv = Level(32, "night")
     lv.start_at(0, -20, 0)
     bay_row(lv, 7.4, -2, 0, 90, 8, 2.8, free={1, 3, 5, 7}, slot=7)
@@ -405,7 +405,7 @@ def level38():
 
 
 def level39():
-    """Round the deck's pillars, past the mines by the ramp's foot, into a bay only 2.6 m between cars."""
+    """Round the deck's pillars and the mines beyond them, into a bay 3.3 m between cars."""
     lv = Level(39, "deck")
     lv.start_at(-9, -12, 0)
     pillars(lv, -4.5, -12, 0, 4, 6.0)
