@@ -235,7 +235,8 @@ private:
     // Shots are dear (a curve's worth of collision checks): every step close to the goal, now and then far off.
     [[nodiscard]] bool ShouldShoot(const Node& node, int expansions) const {
         const double distance = node.toGoal;
-        if (distance < 2.0 * car.minTurnRadius) return true;
+        if (distance < car.minTurnRadius) return true;
+        if (distance < 2.0 * car.minTurnRadius) return expansions % 2 == 1;
         return expansions % (distance < 5.0 * car.minTurnRadius ? 4 : 16) == 1;
     }
 
