@@ -18,6 +18,7 @@ Level = base.Level
 for theme in base.THEMES.values():
     theme.setdefault("lamp", ("LampLight", [1.0, 0.93, 0.70, 1]))
     theme.setdefault("sign", ("SignBlue", [0.10, 0.38, 0.90, 1]))
+base.SHADERS["LampLight"] = "Unlit"
 base.THEMES["rain"] = {
     "ground": ("RainTarmac", [0.17, 0.18, 0.20, 1]), "wall": ("RainWall", [0.52, 0.55, 0.58, 1]),
     "kerb": ("RainKerb", [0.78, 0.80, 0.82, 1]), "parked": ("RainCar", [0.30, 0.30, 0.34, 1]),

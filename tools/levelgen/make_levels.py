@@ -222,6 +222,9 @@ class Level:
         return {"name": self.name, "children": [self.start, floor, slots] + self.objects}
 
 
+# Materials drawn other than lit, by name (a lamp's glow is its own colour, whatever the light).
+SHADERS = {}
+
 # Each theme: a material per role (name, colour). Themes change the look, never the rules.
 THEMES = {
     "lot": {"ground": ("LotTarmac", [0.33, 0.34, 0.37, 1]), "wall": ("LotWall", [0.80, 0.80, 0.76, 1]),
@@ -421,7 +424,8 @@ def main():
         for name, colour in THEMES[lv.theme].values():
             if name not in written:
                 written.add(name)
-                write_json(os.path.join(data, MATERIALS, name + ".material"), {"shader": "Standard", "color": colour})
+                write_json(os.path.join(data, MATERIALS, name + ".material"),
+                           {"shader": SHADERS.get(name, "Standard"), "color": colour})
 
 
 if __name__ == "__main__":
