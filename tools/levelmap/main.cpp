@@ -18,6 +18,7 @@
 #include "game/autopilot/AutopilotComponents.h"
 #include "game/autopilot/CarEnvelope.h"
 #include "game/autopilot/LevelFootprint.h"
+#include "game/world/MoveLoop.h"
 #include "tools/levelmap/LevelDrive.h"
 #include "tools/levelmap/LevelMap.h"
 
@@ -37,10 +38,22 @@ int Usage() {
 struct Measures {
     double length = 0.0;
     int manoeuvres = 0;
+    int hazards = 0;  // mines, turning props and gates that rise and sink
     double minClearance = 1e9;
     size_t legs = 0;
     double planSeconds = 0.0;
 };
+
+// The level's mines, turning props and gates that rise and sink for ever.
+int CountHazards(const engine::GameObject& level) {
+    int count = 0;
+    for (const engine::Component* component : level.GetComponentsInChildren<engine::Component>()) {
+        const std::string& type = component->GetTypeName();
+        const auto* mover = dynamic_cast<const game::MoveLoop*>(component);
+        if (type == "Mine" || type == "Rotate" || (mover && mover->loop)) ++count;
+    }
+    return count;
+}
 
 // Plans level `number` from its start for the largest car and draws its map to `out`; the way, or why none.
 engine::Result<Measures> MapLevel(int number, const std::filesystem::path& out,
@@ -63,6 +76,7 @@ engine::Result<Measures> MapLevel(int number, const std::filesystem::path& out,
     if (!legs) return engine::Error{"no route: " + legs.Failure().message};
     Measures measures;
     measures.planSeconds = planSeconds;
+    measures.hazards = CountHazards(*scene.level);
     measures.legs = legs.Get().size();
     for (const game::planning::Route& leg : legs.Get()) {
         measures.length += leg.length;
@@ -77,12 +91,12 @@ int BandOf(int number) { return std::min(4, (number - 1) / 10); }
 
 struct BandSums {
     int levels = 0;
-    double route = 0.0, manoeuvres = 0.0, seconds = 0.0;
+    double route = 0.0, manoeuvres = 0.0, hazards = 0.0, seconds = 0.0;
 };
 
 int Table(int first, int last, const std::filesystem::path& maps) {
-    std::printf("| Level | Route (m) | Manoeuvres | Min clearance (m) | Plan (ms) | Autopilot (s) |\n");
-    std::printf("|---|---|---|---|---|---|\n");
+    std::printf("| Level | Route (m) | Manoeuvres | Min clearance (m) | Hazards | Plan (ms) | Autopilot (s) |\n");
+    std::printf("|---|---|---|---|---|---|---|\n");
     std::array<BandSums, 5> bands{};
     int failures = 0;
     for (int number = first; number <= last; ++number) {
@@ -100,22 +114,24 @@ int Table(int first, int last, const std::filesystem::path& maps) {
             ++failures;
         }
         const Measures& way = measures.Get();
-        std::printf("| %d | %.1f | %d | %.2f | %.0f | %.1f |\n", number, way.length, way.manoeuvres, way.minClearance,
-                    1000.0 * way.planSeconds, drive.gameSeconds);
+        std::printf("| %d | %.1f | %d | %.2f | %d | %.0f | %.1f |\n", number, way.length, way.manoeuvres,
+                    way.minClearance, way.hazards, 1000.0 * way.planSeconds, drive.gameSeconds);
         std::fflush(stdout);
         BandSums& band = bands[static_cast<size_t>(BandOf(number))];
         ++band.levels;
         band.route += way.length;
         band.manoeuvres += way.manoeuvres;
+        band.hazards += way.hazards;
         band.seconds += drive.gameSeconds;
     }
-    std::printf("\n| Levels | Mean route (m) | Mean manoeuvres | Mean autopilot (s) |\n|---|---|---|---|\n");
+    std::printf("\n| Levels | Mean route (m) | Mean manoeuvres | Mean hazards | Mean autopilot (s) |\n"
+                "|---|---|---|---|---|\n");
     for (size_t i = 0; i < bands.size(); ++i) {
         const BandSums& band = bands[i];
         if (band.levels == 0) continue;
         const int low = static_cast<int>(i) * 10 + 1;
-        std::printf("| %d-%d | %.1f | %.1f | %.1f |\n", low, i == 4 ? 49 : low + 9, band.route / band.levels,
-                    band.manoeuvres / band.levels, band.seconds / band.levels);
+        std::printf("| %d-%d | %.1f | %.1f | %.1f | %.1f |\n", low, i == 4 ? 49 : low + 9, band.route / band.levels,
+                    band.manoeuvres / band.levels, band.hazards / band.levels, band.seconds / band.levels);
     }
     return failures == 0 ? 0 : 1;
 }
