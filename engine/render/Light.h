@@ -1,5 +1,6 @@
 // The directional light (the sun): it shines along its object's +Z and may cast shadows. The renderer uses
-// the first enabled one it finds; a scene without one is lit by the ambient light alone.
+// the last enabled one (of the active scene, the latest made); a scene without one is lit by the ambient light
+// alone.
 #pragma once
 
 #include "engine/core/Color.h"

@@ -1,5 +1,5 @@
 // A scene's environment: ambient light (sky and ground colours), fog and sky colours. The renderer uses the
-// first enabled one of the active scene; without one it uses these defaults.
+// last enabled one of the active scene (a level's own, made after the scene's); without one, these defaults.
 #pragma once
 
 #include "engine/core/Color.h"

@@ -115,9 +115,12 @@ void SceneRenderer::Gather(const std::vector<Scene*>& scenes) {
     settings = nullptr;
     for (Scene* scene : scenes) {
         for (Camera* camera : scene->FindObjectsOfType<Camera>()) cameras.push_back(camera);
-        if (!light) light = scene->FindObjectOfType<Light>();
-        // The active scene (last) decides the environment.
-        if (RenderSettings* found = scene->FindObjectOfType<RenderSettings>()) settings = found;
+        // The last enabled light and environment win: the active scene's (last) over the persistent one's, and
+        // within a scene the latest made, so a level laid into a scene brings its own sun and sky.
+        if (const std::vector<Light*> lights = scene->FindObjectsOfType<Light>(); !lights.empty()) light = lights.back();
+        if (const std::vector<RenderSettings*> found = scene->FindObjectsOfType<RenderSettings>(); !found.empty()) {
+            settings = found.back();
+        }
         for (Renderer* renderer : scene->FindObjectsOfType<Renderer>()) {
             std::shared_ptr<Mesh> mesh = renderer->GetDrawMesh();
             if (!mesh || mesh->GetIndices().empty()) continue;

@@ -18,6 +18,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/world/Lift.h"
+#include "game/world/MoveLoop.h"
 #include "game/world/PlatformAnimator.h"
 #include "game/world/Rotator.h"
 
@@ -171,6 +172,14 @@ struct Shapes {
 
 // The shapes of the active colliders under `roots`, those riding on the platforms in `rides` moved as their
 // rides leave them.
+// Whether the object or one above it moves up and down for ever (a MoveLoop with `loop`).
+bool IsLoopingMover(const engine::GameObject& object) {
+    for (const engine::Transform* at = &object.GetTransform(); at; at = at->GetParent()) {
+        if (const MoveLoop* mover = at->GetGameObject().GetComponent<MoveLoop>(); mover && mover->loop) return true;
+    }
+    return false;
+}
+
 Shapes CollectShapes(const std::vector<engine::GameObject*>& roots, const std::vector<Ride>& rides) {
     Shapes shapes;
     for (engine::GameObject* root : roots) {
@@ -190,7 +199,10 @@ Shapes CollectShapes(const std::vector<engine::GameObject*>& roots, const std::v
                 continue;
             }
             if (collider->isTrigger) continue;
-            if (projection.top <= kGroundHeight || projection.bottom >= kCeilingHeight) continue;
+            // A gate that rises and sinks for ever comes down into the way whatever its height now; it moves
+            // only up and down, so where it stands is the whole of what it sweeps.
+            const bool risesAndSinks = IsLoopingMover(object);
+            if (!risesAndSinks && (projection.top <= kGroundHeight || projection.bottom >= kCeilingHeight)) continue;
             if (InParentNamed(object, "Rotate")) {
                 // A steadily turning prop sweeps the circle of its reach; the route keeps out of all of it.
                 shapes.hazards.push_back(Around(projection.box));
@@ -266,6 +278,9 @@ engine::Result<std::vector<planning::Route>> PlanLevel(const LevelFootprint& lev
 planning::PlannerSettings LevelPlannerSettings() {
     planning::PlannerSettings settings;
     settings.margin = 0.25;
+    // A greedier search: the tight kerbside spaces plan in a fifth of the time, for routes within a few per
+    // cent of the length.
+    settings.heuristicWeight = 2.0;
     return settings;
 }
 

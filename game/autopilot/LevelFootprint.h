@@ -73,7 +73,7 @@ inline constexpr double kCeilingHeight = 2.2;
 [[nodiscard]] std::vector<planning::Pose2> GoalsInSlot(const planning::Box2& slot, const planning::CarShape& car);
 
 // The planner's settings for levels: a clearance margin of 0.25 m, so that tracking at parking speed (about
-// 0.1 to 0.2 m off the route) never turns into a touch.
+// 0.1 to 0.2 m off the route) never turns into a touch, and a search weighted towards the goal.
 [[nodiscard]] planning::PlannerSettings LevelPlannerSettings();
 
 // Where a car placed on the level's start slot (its first child) has its rear axle, for `car`'s shape: the

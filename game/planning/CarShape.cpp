@@ -43,17 +43,22 @@ double CircleBound(const CarShape& car, const FootprintMap& map, const Pose2& po
     return std::max(0.0, bound);
 }
 
+// The gap given the circles' bound already found for the same pose.
+double ClearanceWithin(const CarShape& car, const FootprintMap& map, const Pose2& pose, double bound) {
+    if (bound >= FootprintMap::kExactRange) return bound;
+    return std::min(map.BoxClearance(car.Body(pose)), std::max(bound, FootprintMap::kExactRange));
+}
+
 }  // namespace
 
 bool CarShape::ClearBy(const FootprintMap& map, const Pose2& pose, double needed) const {
-    if (CircleBound(*this, map, pose) >= needed) return true;
-    return Clearance(map, pose) >= needed;
+    const double bound = CircleBound(*this, map, pose);
+    if (bound >= needed) return true;
+    return ClearanceWithin(*this, map, pose, bound) >= needed;
 }
 
 double CarShape::Clearance(const FootprintMap& map, const Pose2& pose) const {
-    const double bound = CircleBound(*this, map, pose);
-    if (bound >= FootprintMap::kExactRange) return bound;
-    return std::min(map.BoxClearance(Body(pose)), std::max(bound, FootprintMap::kExactRange));
+    return ClearanceWithin(*this, map, pose, CircleBound(*this, map, pose));
 }
 
 }  // namespace game::planning

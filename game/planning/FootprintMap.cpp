@@ -9,14 +9,9 @@
 namespace game::planning {
 namespace {
 
-struct Point {
-    double x;
-    double y;
-};
+using Point = Point2;
 
-std::array<Point, 4> Corners(const Box2& box) {
-    const double c = std::cos(box.heading);
-    const double s = std::sin(box.heading);
+std::array<Point, 4> Corners(const Box2& box, double c, double s) {
     const double signs[4][2] = {{1, 1}, {-1, 1}, {-1, -1}, {1, -1}};
     std::array<Point, 4> corners{};
     for (int i = 0; i < 4; ++i) {
@@ -26,17 +21,6 @@ std::array<Point, 4> Corners(const Box2& box) {
     }
     return corners;
 }
-
-// A box with its heading's cosine and sine and its corners worked out once: a clearance query compares one box
-// with many, and the trigonometry was most of its cost.
-struct PlacedBox {
-    explicit PlacedBox(const Box2& placed)
-        : box(placed), c(std::cos(placed.heading)), s(std::sin(placed.heading)), corners(Corners(placed)) {}
-    Box2 box;
-    double c;
-    double s;
-    std::array<Point, 4> corners;
-};
 
 // Whether an edge of one box crosses an edge of the other (two boxes can overlap with no corner inside the
 // other, like a plus sign).
@@ -117,6 +101,9 @@ double BoxGap(const PlacedBox& a, const PlacedBox& b) {
 
 }  // namespace
 
+PlacedBox::PlacedBox(const Box2& placed)
+    : box(placed), c(std::cos(placed.heading)), s(std::sin(placed.heading)), corners(Corners(placed, c, s)) {}
+
 FootprintMap::FootprintMap(double minXValue, double minYValue, double maxX, double maxY, double cellSize)
     : minX(minXValue), minY(minYValue), cell(cellSize) {
     width = std::max(1, static_cast<int>(std::ceil((maxX - minX) / cell)));
@@ -159,8 +146,9 @@ void FootprintMap::Mark(double minCx, double minCy, double maxCx, double maxCy, 
 
 void FootprintMap::AddBox(const Box2& box) {
     boxes.push_back(box);
-    const double c = std::cos(box.heading);
-    const double s = std::sin(box.heading);
+    placedBoxes.emplace_back(box);
+    const double c = placedBoxes.back().c;
+    const double s = placedBoxes.back().s;
     const double extentX = std::fabs(c) * box.halfLength + std::fabs(s) * box.halfWidth;
     const double extentY = std::fabs(s) * box.halfLength + std::fabs(c) * box.halfWidth;
     Bucket(static_cast<int>(boxes.size()) - 1, box.cx - extentX, box.cy - extentY, box.cx + extentX, box.cy + extentY);
@@ -229,7 +217,7 @@ double FootprintMap::BoxClearance(const Box2& box) const {
     const int row = std::clamp(static_cast<int>(std::floor((box.cy - minY) / kBucketSize)), 0, bucketRows - 1);
     for (int index : buckets[static_cast<size_t>(row) * bucketColumns + column]) {
         if (index >= 0) {
-            gap = std::min(gap, BoxGap(query, PlacedBox(boxes[index])));
+            gap = std::min(gap, BoxGap(query, placedBoxes[static_cast<size_t>(index)]));
         } else {
             const Circle2& circle = circles[-1 - index];
             gap = std::min(gap, std::max(0.0, PointBoxDistance({circle.cx, circle.cy}, query) - circle.radius));

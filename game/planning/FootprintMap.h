@@ -2,6 +2,7 @@
 // cell the distance to the nearest blocked one, so a car pose is checked with a few look-ups.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -14,6 +15,21 @@ struct Box2 {
     double halfLength = 0.0;
     double halfWidth = 0.0;
     double heading = 0.0;
+};
+
+struct Point2 {
+    double x = 0.0;
+    double y = 0.0;
+};
+
+// A box with its heading's cosine and sine and its corners worked out once: a clearance query compares the car
+// with every box near it, and the trigonometry was most of its cost.
+struct PlacedBox {
+    explicit PlacedBox(const Box2& placed);
+    Box2 box;
+    double c = 1.0;
+    double s = 0.0;
+    std::array<Point2, 4> corners{};
 };
 
 struct Circle2 {
@@ -67,6 +83,7 @@ private:
     std::vector<uint8_t> blocked;
     std::vector<float> distance;  // metres from a cell centre to the nearest blocked cell centre
     std::vector<Box2> boxes;
+    std::vector<PlacedBox> placedBoxes;  // the same, placed once for the clearance queries
     std::vector<Circle2> circles;
     int bucketColumns = 0;
     int bucketRows = 0;

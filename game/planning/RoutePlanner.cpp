@@ -20,6 +20,7 @@ namespace {
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 constexpr double kSteers[] = {-1.0, -0.5, 0.0, 0.5, 1.0};
 constexpr int kShotCandidates = 6;
+constexpr int kCoarseShotStride = 10;
 
 // The cheapest node seen in each search cell. Kept sparse: a search visits a few thousand of the millions of
 // cells, and a dense table of them costs more to clear than the search takes.
@@ -38,6 +39,7 @@ struct Node {
     int8_t direction = 0;  // +1 forwards, -1 backwards, 0 at the start
     double steer = 0.0;    // -1..1 of full lock, for the motion from the parent
     double toGoal = 0.0;   // obstacle-free Reeds-Shepp length to the nearest goal: kept, as it is dear to compute
+    bool toGoalKnown = false;  // until the node is first taken from the open list, the straight line stands in
 };
 
 struct OpenEntry {
@@ -87,7 +89,7 @@ public:
         BestInCell bestInCell;
         std::priority_queue<OpenEntry, std::vector<OpenEntry>, std::greater<>> open;
         uint64_t order = 0;
-        nodes.push_back({start, 0.0, startClearance >= settings.margin, -1, 0, 0.0, ReedsSheppToGoals(start)});
+        nodes.push_back({start, 0.0, startClearance >= settings.margin, -1, 0, 0.0, ReedsSheppToGoals(start), true});
         open.push({Heuristic(nodes.back()), order++, 0});
         if (const int key = Key(start); key >= 0) bestInCell[key] = 0;
 
@@ -95,9 +97,20 @@ public:
         while (!open.empty() && expansions < settings.maxExpansions) {
             const OpenEntry entry = open.top();
             open.pop();
-            const Node current = nodes[entry.node];
-            const int key = Key(current.pose);
+            const int key = Key(nodes[entry.node].pose);
             if (key >= 0 && HolderOf(bestInCell, key) != entry.node) continue;  // superseded by a cheaper node in its cell
+            // Most queued nodes are never taken: their Reeds-Shepp length waits until they are. When it raises
+            // the estimate, the node goes back in its rightful place.
+            if (!nodes[entry.node].toGoalKnown) {
+                nodes[entry.node].toGoal = ReedsSheppToGoals(nodes[entry.node].pose);
+                nodes[entry.node].toGoalKnown = true;
+                const double f = nodes[entry.node].g + Heuristic(nodes[entry.node]);
+                if (f > entry.f) {
+                    open.push({f, entry.order, entry.node});
+                    continue;
+                }
+            }
+            const Node current = nodes[entry.node];
             ++expansions;
 
             if (ShouldShoot(current, expansions)) {
@@ -204,9 +217,16 @@ private:
         return gridDistance[static_cast<size_t>(cy) * gridWidth + cx];
     }
 
+    // The straight line to the nearest goal: never longer than the Reeds-Shepp length, and cheap.
+    [[nodiscard]] double StraightToGoals(const Pose2& pose) const {
+        double best = kInfinity;
+        for (const Pose2& goal : reachableGoals) best = std::min(best, std::hypot(goal.x - pose.x, goal.y - pose.y));
+        return best;
+    }
+
     [[nodiscard]] double Heuristic(const Node& node) const {
         const Pose2& pose = node.pose;
-        double estimate = node.toGoal;
+        double estimate = node.toGoalKnown ? node.toGoal : StraightToGoals(pose);
         // A cell the grid thinks closed (the car's width barely fits) may still be driven: then RS alone.
         if (const double grid = GridDistance(pose); grid < kInfinity) estimate = std::max(estimate, grid);
         return settings.heuristicWeight * estimate;
@@ -215,7 +235,8 @@ private:
     // Shots are dear (a curve's worth of collision checks): every step close to the goal, now and then far off.
     [[nodiscard]] bool ShouldShoot(const Node& node, int expansions) const {
         const double distance = node.toGoal;
-        if (distance < 2.0 * car.minTurnRadius) return true;
+        if (distance < car.minTurnRadius) return true;
+        if (distance < 2.0 * car.minTurnRadius) return expansions % 2 == 1;
         return expansions % (distance < 5.0 * car.minTurnRadius ? 4 : 16) == 1;
     }
 
@@ -227,6 +248,10 @@ private:
         const double spacing = settings.step / samples;
         Pose2 pose = parent.pose;
         bool clearOfStart = parent.clearOfStart;
+        // Clear of the start, each test stands alone: the end of the motion is the likeliest to hit, so first.
+        if (clearOfStart && !car.ClearBy(map, Drive(parent.pose, curvature, direction * settings.step), settings.margin)) {
+            return;
+        }
         for (int i = 1; i <= samples; ++i) {
             pose = Drive(parent.pose, curvature, direction * spacing * i);
             if (!Free(pose, clearOfStart)) return;
@@ -235,13 +260,12 @@ private:
         cost += settings.steerPenalty * std::fabs(steer) * settings.step;
         cost += 0.1 * std::fabs(steer - parent.steer);
         if (parent.direction != 0 && parent.direction != direction) cost += settings.switchPenalty;
-        Node child{pose, parent.g + cost, clearOfStart, parentIndex, direction, steer, 0.0};
+        Node child{pose, parent.g + cost, clearOfStart, parentIndex, direction, steer, 0.0, false};
 
         const int key = Key(pose);
         if (key < 0) return;
         const int holder = HolderOf(bestInCell, key);
         if (holder >= 0 && nodes[holder].g <= child.g) return;
-        child.toGoal = ReedsSheppToGoals(pose);
         nodes.push_back(child);
         const int index = static_cast<int>(nodes.size()) - 1;
         bestInCell[key] = index;
@@ -264,6 +288,13 @@ private:
     [[nodiscard]] bool CurveIsClear(const ReedsSheppPath& curve, const Node& from) const {
         const double length = curve.Length();
         const int samples = std::max(1, static_cast<int>(std::ceil(length / settings.sampleSpacing)));
+        // Most shots hit something: every tenth sample first finds that at a tenth of the cost. Each of those
+        // samples must pass the full test below anyway, so the answer is the same.
+        if (from.clearOfStart) {
+            for (int i = kCoarseShotStride; i <= samples; i += kCoarseShotStride) {
+                if (!car.ClearBy(map, curve.Sample(from.pose, length * i / samples), settings.margin)) return false;
+            }
+        }
         bool clearOfStart = from.clearOfStart;
         for (int i = 1; i <= samples; ++i) {
             if (!Free(curve.Sample(from.pose, length * i / samples), clearOfStart)) return false;

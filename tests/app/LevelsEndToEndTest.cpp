@@ -1,4 +1,4 @@
-// The ten levels played as a player's evenings are, one run after another on one user data folder: the
+// The 49 levels played as a player's evenings are, one run after another on one user data folder per band: the
 // autopilot completes each with all five hits left, the car standing inside its slot's painted frame, and the
 // profile then has the next level open; every slot's trigger takes the shortest and the longest car only inside
 // its frame; and a level driven into a wall six times fails and opens the fail popup.
@@ -132,9 +132,18 @@ protected:
     testsupport::TempDirectory folder{"velmora-levels"};
 };
 
-TEST_F(LevelsEndToEndTest, TheAutopilotCompletesEveryLevelWithAllHitsLeftAndTheNextOneOpens) {
+// One band of levels, as a licence class groups them; the bands run as separate tests, in parallel.
+struct Band {
+    int first = 1;
+    int last = 10;
+};
+
+class LevelBandTest : public LevelsEndToEndTest, public ::testing::WithParamInterface<Band> {};
+
+TEST_P(LevelBandTest, TheAutopilotCompletesEveryLevelWithAllHitsLeftAndTheNextOneOpens) {
     const std::filesystem::path user = folder.Path() / "user";
-    for (int level = 1; level <= 10; ++level) {
+    const Band band = GetParam();
+    for (int level = band.first; level <= band.last; ++level) {
         SCOPED_TRACE("level " + std::to_string(level));
         const std::filesystem::path trace = folder.Path() / ("level" + std::to_string(level) + ".jsonl");
         const RunResult run = Velmora("--headless --autopilot --seconds 150 --level " + std::to_string(level) +
@@ -145,22 +154,28 @@ TEST_F(LevelsEndToEndTest, TheAutopilotCompletesEveryLevelWithAllHitsLeftAndTheN
             << run.output;
         const std::shared_ptr<game::PlayerModel> profile = StoredProfile(user);
         EXPECT_EQ(profile->GetLevel(level)->currentStar, 3) << "graded by the complete popup";
-        EXPECT_TRUE(profile->GetLevel(level + 1)->unlock) << "the next level is open";
-        EXPECT_EQ(profile->completeCount, level) << "the runs play on from each other";
+        if (level < 49) {
+            EXPECT_TRUE(profile->GetLevel(level + 1)->unlock) << "the next level is open";
+        }
+        EXPECT_EQ(profile->completeCount, level - band.first + 1) << "the runs play on from each other";
 
         // The slot takes the car only once its body is in the painted frame: no corner more than the width of
-        // the painted line (0.1 m) outside it.
+        // the painted line (0.1 m) outside a bay. A parallel space (6.5 m or longer) is entered on a swing and
+        // takes the car at the first touch, still turned by up to about 12 degrees, so there the nose may
+        // stand 5 cm further out over the lane line.
         const nlohmann::json parked = LastSample(trace);
         ASSERT_TRUE(parked.is_object() && parked.value("state", "") == "completed") << parked;
         const std::shared_ptr<game::CarModel> car = profile->GetCar(profile->currentCar);
         ASSERT_TRUE(car && car->carSource);
-        EXPECT_LE(Overhang(CarBody(*car->carSource, parked), SlotFrame(level)), 0.1)
+        const GroundRect frame = SlotFrame(level);
+        const double allowed = 2 * frame.halfAlong >= 6.5 ? 0.15 : 0.1;
+        EXPECT_LE(Overhang(CarBody(*car->carSource, parked), frame), allowed)
             << "the car at " << parked["position"] << " heading " << parked["heading"];
     }
 }
 
 TEST(LevelSlotsTest, EveryCarIsInTheFrameWhenItsLeadingEndReachesTheSlotsTrigger) {
-    // Along each slot of the ten levels, a car driven straight in stops where its leading end meets the trigger's
+    // Along each slot of the 49 levels, a car driven straight in stops where its leading end meets the trigger's
     // near edge: from the shortest car to the longest it is then inside the frame (the longest within 0.05 m of
     // the near line), and the longest, centred in the frame, has already reached it.
     double shortest = 1e9, longest = 0;
@@ -172,7 +187,7 @@ TEST(LevelSlotsTest, EveryCarIsInTheFrameWhenItsLeadingEndReachesTheSlotsTrigger
         shortest = std::min(shortest, (*collider)["size"][2].get<double>());
         longest = std::max(longest, (*collider)["size"][2].get<double>());
     }
-    for (int level = 1; level <= 10; ++level) {
+    for (int level = 1; level <= 49; ++level) {
         const nlohmann::json layout =
             ReadJson(std::filesystem::path(VELMORA_TEST_DATA_DIR) / "Data/Levels" / ("Lv " + std::to_string(level) + ".json"));
         const nlohmann::json* slots = ChildNamed(layout, "Slots");
@@ -195,6 +210,12 @@ TEST(LevelSlotsTest, EveryCarIsInTheFrameWhenItsLeadingEndReachesTheSlotsTrigger
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(LicenceClasses, LevelBandTest,
+                         ::testing::Values(Band{1, 10}, Band{11, 20}, Band{21, 30}, Band{31, 40}, Band{41, 49}),
+                         [](const ::testing::TestParamInfo<Band>& band) {
+                             return "Levels" + std::to_string(band.param.first) + "To" + std::to_string(band.param.last);
+                         });
 
 TEST_F(LevelsEndToEndTest, ALevelDrivenIntoAWallSixTimesFailsAndOpensTheFailPopup) {
     // Level 3: back into the wall behind the start, pull away, six times over.

@@ -14,6 +14,7 @@ import argparse
 import json
 import math
 import os
+import sys
 
 REPOSITORY_DATA = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", "..", "data"))
 LEVELS = "Data/Levels"
@@ -33,9 +34,10 @@ SLOT_NEAR_SLACK = 0.05
 SLOT_FAR_GAP = 0.1
 SLOT_BAND_DEPTH = 0.2
 # A slot this long or longer is a parallel one, parked from its long side; its band starts this far past the
-# slot's centre line, toward the far side.
+# slot's centre line, toward the far side: far enough that a car swinging in is caught nearly straight (within
+# about 12 degrees), near enough that the narrowest car, centred, still reaches it.
 PARALLEL_LENGTH = 6.5
-PARALLEL_BAND_INNER = 0.2
+PARALLEL_BAND_INNER = 0.45
 
 
 def rounded(values):
@@ -274,6 +276,9 @@ class Level:
         return {"name": self.name, "children": [self.start, floor, slots] + self.objects}
 
 
+# Materials drawn other than lit, by name (a lamp's glow is its own colour, whatever the light).
+SHADERS = {}
+
 # Each theme: a material per role (name, colour). Themes change the look, never the rules.
 THEMES = {
     "lot": {"ground": ("LotTarmac", [0.33, 0.34, 0.37, 1]), "wall": ("LotWall", [0.80, 0.80, 0.76, 1]),
@@ -464,15 +469,22 @@ def main():
     parser.add_argument("--data", default=REPOSITORY_DATA,
                         help="the data folder to write into (default: the repository's data/)")
     data = parser.parse_args().data
+    import bands  # levels 11 to 49, described with the building blocks; they extend this module's themes
+
     written = set()
-    for make in LEVEL_MAKERS:
+    for make in LEVEL_MAKERS + bands.LEVEL_MAKERS:
         lv, ground = make()
         write_json(os.path.join(data, LEVELS, lv.name + ".json"), lv.prefab(ground))
         for name, colour in THEMES[lv.theme].values():
             if name not in written:
                 written.add(name)
-                write_json(os.path.join(data, MATERIALS, name + ".material"), {"shader": "Standard", "color": colour})
+                write_json(os.path.join(data, MATERIALS, name + ".material"),
+                           {"shader": SHADERS.get(name, "Standard"), "color": colour})
 
 
 if __name__ == "__main__":
-    main()
+    # Run as the module the band descriptions import, so there is one set of themes and one Level class.
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    import make_levels
+
+    make_levels.main()

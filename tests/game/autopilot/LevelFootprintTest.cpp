@@ -15,6 +15,7 @@
 #include "game/planning/FootprintMap.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/world/FinishPoint.h"
+#include "game/world/MoveLoop.h"
 #include "game/world/PlatformAnimator.h"
 #include "game/world/Rotator.h"
 #include "tests/game/vehicle/CarWorld.h"
@@ -43,6 +44,30 @@ protected:
         return object;
     }
 };
+
+TEST_F(LevelFootprintTest, AGateThatRisesAndSinksIsInTheWayAtEveryHeight) {
+    engine::GameObject* level = engine.GetSceneManager().GetActiveScene()->CreateGameObject("Level");
+    engine::Transform* root = &level->GetTransform();
+    Box("Ground", {0, -0.5f, 0}, {0, 0, 0}, {60, 1, 60}, root);
+    // Both bars are overhead when the map is made; only the looping one comes down again.
+    engine::GameObject* gate = Box("Gate", {-5, 0, 5}, {0, 0, 0}, {0.01f, 0.01f, 0.01f}, root);
+    gate->GetComponent<engine::BoxCollider>()->isTrigger = true;
+    MoveLoop* looping = gate->AddComponent<MoveLoop>();
+    looping->loop = true;
+    looping->endValue = 3.0f;
+    Box("Bar", {0, 3.0f, 0}, {0, 0, 0}, {3, 0.25f, 0.35f}, &gate->GetTransform());
+    engine::GameObject* resting = Box("Resting", {5, 0, 5}, {0, 0, 0}, {0.01f, 0.01f, 0.01f}, root);
+    resting->GetComponent<engine::BoxCollider>()->isTrigger = true;
+    resting->AddComponent<MoveLoop>()->endValue = 3.0f;
+    Box("Bar", {0, 3.0f, 0}, {0, 0, 0}, {3, 0.25f, 0.35f}, &resting->GetTransform());
+    Box("Wall", {0, 0.6f, 12}, {0, 0, 0}, {20, 1.2f, 0.4f}, root);  // so the map spans both gates
+
+    const engine::Result<LevelFootprint> footprint = BuildLevelFootprint({level}, planning::CarShape{});
+    ASSERT_TRUE(footprint) << footprint.Failure().message;
+    ASSERT_EQ(footprint.Get().obstacles.size(), 2u) << "the looping gate's bar and the wall, not the resting bar";
+    EXPECT_EQ(footprint.Get().map->LowerBound(-5, 5), 0.0);
+    EXPECT_GT(footprint.Get().map->LowerBound(5, 5), 1.0);
+}
 
 TEST_F(LevelFootprintTest, ObstaclesAreProjectedAndTheRestLeftOut) {
     engine::GameObject* level = engine.GetSceneManager().GetActiveScene()->CreateGameObject("Level");

@@ -1,0 +1,141 @@
+"""Building blocks for the level descriptions: rows of bays, kerbs with parked cars, slaloms, dead ends, lamps,
+signs and puddles, each placed by a position and a heading so one block serves every layout. A block adds its
+objects (and its slot, where it has one) to a `make_levels.Level`.
+
+Headings are yaws in degrees: 0 faces +z, 90 faces +x. A bay's heading is the way a car faces when it has
+driven in nose first.
+"""
+
+import math
+
+
+def ahead(yaw):
+    """The unit ground vector (x, z) a yaw faces."""
+    return math.sin(math.radians(yaw)), math.cos(math.radians(yaw))
+
+
+def offset(x, z, yaw, along, across):
+    """The point `along` metres ahead of (x, z) on `yaw` and `across` metres to its right."""
+    (fx, fz) = ahead(yaw)
+    return x + fx * along + fz * across, z + fz * along - fx * across
+
+
+def bay_row(lv, x, z, row_yaw, bay_yaw, count, pitch, free, slot=None, slot_width=3.0, lines=True):
+    """`count` bays side by side, the first centred on (x, z) and the next `pitch` metres further along
+    `row_yaw`; every bay holds a parked car facing `bay_yaw` except those in `free`. `slot` (an index in
+    `free`) becomes the level's next slot; `lines` paints the bay separators."""
+    (rx, rz) = ahead(row_yaw)
+    for i in range(count):
+        cx, cz = x + rx * pitch * i, z + rz * pitch * i
+        if i == slot:
+            lv.slot(cx, cz, bay_yaw, width=slot_width)
+        elif i not in free:
+            lv.parked_car(cx, cz, bay_yaw)
+        if lines and i > 0:
+            lv.paint(cx - rx * pitch / 2, cz - rz * pitch / 2, bay_yaw, 0.12, 5.0)
+
+
+def parallel_row(lv, x, z, yaw, cars, gap_after, gap, slot=True, spacing=5.6, kerb_side=1.0):
+    """A kerb with parked cars nose to tail along `yaw`, the first centred on (x, z): `cars` cars, `spacing`
+    metres centre to centre, except for a space of `gap` metres bumper to bumper after car `gap_after`, which
+    becomes the level's next slot when `slot`. The kerb runs 1.75 m to the right of the line (`kerb_side` -1: left), the cars
+    0.2 m towards it and the space's slot on the line."""
+    along = 0.0
+    for i in range(cars):
+        if i > 0:
+            along += 4.6 + gap if i == gap_after + 1 else spacing
+        if i == gap_after + 1 and slot:
+            sx, sz = offset(x, z, yaw, along - 2.3 - gap / 2, 0.0)
+            lv.slot(sx, sz, yaw, width=2.8, length=gap)
+        cx, cz = offset(x, z, yaw, along, 0.2 * kerb_side)
+        lv.parked_car(cx, cz, yaw)
+    k1 = offset(x, z, yaw, -4.0, 1.75 * kerb_side)
+    k2 = offset(x, z, yaw, along + 4.0, 1.75 * kerb_side)
+    lv.kerb(k1[0], k1[1], k2[0], k2[1])
+
+
+def slalom(lv, x, z, yaw, gates, spacing, swing, width=2.2):
+    """Pairs of cones `width` apart (a gate), one pair every `spacing` metres along `yaw` from (x, z), each
+    pair shifted `swing` metres to alternate sides, so the way weaves between them."""
+    for i in range(gates):
+        side = swing if i % 2 == 0 else -swing
+        for edge in (-width / 2 - 0.18, width / 2 + 0.18):
+            cx, cz = offset(x, z, yaw, spacing * i, side + edge)
+            lv.cone(cx, cz)
+
+
+def cone_line(lv, x1, z1, x2, z2, spacing=3.0):
+    """Cones every `spacing` metres from (x1, z1) to (x2, z2): a lane edge to steer by."""
+    length = math.hypot(x2 - x1, z2 - z1)
+    steps = max(1, int(length / spacing))
+    for i in range(steps + 1):
+        lv.cone(x1 + (x2 - x1) * i / steps, z1 + (z2 - z1) * i / steps)
+
+
+def lamp(lv, x, z):
+    """A lamp post: a thin pole that counts as an obstacle, its lamp head above reach."""
+    pole = lv.solid("Lamp", "Builtin/Cylinder", "wall", x, 1.6, z, (0.25, 3.2, 0.25))
+    pole["children"] = [{"name": "Head", "position": [0, 0.52, 0], "scale": [2.4, 0.04, 2.4],
+                         "components": [{"type": "MeshRenderer", "mesh": "Builtin/Box",
+                                         "materials": [lv.material("lamp")], "castShadows": False}]}]
+
+
+def puddle(lv, x, z, yaw, width, length):
+    """A dark wet patch on the tarmac: paint only, it never counts."""
+    lv.paint(x, z, yaw, width, length, (0.05, 0.07, 0.10, 0.55))
+
+
+def sign(lv, x, z, yaw, vanish_after=0.0):
+    """A warning sign on a post beside the way; the board turns to face the camera (AlertOff) and, when
+    `vanish_after` is set, goes after that many seconds."""
+    lv.solid("SignPost", "Builtin/Cylinder", "wall", x, 0.9, z, (0.15, 1.8, 0.15))
+    name = lv.unique("Sign")
+    lv.objects.append({"name": name, "position": [round(x, 4) + 0.0, 2.2, round(z, 4) + 0.0],
+                       "rotation": [0, round(yaw, 4) + 0.0, 0],
+                       "components": [{"type": "AlertOff", "isDestructable": vanish_after > 0,
+                                       "DestroyAfter": vanish_after}],
+                       "children": [{"name": "Board", "scale": [0.9, 0.9, 0.05],
+                                     "components": [{"type": "MeshRenderer", "mesh": "Builtin/Box",
+                                                     "materials": [lv.material("sign")]}]}]})
+
+
+def pickup(lv, x, z):
+    """A star that spins on the way (RotateObj) and vanishes when driven through; it never counts."""
+    name = lv.unique("Star")
+    lv.objects.append({"name": name, "position": [round(x, 4) + 0.0, 0.9, round(z, 4) + 0.0],
+                       "components": [{"type": "SphereCollider", "isTrigger": True, "radius": 0.5},
+                                      {"type": "RotateObj"}],
+                       "children": [{"name": "Body", "scale": [0.7, 0.7, 0.12],
+                                     "components": [{"type": "MeshRenderer", "mesh": "Builtin/Box",
+                                                     "materials": [lv.material("sign")], "castShadows": False}]}]})
+
+
+def container_stack(lv, x, z, yaw, count, length=6.0):
+    """Shipping containers end to end along `yaw` from (x, z): a quay's walls."""
+    for i in range(count):
+        cx, cz = offset(x, z, yaw, i * (length + 0.3), 0)
+        lv.solid("Container", "Builtin/Box", "wall", cx, 1.3, cz, (2.4, 2.6, length), yaw)
+
+
+def pillars(lv, x, z, yaw, count, spacing, size=0.8):
+    """Square deck pillars in a line along `yaw` from (x, z)."""
+    for i in range(count):
+        cx, cz = offset(x, z, yaw, i * spacing, 0)
+        lv.solid("Pillar", "Builtin/Box", "wall", cx, 1.2, cz, (size, 2.4, size), yaw)
+
+
+def turntable_junction(lv, x, z, turn, entry_from, exit_to=None, lane=1.8, ring=4.65):
+    """A turntable at (x, z) in a round pit, reached up a walled lane from the south that starts at z =
+    `entry_from`; it turns the car by `turn` degrees (90 right, -90 left, 180 round). With `exit_to`, a walled
+    lane leaves on the side the car then faces and ends at x = `exit_to`; the rails on the deck close the side
+    lane while the car comes in, so the ride is the only way on. `lane` is half a lane, to its walls' middles."""
+    lv.turntable(x, z, turn=turn, seconds=4.0)
+    exits = [] if exit_to is None else [(0 if turn > 0 else 180, lane)]
+    lv.ring(x, z, ring, [(-90, lane)] + exits)
+    meet = math.sqrt((ring + 0.15) ** 2 - lane ** 2)  # where the lanes' walls meet the ring's
+    lv.wall(x - lane, entry_from, x - lane, z - meet)
+    lv.wall(x + lane, entry_from, x + lane, z - meet)
+    if exit_to is not None:
+        side = 1 if turn > 0 else -1
+        lv.wall(x + side * meet, z - lane, exit_to, z - lane)
+        lv.wall(x + side * meet, z + lane, exit_to, z + lane)
