@@ -9,13 +9,13 @@
 #include "app/HelpText.h"
 #include "app/demo/EngineDemo.h"
 #include "dev/DriveTestScene.h"
-#include "dev/GarageScene.h"
 #include "engine/core/SceneManager.h"
 #include "game/ads/AdsComponents.h"
 #include "dev/AdsTestBench.h"
 #include "game/analytics/AnalyticsComponents.h"
 #include "game/audio/AudioComponents.h"
 #include "game/core/SplashScene.h"
+#include "game/garage/GarageScene.h"
 #include "dev/SettingsDemoScene.h"
 #include "game/level/LevelComponents.h"
 
@@ -27,7 +27,7 @@ void RegisterScenes(engine::SceneManager& scenes) {
     // SplashScene's file holds the AudioController, whose module sits above the scene's own.
     game::AudioComponents::Register();
     game::SplashScene::Register(scenes);
-    dev::GarageScene::Register(scenes);
+    game::GarageScene::Register(scenes);
     dev::DriveTestScene::Register(scenes);
     game::MainScene::Register(scenes);
     game::AnalyticsComponents::Register();

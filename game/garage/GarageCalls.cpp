@@ -1,0 +1,32 @@
+// Calls by operation name, and the shared click sound.
+#include "game/garage/GarageCalls.h"
+
+#include "engine/core/CallSafely.h"
+#include "engine/core/GameObject.h"
+#include "game/audio/AudioController.h"
+
+namespace game {
+
+bool GarageCalls::Call(engine::GameObject* target, std::string_view name) {
+    if (!target) return false;
+    for (int i = 0; i < target->GetComponentCount(); ++i) {
+        engine::Component* component = target->GetComponentAt(i);
+        if (component->IsBeingDestroyed()) continue;
+        if (const std::function<void()>* operation = component->FindInvokable(name)) {
+            (*operation)();
+            return true;
+        }
+    }
+    return false;
+}
+
+void GarageCalls::Click() {
+    if (AudioController* audio = AudioController::Instance()) audio->Click();
+}
+
+void GarageCalls::Switch(engine::GameObject* show, engine::GameObject& hide) {
+    if (show) show->SetActive(true);
+    hide.SetActive(false);
+}
+
+}  // namespace game
