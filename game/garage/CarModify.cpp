@@ -21,9 +21,9 @@
 #include "game/core/Utility.h"
 #include "game/garage/GarageCalls.h"
 #include "game/garage/GarageController.h"
-#include "game/garage/GarageText.h"
 #include "game/garage/pupClaim.h"
 #include "game/level/LevelAds.h"
+#include "sdk/localization/Localization.h"
 
 namespace game {
 namespace {
@@ -179,9 +179,9 @@ void CarModify::ChangeBtnBuy(ADTYPE type, bool showBtnPlay) {
 void CarModify::ShowLockReason(ADTYPE type) {
     engine::Text* label = txtLocked.Get();
     if (!label) return;
-    label->text = type == ADTYPE::CLAIM_CAR     ? GarageText::Get("garage.locked.car")
-                  : type == ADTYPE::CLAIM_COLOR ? GarageText::Get("garage.locked.color")
-                  : type == ADTYPE::CLAIM_STEER ? GarageText::Get("garage.locked.steer")
+    label->text = type == ADTYPE::CLAIM_CAR     ? sdk::Localization::Instance().Text("garage.locked.car")
+                  : type == ADTYPE::CLAIM_COLOR ? sdk::Localization::Instance().Text("garage.locked.color")
+                  : type == ADTYPE::CLAIM_STEER ? sdk::Localization::Instance().Text("garage.locked.steer")
                                                 : std::string();
     label->GetGameObject().SetActive(!label->text.empty());
 }

@@ -8,7 +8,7 @@
 #include "game/analytics/LogController.h"
 #include "game/core/GameController.h"
 #include "game/garage/GarageCalls.h"
-#include "game/garage/GarageText.h"
+#include "sdk/localization/Localization.h"
 
 namespace game {
 
@@ -23,9 +23,9 @@ void pupClaim::DescribeFields(engine::FieldList<pupClaim>& f) {
     f.Field("MainMenu", &pupClaim::MainMenu).Field("Loading", &pupClaim::Loading).Field("txtDescription", &pupClaim::txtDescription);
 }
 
-std::string pupClaim::purchaseCar() { return GarageText::Get("garage.claim.car"); }
-std::string pupClaim::purchaseColor() { return GarageText::Get("garage.claim.color"); }
-std::string pupClaim::purchaseSteering() { return GarageText::Get("garage.claim.steer"); }
+std::string pupClaim::purchaseCar() { return sdk::Localization::Instance().Text("garage.claim.car"); }
+std::string pupClaim::purchaseColor() { return sdk::Localization::Instance().Text("garage.claim.color"); }
+std::string pupClaim::purchaseSteering() { return sdk::Localization::Instance().Text("garage.claim.steer"); }
 
 void pupClaim::Start() {
     _log = std::make_unique<LogController>();
