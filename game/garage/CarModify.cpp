@@ -111,6 +111,8 @@ void CarModify::Awake() {
 
 void CarModify::Start() {
     _log = std::make_unique<LogController>();
+    // The bootstrap of a run opened in this scene loads the profile only now, after the panel was enabled.
+    if (std::shared_ptr<PlayerModel> player = RunProfile()) _player = std::move(player);
     SetShown(ListPanel(), false);
 }
 

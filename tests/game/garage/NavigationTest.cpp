@@ -1,0 +1,90 @@
+// Moving around the garage: the navigation panel and its coin balance, the settings and back, the back key
+// closing the top popup or asking whether to quit, and play leading on to the level.
+#include <gtest/gtest.h>
+
+#include "engine/core/Device.h"
+#include "engine/core/Log.h"
+#include "game/core/PlayerModel.h"
+#include "tests/game/garage/GarageWorld.h"
+
+namespace game::test {
+namespace {
+
+constexpr const char* kNavigation = "GarageCanvas/SelectCar";
+constexpr const char* kCoins = "GarageCanvas/SelectCar/Panel/Coins/txtCoin";
+constexpr const char* kQuit = "GarageCanvas/Quit";
+
+using NavigationTest = GarageWorld;
+
+TEST_F(NavigationTest, TheMenuShowsTheBalanceEachTimeItOpensWithoutGrouping) {
+    PlayerModel profile;
+    profile.chooseLang = true;
+    OpenGarage(profile);
+    ASSERT_FALSE(Shown(kNavigation));
+    Click("GarageCanvas/MainMenu/TopBar/btnMenu");
+    EXPECT_TRUE(Shown(kNavigation));
+    EXPECT_FALSE(Shown(kMenu)) << "the menu takes the main panel's place";
+    EXPECT_EQ(TextAt(kCoins), "0");
+    Click(std::string(kNavigation) + "/Panel/btnBack");
+    EXPECT_TRUE(Shown(kMenu));
+    Profile().currentGold = 12500;  // coins earned meanwhile
+    Click("GarageCanvas/MainMenu/TopBar/btnMenu");
+    EXPECT_EQ(TextAt(kCoins), "12500");
+}
+
+TEST_F(NavigationTest, SettingsOpenFromTheMainPanelAndTheMenuAndCloseBackToTheMainPanel) {
+    OpenGarage();
+    for (const char* opener : {"GarageCanvas/MainMenu/TopBar/btnSetting", "GarageCanvas/SelectCar/Panel/btnSettings"}) {
+        SCOPED_TRACE(opener);
+        if (std::string(opener).find("SelectCar") != std::string::npos) Click("GarageCanvas/MainMenu/TopBar/btnMenu");
+        Click(opener);
+        EXPECT_TRUE(Shown("pupSetting"));
+        EXPECT_FALSE(Shown(kMenu));
+        Click("pupSetting/Panel/btnBack");
+        EXPECT_FALSE(Shown("pupSetting"));
+        EXPECT_TRUE(Shown(kMenu));
+    }
+}
+
+TEST_F(NavigationTest, TheBackKeyClosesTheTopPopupAndWithNoneOpenAsksWhetherToQuit) {
+    OpenGarage();
+    Click("GarageCanvas/MainMenu/TopBar/btnSetting");
+    PressKey(SDLK_ESCAPE);
+    EXPECT_FALSE(Shown("pupSetting"));
+    EXPECT_TRUE(Shown(kMenu)) << "closed as its own back button closes it";
+    Click("GarageCanvas/MainMenu/TopBar/btnMenu");
+    PressKey(SDLK_AC_BACK);
+    EXPECT_FALSE(Shown(kNavigation));
+    EXPECT_TRUE(Shown(kMenu));
+    EXPECT_FALSE(Shown(kQuit));
+    PressKey(SDLK_ESCAPE);
+    EXPECT_TRUE(Shown(kQuit)) << "nothing else open: the quit question";
+    PressKey(SDLK_ESCAPE);
+    EXPECT_FALSE(Shown(kQuit)) << "the key closes the question too";
+    EXPECT_FALSE(engine::Device::QuitRequested());
+    PressKey(SDLK_ESCAPE);
+    Click(std::string(kQuit) + "/Panel/btnStay");
+    EXPECT_FALSE(Shown(kQuit));
+    PressKey(SDLK_ESCAPE);
+    Click(std::string(kQuit) + "/Panel/btnQuit");
+    EXPECT_TRUE(engine::Device::QuitRequested());
+}
+
+TEST_F(NavigationTest, PlayLeadsOnToTheProfilesLevelWithTheCurrentCar) {
+    PlayerModel profile;
+    profile.chooseLang = true;
+    profile.currentLevel = 7;
+    profile.unlockLevel = 7;
+    OpenGarage(profile);
+    Click("GarageCanvas/MainMenu/btnNext");  // a car that is not owned does not become the car played
+    Click("GarageCanvas/MainMenu/btnPrev");
+    engine::LogCapture log;
+    Click(std::string(kBar) + "btnPlay");
+    Run(0.2);
+    EXPECT_EQ(ActiveScene(), "MainScene");
+    EXPECT_TRUE(log.Contains("garage: playing level 7")) << log.Text();
+    EXPECT_EQ(Stored()->currentCar, 1);
+}
+
+}  // namespace
+}  // namespace game::test
