@@ -84,6 +84,7 @@ void CarModify::DescribeFields(engine::FieldList<CarModify>& f) {
         .Field("onSteering", &CarModify::onSteering)
         .Field("offSteering", &CarModify::offSteering)
         .Field("txtLocked", &CarModify::txtLocked)
+        .Field("lockNote", &CarModify::lockNote)
         .Field("txtCar", &CarModify::txtCar)
         .Field("itemPitch", &CarModify::itemPitch);
 }
@@ -185,7 +186,7 @@ void CarModify::ShowLockReason(ADTYPE type) {
                   : type == ADTYPE::CLAIM_COLOR ? sdk::Localization::Instance().Text("garage.locked.color")
                   : type == ADTYPE::CLAIM_STEER ? sdk::Localization::Instance().Text("garage.locked.steer")
                                                 : std::string();
-    label->GetGameObject().SetActive(!label->text.empty());
+    SetShown(lockNote.Get(), !label->text.empty());
 }
 
 void CarModify::OnColor() {

@@ -47,6 +47,8 @@ public:
     std::shared_ptr<engine::Sprite> onColor, offColor, onSteering, offSteering;
     // Says why the car, paint or wheel on offer is locked and what unlocks it; empty while nothing is.
     engine::Ref<engine::Text> txtLocked;
+    // Shown with the reason, hidden while nothing is locked.
+    engine::Ref<engine::GameObject> lockNote;
     // Shows which car of the catalogue is on show.
     engine::Ref<engine::Text> txtCar;
     // Distance between the centres of neighbouring list items, in canvas units.

@@ -107,7 +107,7 @@ def showroom():
                                                 "skyHorizonColor": [0.22, 0.25, 0.31, 1],
                                                 "skyGroundColor": [0.10, 0.11, 0.13, 1]}]},
         {"name": "Sun", "rotation": [52, 150, 0], "components": [{"type": "Light", "shadowDistance": 30}]},
-        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 2.1, 8.2], "rotation": [10, 180, 0],
+        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 2.5, 9.4], "rotation": [11, 180, 0],
          "components": [{"type": "Camera", "fieldOfView": 38, "farClipPlane": 120}, {"type": "AudioListener"}]},
         {"name": "Floor", "scale": [60, 1, 60],
          "components": [{"type": "MeshRenderer", "mesh": "Builtin/Plane", "materials": [m("Floor")], "castShadows": False}]},
@@ -176,7 +176,7 @@ def main_menu():
         "Setting": {"ref": "pupSetting"}, "Claim": {"ref": C + "/Claim"},
         "onColor": "UI/Sprites/Circle", "offColor": "UI/Icons/Close",
         "onSteering": "UI/Icons/Wheel", "offSteering": "UI/Icons/Close",
-        "txtLocked": {"ref": MENU + "/txtLocked"}, "txtCar": {"ref": MENU + "/TopBar/txtCar"}, "itemPitch": 150,
+        "txtLocked": {"ref": MENU + "/LockNote/txtLocked"}, "lockNote": {"ref": MENU + "/LockNote"}, "txtCar": {"ref": MENU + "/TopBar/txtCar"}, "itemPitch": 150,
     }
     change = lambda step: [call(MENU, "CarModify", "OnChangeCar"), call("Garage", "GarageController", step)]
     return {"name": "MainMenu", "components": [stretch(), modify], "children": [
@@ -192,7 +192,9 @@ def main_menu():
                color="#2a3242d0", children=[icon("UI/Icons/ArrowLeft", 80)]),
         button("btnNext", change("NextCar"), (1, 0.5), (140, 140), (-110, 60), sprite="UI/Sprites/Circle",
                color="#2a3242d0", children=[icon("UI/Icons/ArrowRight", 80)]),
-        label("txtLocked", None, 40, (1300, 64), (0, 420), anchor=(0.5, 0), color="#ffd36b", active=False),
+        {"name": "LockNote", "active": False, "components": [
+            rect((0.5, 0), (1240, 72), (0, 424)), image("#0b0e14c8", "UI/Sprites/Panel", sliced=True)],
+         "children": [label("txtLocked", None, 38, (1200, 64), color="#ffd36b")]},
         {"name": "ListPanel", "active": False, "components": [
             rect((0.5, 0), (1300, 170), (0, 300)), image("#111722d8", "UI/Sprites/Panel", raycast=True, sliced=True)],
          "children": [{"name": "ListColor", "components": [rect(size=(0, 0))], "children": colors},
@@ -233,8 +235,8 @@ def select_car():
         button("btnBack", [call(path, "SelectCar", "BackMainMenu")], (1, 1), (96, 96), (-64, -64),
                sprite="UI/Sprites/Circle", children=[icon("UI/Icons/Close", 46)]),
         {"name": "Coins", "components": [rect(size=(600, 80), position=(0, 230))], "children": [
-            icon("UI/Icons/Star", 64, "#ffd36b", position=(-120, 0)),
-            label("txtCoin", None, 52, (300, 80), (40, 0), color="#ffd36b", alignment=3)]},
+            icon("UI/Icons/Star", 64, "#ffd36b", position=(-50, 0)),
+            label("txtCoin", None, 52, (300, 80), (140, 0), color="#ffd36b", alignment=3)]},
     ] + buttons)
 
 

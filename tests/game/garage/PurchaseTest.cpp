@@ -123,7 +123,7 @@ TEST_F(PurchaseTest, ThePaintListShowsTheCarsPaintsBaseFirstAndPreviewsALockedOn
     Click(std::string(kColors) + "/Color3");
     EXPECT_EQ(BodyPaint(1), "Paint3") << "a locked paint is previewed";
     EXPECT_EQ(ActionButtons(), "btnBuyColor");
-    EXPECT_TRUE(Shown("GarageCanvas/MainMenu/txtLocked"));
+    EXPECT_TRUE(Shown("GarageCanvas/MainMenu/LockNote"));
     EXPECT_EQ(Profile().currentColor, 6) << "the profile keeps its paint";
 
     Click(std::string(kColors) + "/Color2");

@@ -71,10 +71,10 @@ TEST_F(ShowroomTest, AnOwnedCarBecomesCurrentAndIsSavedWhileANewOneOnlyOffersIts
     EXPECT_EQ(CarShown(), 2);
     EXPECT_EQ(ActionButtons(), "btnBuyCar");
     EXPECT_EQ(Profile().currentCar, 1) << "browsing to a car that is not owned keeps the current car";
-    EXPECT_TRUE(Shown("GarageCanvas/MainMenu/txtLocked")) << "the panel says why and how to unlock it";
+    EXPECT_TRUE(Shown("GarageCanvas/MainMenu/LockNote")) << "the panel says why and how to unlock it";
     Click("GarageCanvas/MainMenu/btnPrev");
     EXPECT_EQ(ActionButtons(), "btnPlay");
-    EXPECT_FALSE(Shown("GarageCanvas/MainMenu/txtLocked"));
+    EXPECT_FALSE(Shown("GarageCanvas/MainMenu/LockNote"));
     EXPECT_EQ(Stored()->currentCar, 1);
 }
 
