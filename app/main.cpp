@@ -16,6 +16,7 @@
 #include "game/audio/AudioComponents.h"
 #include "game/core/SplashScene.h"
 #include "game/garage/GarageScene.h"
+#include "dev/MenusDemoScene.h"
 #include "dev/SettingsDemoScene.h"
 #include "game/level/LevelComponents.h"
 
@@ -33,6 +34,7 @@ void RegisterScenes(engine::SceneManager& scenes) {
     game::AnalyticsComponents::Register();
     dev::AdsTestBench::Register(scenes);
     dev::SettingsDemoScene::Register(scenes);
+    dev::MenusDemoScene::Register(scenes);
 }
 
 }  // namespace

@@ -5,7 +5,8 @@ namespace game {
 
 class UiComponents {
 public:
-    // "pupSetting". Registers once per process.
+    // "pupSetting", "pupSelectLevel", "LevelItem", "cSelectLevel", "pupRate", "pupAbout", "pupGuide". Registers once
+    // per process.
     static void Register();
 };
 

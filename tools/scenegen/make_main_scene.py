@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Writes the level scene data/Scenes/MainScene.json: the bootstrap, light and orbit camera, the level
 controller, the in-level canvas (level label, hit counter, drive-type switch, settings and pause buttons, and
-the driving controls "UI/DrivingControls") and the popups (results, fail, pause, loading, and the settings
-popup "UI/Popups/pupSetting"), laid out
+the driving controls "UI/DrivingControls") and the popups (results, fail, pause, rating, the level's help, loading, and
+the settings popup "UI/Popups/pupSetting"), laid out
 on a 1920 x 1080 reference canvas. Buttons call the scene's own components by name, so the widgets live in the
 scene file with the components they call.
 Run from the repository root: python3 tools/scenegen/make_main_scene.py
@@ -13,7 +13,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "cargen"))
-from datafolder import data_folder  # noqa: E402  (the data folder rule lives with the first generator)
+from datafolder import data_folder, REPOSITORY_DATA  # noqa: E402  (the data folder rule lives with the first generator)
 
 PANEL = "#243142"
 PANEL_DIM = "#1b2430cc"
@@ -58,6 +58,16 @@ def text(value, size=48, alignment=MIDDLE_CENTER, color="#ffffff"):
             "raycastTarget": False}
 
 
+def english(key):
+    """The English text of a menus key, from the table data/Localization/Menus.json."""
+    with open(os.path.join(REPOSITORY_DATA, "Localization", "Menus.json"), encoding="utf-8") as f:
+        return json.load(f)[key]["English"]
+
+
+def label(key, size=48, alignment=MIDDLE_CENTER, color="#ffffff"):
+    return text(english(key), size, alignment, color)
+
+
 def node(name, components, children=None, active=True, **placement):
     value = {"name": name, "components": components}
     value.update(placement)
@@ -94,6 +104,12 @@ def round_button(name, x, icon, call):
         node("Icon", [rect(size=(84, 84)), image(sprite=icon, keep_aspect=True)])])
 
 
+def help_button(x, call):
+    """The round button that opens the level's help: a question mark."""
+    return node("HelpButton", [rect((0, 0.5), (x, 0), (120, 120)), image(PANEL_DIM, "UI/Sprites/Circle", raycast=True),
+                               on_click(*call)], [node("Mark", [stretch(), text("?", 76)])])
+
+
 def badge(name, top, children):
     return node(name, [rect((0, 1), (40, top), (320, 96), pivot=(0, 1)),
                        image(PANEL_DIM, "UI/Sprites/RoundedRect", sliced=True)], children)
@@ -105,10 +121,11 @@ def hud():
         badge("LevelLabel", -50, [node("Text", [stretch(), text("Level 1", 54)])]),
         badge("HitCounter", -166, [node("Caption", [stretch(0, 100), text("Hits left", 42, color=SOFT_TEXT)]),
                                    node("Value", [rect((1, 0.5), (-60, 0), (90, 80)), text("5", 60, color=GOLD)])]),
-        node("Buttons", [rect((1, 1), (-60, -40), (420, 120), pivot=(1, 1))], [
-            round_button("DriveTypeButton", 60, "UI/Icons/Tapping", (LEVEL, "LevelController", "OnChangeDriveType")),
-            round_button("SettingsButton", 210, "UI/Icons/Settings", (LEVEL, "LevelController", "OnSetting")),
-            round_button("PauseButton", 360, "UI/Icons/Pause", (LEVEL, "LevelController", "OnPauseLevel"))])])
+        node("Buttons", [rect((1, 1), (-60, -40), (570, 120), pivot=(1, 1))], [
+            help_button(60, (POPUPS + "/Guide", "pupGuide", "Show")),
+            round_button("DriveTypeButton", 210, "UI/Icons/Tapping", (LEVEL, "LevelController", "OnChangeDriveType")),
+            round_button("SettingsButton", 360, "UI/Icons/Settings", (LEVEL, "LevelController", "OnSetting")),
+            round_button("PauseButton", 510, "UI/Icons/Pause", (LEVEL, "LevelController", "OnPauseLevel"))])])
 
 
 def popup(name, title, size, body, component=None):
@@ -153,7 +170,7 @@ def complete_popup():
             node("FillArea", [stretch()], [node("Fill", [stretch(), image("#4fc36e", "UI/Sprites/RoundedRect", sliced=True)])]),
             node("HandleArea", [stretch()], [node("Handle", [rect((0, 0.5), size=(56, 56)), image(sprite="UI/Sprites/Circle")])])])])
     component = {
-        "type": "pupComplete", "btnRestart": ref(path + "/Buttons/Restart"), "btnNext": ref(path + "/Buttons/Next"),
+        "type": "pupComplete", "Rate": ref(POPUPS + "/Rate"), "btnRestart": ref(path + "/Buttons/Restart"), "btnNext": ref(path + "/Buttons/Next"),
         "Loading": ref(POPUPS + "/Loading"), "listButton": ref(path + "/Buttons"), "Stars": ref(path + "/Stars"),
         "txtHitpoint": ref(path + "/CompletedLevel/HitpointRow/Value"),
         "txtTotalScore": ref(path + "/CompletedLevel/ScoreRow/Value"),
@@ -199,6 +216,34 @@ def pause_popup():
                           for (name, x, color, label, icon), anchor in zip(buttons, anchors)])], component)
 
 
+def rate_popup(own, complete):
+    """The rating popup at path `own`; its buttons go back to the results popup at path `complete`."""
+    stars = node("Stars", [rect((0.5, 1), (0, -230), (560, 110))], [
+        node("Star%d" % i, [rect(position=((i - 3) * 110, 0), size=(96, 96)), image(GOLD, "UI/Icons/Star", keep_aspect=True)])
+        for i in range(1, 6)])
+    return popup("Rate", english("menus.rate.title"), (1000, 680), [
+        stars,
+        node("Message", [rect((0.5, 1), (0, -380), (840, 150)), label("menus.rate.message", 44, color=SOFT_TEXT)]),
+        button_row(860, [button("Later", rect((0, 0.5), (200, 0), (380, 130)), PURPLE, english("menus.rate.later"),
+                                (own, "pupRate", "OnClickIgnore"), "UI/Icons/Close"),
+                         button("Rate", rect((1, 0.5), (-200, 0), (380, 130)), GREEN, english("menus.rate.rate"),
+                                (own, "pupRate", "OnClickRate"), "UI/Icons/Star")])],
+        {"type": "pupRate", "Complete": ref(complete)})
+
+
+# The help panels, in level order; the last one serves every level without its own.
+GUIDE_PANELS = ["menus.guide.level1", "menus.guide.level2", "menus.guide.general"]
+
+
+def guide_popup(own):
+    panels = [node("Panel%d" % (i + 1), [rect((0.5, 1), (0, -300), (860, 260)), label(key, 46, color=SOFT_TEXT)])
+              for i, key in enumerate(GUIDE_PANELS)]
+    component = {"type": "pupGuide", "GuideLevel": [ref(own + "/Panel/Panel%d" % (i + 1)) for i in range(len(GUIDE_PANELS))]}
+    return popup("Guide", english("menus.guide.title"), (1000, 640), panels + [
+        button_row(420, [button("Ok", rect(size=(380, 130)), GREEN, english("menus.guide.ok"), (own, "pupGuide", "Hide"),
+                                "UI/Icons/Check")])], component)
+
+
 def loading_popup():
     return node("Loading", [stretch(), image("#0b0f15", raycast=True),
                             {"type": "pupLoading", "timerLoad": False, "txtLoading": ref(POPUPS + "/Loading/Text")}],
@@ -227,7 +272,9 @@ def scene():
         node("Main Camera", camera, tag="MainCamera", position=[0, 4, -18]),
         node(LEVEL, [controller]),
         node("IngameCanvas", [], [hud(), {"name": "DrivingControls", "prefab": "UI/DrivingControls"}]),
-        node(POPUPS, canvas(20), [complete_popup(), fail_popup(), pause_popup(), loading_popup()]),
+        node(POPUPS, canvas(20), [complete_popup(), fail_popup(), pause_popup(),
+                                  rate_popup(POPUPS + "/Rate", POPUPS + "/Complete"), guide_popup(POPUPS + "/Guide"),
+                                  loading_popup()]),
         {"name": "Setting", "prefab": "UI/Popups/pupSetting", "active": False}]}
 
 
