@@ -7,7 +7,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Link.h"
 #include "engine/core/Log.h"
-#include "engine/core/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -16,7 +15,6 @@
 #include "game/analytics/LogController.h"
 #include "game/core/GameController.h"
 #include "game/core/GarageHelper.h"
-#include "game/core/LocalConfig.h"
 #include "game/core/PlayerModel.h"
 #include "game/core/Utility.h"
 #include "game/garage/GarageCalls.h"
@@ -392,14 +390,7 @@ void CarModify::OnChangeCar() {
 void CarModify::OnPlay() {
     GarageCalls::Click();
     if (GarageController* garage = Garage()) garage->ChangedSelectLevel();
-    if (engine::GameObject* levels = SelectLevel.Get()) {
-        GarageCalls::Switch(levels, GetGameObject());
-        return;
-    }
-    // Without a level selection in the scene, play goes straight to the profile's level.
-    engine::Log::Info("garage: playing level " + std::to_string(_player ? _player->currentLevel : 1));
-    GetGameObject().SetActive(false);
-    engine::SceneManager::Get().LoadSceneAsync(LocalConfig::sceneName[2]);
+    GarageCalls::Switch(SelectLevel.Get(), GetGameObject());
 }
 
 void CarModify::OnSetting() {

@@ -3,6 +3,7 @@
 
 #include "engine/core/CallSafely.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "game/audio/AudioController.h"
 
 namespace game {
@@ -25,7 +26,11 @@ void GarageCalls::Click() {
 }
 
 void GarageCalls::Switch(engine::GameObject* show, engine::GameObject& hide) {
-    if (show) show->SetActive(true);
+    if (!show) {
+        engine::Log::Warning("[" + hide.name + "] the panel it leads to is not in this scene; it stays");
+        return;
+    }
+    show->SetActive(true);
     hide.SetActive(false);
 }
 

@@ -17,7 +17,8 @@ public:
     static bool Call(engine::GameObject* target, std::string_view name);
     // The click sound, when the sound player exists.
     static void Click();
-    // Shows `show` (when set) and hides `hide`: one panel of the garage takes another's place.
+    // `show` takes `hide`'s place. Without `show` (not in this scene) nothing changes but one log line: hiding
+    // the panel alone would leave the player an empty screen.
     static void Switch(engine::GameObject* show, engine::GameObject& hide);
 };
 

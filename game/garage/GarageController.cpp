@@ -7,6 +7,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Device.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Link.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -24,7 +25,6 @@
 #include "game/garage/CarColor.h"
 #include "game/garage/CarModify.h"
 #include "game/garage/GarageCalls.h"
-#include "game/ui/pupSetting.h"
 
 namespace game {
 
@@ -47,19 +47,13 @@ void GarageController::DescribeFields(engine::FieldList<GarageController>& f) {
         .Field("scaler", &GarageController::scaler)
         .Field("btnPlay", &GarageController::btnPlay)
         .Field("btnBuyCar", &GarageController::btnBuyCar)
-        .Field("Setting", &GarageController::Setting)
         .Field("centerOfCar", &GarageController::centerOfCar)
         .Field("timeSelectLevelTap", &GarageController::timeSelectLevelTap)
         .Field("xSensitivity", &GarageController::xSensitivity)
         .Field("ySensitivity", &GarageController::ySensitivity);
 }
 
-void GarageController::Awake() {
-    // The settings popup is a prefab placed in the scene, whose own fields the scene cannot set.
-    if (engine::GameObject* setting = Setting.Get()) {
-        if (auto* popup = setting->GetComponent<pupSetting>()) popup->MainMenu = MainMenu;
-    }
-}
+void GarageController::Awake() { engine::Link<SelectLevelGarageLink>::Provide(this, this); }
 
 float GarageController::CanvasMatchFor(int width, int height, float sceneValue) {
     if (height <= 0) return sceneValue;
@@ -199,6 +193,7 @@ engine::Routine GarageController::TurnPage(bool previous) {
 }
 
 void GarageController::OnDestroy() {
+    engine::Link<SelectLevelGarageLink>::Withdraw(this);
     engine::Tweens::KillAll(false);
     isSelectLevel = false;
 }

@@ -11,6 +11,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "game/core/List.h"
+#include "game/ui/SelectLevelGarageLink.h"
 
 namespace engine {
 template <typename T>
@@ -27,7 +28,7 @@ class LogController;
 struct CarModel;
 struct PlayerModel;
 
-class GarageController : public engine::Component {
+class GarageController : public engine::Component, public SelectLevelGarageLink {
 public:
     // Id of the car on show (car ids start at 1); within 1..totalCar once the garage has started.
     int32_t currentCarGarage = 1;
@@ -41,8 +42,6 @@ public:
     engine::Ref<engine::GameObject> carModel;
     engine::Ref<engine::CanvasScaler> scaler;
     engine::Ref<engine::Button> btnPlay, btnBuyCar;
-    // The settings popup, which goes back to MainMenu when it closes here.
-    engine::Ref<engine::GameObject> Setting;
     std::shared_ptr<PlayerModel> _player;
     std::shared_ptr<CarModel> carItem;
     std::unique_ptr<LogController> _log;
@@ -66,6 +65,7 @@ public:
     ~GarageController() override;
     static void DescribeFields(engine::FieldList<GarageController>& fields);
 
+    // Lends the level selection its way to leave page mode.
     void Awake() override;
     // The garage's start (time scale, profile, panels, ads, music, canvas match), then ShowGarage.
     void Start() override;
@@ -86,6 +86,7 @@ public:
     // Swipes turn level pages from 0.5 seconds from now.
     void ChangedSelectLevel();
     void ChangedIsSelectLevel();
+    void SetSelectLevel(bool selectLevel) override { isSelectLevel = selectLevel; }
 
     // The canvas match for a screen of this size: 0 (match the width) below a ratio of 1.7, else `sceneValue`.
     [[nodiscard]] static float CanvasMatchFor(int width, int height, float sceneValue);

@@ -6,7 +6,6 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Device.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AdsController.h"
 #include "game/analytics/LogController.h"
@@ -57,11 +56,6 @@ void SelectCar::Open() {
 
 void SelectCar::SwitchTo(engine::GameObject* target) {
     GarageCalls::Click();
-    if (!target) {
-        // Hiding the panel with nothing in its place would leave the player an empty screen.
-        engine::Log::Warning("[SelectCar] that panel is not in this scene; the menu stays");
-        return;
-    }
     GarageCalls::Switch(target, GetGameObject());
 }
 

@@ -6,9 +6,10 @@ garage's controller and back key; and the showroom's materials under data/Materi
 Run from the repository root: python3 tools/cargen/make_garage.py
 """
 
+import json
 import os
 
-from datafolder import data_folder, write_json
+from datafolder import REPOSITORY_DATA, data_folder, write_json
 
 # The car catalogue's paints (GarageHelper): the colour ids each car offers, by car id. A test checks that the
 # showroom models offer exactly these.
@@ -173,7 +174,7 @@ def main_menu():
         "listColor": {"ref": MENU + "/ListPanel/ListColor"}, "listSteer": {"ref": MENU + "/ListPanel/ListSteer"},
         "tempList": {"ref": MENU + "/TempList"},
         "originListColor": [{"ref": MENU + "/ListPanel/ListColor/Color%d" % (k + 1)} for k in range(8)],
-        "Setting": {"ref": "pupSetting"}, "Claim": {"ref": C + "/Claim"},
+        "Setting": {"ref": "pupSetting"}, "SelectLevel": {"ref": "pupSelectLevel"}, "Claim": {"ref": C + "/Claim"},
         "onColor": "UI/Sprites/Circle", "offColor": "UI/Icons/Close",
         "onSteering": "UI/Icons/Wheel", "offSteering": "UI/Icons/Close",
         "txtLocked": {"ref": MENU + "/LockNote/txtLocked"}, "lockNote": {"ref": MENU + "/LockNote"}, "txtCar": {"ref": MENU + "/TopBar/txtCar"}, "itemPitch": 150,
@@ -221,14 +222,15 @@ def dialog(name, components, size, children):
 
 def select_car():
     path = C + "/SelectCar"
-    entries = [("btnLevels", "OnSelectMode", "garage.menu.levels", False),
-               ("btnSettings", "OnSetting", "garage.menu.settings", True),
-               ("btnAbout", "OnAbout", "garage.menu.about", False),
-               ("btnMoreGames", "OnMoreGame", "garage.menu.moreGames", True)]
+    entries = [("btnLevels", "OnSelectMode", "garage.menu.levels"),
+               ("btnSettings", "OnSetting", "garage.menu.settings"),
+               ("btnAbout", "OnAbout", "garage.menu.about"),
+               ("btnMoreGames", "OnMoreGame", "garage.menu.moreGames")]
     buttons = [button(name, [call(path, "SelectCar", method)], (0.5, 0.5), (600, 104), (0, 90 - 126 * i),
-                      interactable=enabled, children=[label("Label", key, 44, (560, 90))])
-               for i, (name, method, key, enabled) in enumerate(entries)]
+                      children=[label("Label", key, 44, (560, 90))])
+               for i, (name, method, key) in enumerate(entries)]
     component = {"type": "SelectCar", "MainMenu": {"ref": MENU}, "Setting": {"ref": "pupSetting"},
+                 "SelectMode": {"ref": "pupSelectLevel"}, "AboutUs": {"ref": "pupAbout"},
                  "txtCoin": {"ref": path + "/Panel/Coins/txtCoin"}}
     return dialog("SelectCar", [component], (900, 820), [
         label("Title", "garage.menu.title", 60, (700, 90), (0, 340)),
@@ -264,6 +266,18 @@ def quit_popup():
     ])
 
 
+def placed_popup(prefab, fields):
+    """A menu popup of data/UI/Popups/ placed in the scene under its own name (so its own references hold), closed,
+    with the fields that lead back into the garage set."""
+    with open(os.path.join(REPOSITORY_DATA, "UI", "Popups", prefab + ".json"), encoding="utf-8") as f:
+        popup = json.load(f)
+    popup["active"] = False
+    for component in popup["components"]:
+        if component["type"] == prefab:
+            component.update(fields)
+    return popup
+
+
 def scene():
     objects = [
         # The run's single instances; when the garage is opened first (a development run) these copies take
@@ -275,15 +289,18 @@ def scene():
             {"type": "GarageController", "MainMenu": {"ref": MENU}, "Claim": {"ref": C + "/Claim"},
              "carModel": {"ref": "Showroom/CenterOfCar/Cars"}, "scaler": {"ref": C},
              "btnPlay": {"ref": MENU + "/BottomBar/btnPlay"}, "btnBuyCar": {"ref": MENU + "/BottomBar/btnBuyCar"},
-             "Setting": {"ref": "pupSetting"}, "centerOfCar": {"ref": "Showroom/CenterOfCar"}, "xSensitivity": 0.1},
+             "SelectLevel": {"ref": "pupSelectLevel"}, "centerOfCar": {"ref": "Showroom/CenterOfCar"}, "xSensitivity": 0.1},
             {"type": "GarageBackKey", "quit": {"ref": C + "/Quit"},
-             "closable": [{"ref": C + "/Quit"}, {"ref": C + "/Claim"}, {"ref": "pupSetting"}, {"ref": C + "/SelectCar"}]},
+             "closable": [{"ref": C + "/Quit"}, {"ref": C + "/Claim"}, {"ref": "pupSetting"}, {"ref": "pupSelectLevel"},
+                          {"ref": "pupAbout"}, {"ref": C + "/SelectCar"}]},
         ]},
         {"name": C, "components": [
             {"type": "RectTransform"}, {"type": "Canvas", "sortingOrder": 5},
             {"type": "CanvasScaler", "uiScaleMode": 1, "referenceResolution": [1920, 1080], "matchWidthOrHeight": 1}],
          "children": [main_menu(), select_car(), claim(), quit_popup()]},
-        {"name": "pupSetting", "prefab": "UI/Popups/pupSetting", "active": False},
+        placed_popup("pupSetting", {"MainMenu": {"ref": MENU}}),
+        placed_popup("pupSelectLevel", {"MainMenu": {"ref": MENU}}),
+        placed_popup("pupAbout", {"MainMenu": {"ref": MENU}}),
     ]
     return {"objects": objects}
 

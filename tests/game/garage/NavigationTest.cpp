@@ -4,7 +4,10 @@
 
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
+#include "game/core/GameController.h"
 #include "game/core/PlayerModel.h"
+#include "game/garage/CarModify.h"
+#include "game/garage/GarageController.h"
 #include "tests/game/garage/GarageWorld.h"
 
 namespace game::test {
@@ -13,6 +16,7 @@ namespace {
 constexpr const char* kNavigation = "GarageCanvas/SelectCar";
 constexpr const char* kCoins = "GarageCanvas/SelectCar/Panel/Coins/txtCoin";
 constexpr const char* kQuit = "GarageCanvas/Quit";
+constexpr const char* kLevels = "pupSelectLevel";
 
 using NavigationTest = GarageWorld;
 
@@ -70,20 +74,48 @@ TEST_F(NavigationTest, TheBackKeyClosesTheTopPopupAndWithNoneOpenAsksWhetherToQu
     EXPECT_TRUE(engine::Device::QuitRequested());
 }
 
-TEST_F(NavigationTest, PlayLeadsOnToTheProfilesLevelWithTheCurrentCar) {
+TEST_F(NavigationTest, PlayOpensTheLevelsAndAChosenLevelPlaysWithTheCurrentCar) {
     PlayerModel profile;
     profile.chooseLang = true;
+    GameController::MergeLevels(profile);
+    for (int level = 1; level <= 7; ++level) profile.UnlockLevel(level);
     profile.currentLevel = 7;
     profile.unlockLevel = 7;
     OpenGarage(profile);
     Click("GarageCanvas/MainMenu/btnNext");  // a car that is not owned does not become the car played
     Click("GarageCanvas/MainMenu/btnPrev");
-    engine::LogCapture log;
     Click(std::string(kBar) + "btnPlay");
+    EXPECT_TRUE(Shown(kLevels));
+    EXPECT_FALSE(Shown(kMenu));
+    Click(std::string(kLevels) + "/Panel/Page/Levels/Level5");
     Run(0.2);
     EXPECT_EQ(ActiveScene(), "MainScene");
-    EXPECT_TRUE(log.Contains("garage: playing level 7")) << log.Text();
+    EXPECT_EQ(Profile().currentLevel, 5) << "the level played";
     EXPECT_EQ(Stored()->currentCar, 1);
+}
+
+TEST_F(NavigationTest, TheLevelsAndTheAboutPageOpenFromTheMenuAndLeadBackToTheMainPanel) {
+    OpenGarage();
+    for (const char* entry : {"btnLevels", "btnAbout"}) {
+        SCOPED_TRACE(entry);
+        const std::string popup = std::string(entry) == "btnLevels" ? kLevels : "pupAbout";
+        Click("GarageCanvas/MainMenu/TopBar/btnMenu");
+        Click(std::string(kNavigation) + "/Panel/" + entry);
+        EXPECT_TRUE(Shown(popup));
+        EXPECT_FALSE(Shown(kNavigation));
+        PressKey(SDLK_ESCAPE);
+        EXPECT_FALSE(Shown(popup));
+        EXPECT_TRUE(Shown(kMenu));
+    }
+}
+
+TEST_F(NavigationTest, APanelThatLeadsToNothingInTheSceneStaysRatherThanLeaveAnEmptyScreen) {
+    OpenGarage();
+    Panel().SelectLevel = {};
+    engine::LogCapture log;
+    Click(std::string(kBar) + "btnPlay");
+    EXPECT_TRUE(Shown(kMenu));
+    EXPECT_TRUE(log.Contains("[MainMenu] the panel it leads to is not in this scene")) << log.Text();
 }
 
 }  // namespace

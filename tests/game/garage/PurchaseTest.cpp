@@ -12,6 +12,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
+#include "game/core/GameController.h"
 #include "game/core/PlayerModel.h"
 #include "game/garage/CarModify.h"
 #include "game/garage/GarageController.h"
@@ -173,11 +174,12 @@ TEST_F(PurchaseTest, ThePaintChosenInTheGarageIsThePaintOfTheCarInTheLevel) {
     PlayerModel profile;
     profile.chooseLang = true;
     profile.colorUnlocked.Add(4);
-    profile.currentLevel = 1;
+    GameController::MergeLevels(profile);
     OpenGarage(profile);
     Click(std::string(kBar) + "btnColor");
     Click(std::string(kColors) + "/Color4");
     Click(std::string(kBar) + "btnPlay");
+    Click("pupSelectLevel/Panel/Page/Levels/Level1");
     Run(0.2);
     ASSERT_EQ(ActiveScene(), "MainScene");
     EXPECT_EQ(Stored()->currentColor, 4) << "leaving the garage saved the choice";
