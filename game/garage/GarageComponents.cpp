@@ -8,6 +8,7 @@
 #include "game/garage/GarageController.h"
 #include "game/garage/MyTween.h"
 #include "game/garage/SelectCar.h"
+#include "game/garage/pupMainMenu.h"
 #include "game/garage/pupClaim.h"
 #include "game/garage/pupQuit.h"
 
@@ -21,6 +22,7 @@ void GarageComponents::Register() {
         registry.Add<CarColor>("CarColor");
         registry.Add<pupClaim>("pupClaim");
         registry.Add<SelectCar>("SelectCar");
+        registry.Add<pupMainMenu>("pupMainMenu");
         registry.Add<pupQuit>("pupQuit");
         registry.Add<GarageBackKey>("GarageBackKey");
         registry.Add<MyTween>("MyTween");
