@@ -17,6 +17,7 @@
 #include "game/core/SplashScene.h"
 #include "game/garage/GarageScene.h"
 #include "dev/MenusDemoScene.h"
+#include "dev/PickerDemoScene.h"
 #include "dev/SettingsDemoScene.h"
 #include "game/level/LevelComponents.h"
 
@@ -35,6 +36,7 @@ void RegisterScenes(engine::SceneManager& scenes) {
     dev::AdsTestBench::Register(scenes);
     dev::SettingsDemoScene::Register(scenes);
     dev::MenusDemoScene::Register(scenes);
+    dev::PickerDemoScene::Register(scenes);
 }
 
 }  // namespace

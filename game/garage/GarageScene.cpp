@@ -11,11 +11,15 @@
 
 namespace game {
 
-void GarageScene::Register(engine::SceneManager& scenes) {
+void GarageScene::RegisterComponents() {
     CoreComponents::Register();
     AudioComponents::Register();
     UiComponents::Register();
     GarageComponents::Register();
+}
+
+void GarageScene::Register(engine::SceneManager& scenes) {
+    RegisterComponents();
     scenes.Register(LocalConfig::sceneName[1], 1, SceneFile::Builder(ResourcePath));
 }
 

@@ -13,6 +13,8 @@ public:
 
     // Registers the scene as "GarageScene" (build index 1) and the component types its file uses.
     static void Register(engine::SceneManager& scenes);
+    // The component types of the garage's scene files.
+    static void RegisterComponents();
 };
 
 }  // namespace game

@@ -145,7 +145,7 @@ TEST_F(ExecutableTest, HelpListsTheRegisteredScenesAndTheScriptFormatAsTheReadme
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.output.find("--screenshot T=FILE"), std::string::npos);
     // The registry's names in build-index order, including the scenes registered next to another one.
-    EXPECT_NE(help.output.find("scenes for --scene: SplashScene, GarageScene, MainScene, DriveTest, CarLineup, AdsTest, SettingsDemo, MenusDemo, EngineDemo\n"),
+    EXPECT_NE(help.output.find("scenes for --scene: SplashScene, GarageScene, MainScene, DriveTest, CarLineup, AdsTest, SettingsDemo, MenusDemo, PickerDemo, EngineDemo\n"),
               std::string::npos)
         << help.output;
     EXPECT_NE(help.output.find(engine::InputScript::kFormat), std::string::npos) << help.output;

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the garage scene, data/Scenes/GarageScene.json: the showroom (a turntable under a camera, one
+"""Writes the garage scene, data/Scenes/GarageScene.json, and the development scene data/Scenes/PickerDemo.json
+(the same showroom with the animated picker pupMainMenu in place of the main panel). The garage: the showroom (a turntable under a camera, one
 showroom model per catalogue car, each with its paint list), the main panel with its paint and steering-wheel
 lists and the one action button, the navigation panel, the claim and quit popups, the settings popup and the
 garage's controller and back key; and the showroom's materials under data/Materials/Garage/.
@@ -278,7 +279,16 @@ def placed_popup(prefab, fields):
     return popup
 
 
+def language_popup():
+    """The first-run language popup, shown instead of the menu until a language is chosen; placed once its prefab
+    (written by tools/scenegen/make_language_popup.py) is in data/."""
+    if not os.path.exists(os.path.join(REPOSITORY_DATA, "UI", "Popups", "PupSelectLanguage.json")):
+        return []
+    return [placed_popup("PupSelectLanguage", {"MainMenu": {"ref": MENU}})]
+
+
 def scene():
+    language = language_popup()
     objects = [
         # The run's single instances; when the garage is opened first (a development run) these copies take
         # their place, and after the start-up scene they destroy themselves.
@@ -289,7 +299,8 @@ def scene():
             {"type": "GarageController", "MainMenu": {"ref": MENU}, "Claim": {"ref": C + "/Claim"},
              "carModel": {"ref": "Showroom/CenterOfCar/Cars"}, "scaler": {"ref": C},
              "btnPlay": {"ref": MENU + "/BottomBar/btnPlay"}, "btnBuyCar": {"ref": MENU + "/BottomBar/btnBuyCar"},
-             "SelectLevel": {"ref": "pupSelectLevel"}, "centerOfCar": {"ref": "Showroom/CenterOfCar"}, "xSensitivity": 0.1},
+             "SelectLevel": {"ref": "pupSelectLevel"},
+             "SelectLanguage": {"ref": "PupSelectLanguage"} if language else None, "centerOfCar": {"ref": "Showroom/CenterOfCar"}, "xSensitivity": 0.1},
             {"type": "GarageBackKey", "quit": {"ref": C + "/Quit"},
              "closable": [{"ref": C + "/Quit"}, {"ref": C + "/Claim"}, {"ref": "pupSetting"}, {"ref": "pupSelectLevel"},
                           {"ref": "pupAbout"}, {"ref": C + "/SelectCar"}]},
@@ -301,6 +312,67 @@ def scene():
         placed_popup("pupSetting", {"MainMenu": {"ref": MENU}}),
         placed_popup("pupSelectLevel", {"MainMenu": {"ref": MENU}}),
         placed_popup("pupAbout", {"MainMenu": {"ref": MENU}}),
+    ] + language
+    return {"objects": objects}
+
+
+def picker_demo():
+    """The showroom under the animated picker: its two toggles, its lists in id order and its action buttons."""
+    path = "PickerCanvas/Picker"
+    pick = lambda method: [call(path, "pupMainMenu", method)]
+    colors = [list_item("Color%d" % (k + 1), PAINT_SWATCHES[k], None, k, 8) for k in range(8)]
+    wheels = [list_item("Steer%d" % (k + 1), None, "UI/Steering/Steer%d" % (k + 1), k, STEERING_WHEELS)
+              for k in range(STEERING_WHEELS)]
+
+    def picker_toggle(name, method, x, sprite, color):
+        return button(name, pick(method), (0, 0.5), (150, 150), (x, 0), sprite="UI/Sprites/Circle", children=[
+            {"name": "Open", "active": False, "components": [rect(size=(168, 168)), image("#3b82f6", "UI/Sprites/Circle")]},
+            {"name": "Icon", "components": [rect(size=(86, 86)), image(color, sprite, preserve=True)]}])
+
+    def picker_action(name, method, key, color, active):
+        return button(name, pick(method) if method else [], (1, 0.5), (440, 140), (-270, 0), color=color,
+                      children=[label("Label", key, 50, (400, 80))], active=active)
+
+    bar = path + "/BottomBar/"
+    component = {
+        "type": "pupMainMenu", "Garage": {"ref": "Garage"}, "SelectLevel": {"ref": "pupSelectLevel"},
+        "listColor": {"ref": path + "/ListPanel/ListColor"}, "listSteering": {"ref": path + "/ListPanel/ListSteer"},
+        "onColor": "UI/Sprites/Circle", "offColor": "UI/Icons/Close",
+        "onSteering": "UI/Icons/Wheel", "offSteering": "UI/Icons/Close",
+        "btnColor": {"ref": bar + "btnColor"}, "btnSteering": {"ref": bar + "btnSteering"},
+        "btnStart": {"ref": bar + "btnStart"}, "btnBuy": {"ref": bar + "btnBuy"},
+        "btnBuyColor": {"ref": bar + "btnBuyColor"}, "btnBuySteer": {"ref": bar + "btnBuySteer"},
+    }
+    picker = {"name": "Picker", "components": [stretch(), component], "children": [
+        button("btnPrev", [call("Garage", "GarageController", "PreCar")], (0, 0.5), (140, 140), (110, 60),
+               sprite="UI/Sprites/Circle", color="#2a3242d0", children=[icon("UI/Icons/ArrowLeft", 80)]),
+        button("btnNext", [call("Garage", "GarageController", "NextCar")], (1, 0.5), (140, 140), (-110, 60),
+               sprite="UI/Sprites/Circle", color="#2a3242d0", children=[icon("UI/Icons/ArrowRight", 80)]),
+        {"name": "ListPanel", "active": False, "components": [
+            rect((0.5, 0), (1300, 170), (0, 300)), image("#111722d8", "UI/Sprites/Panel", raycast=True, sliced=True)],
+         "children": [{"name": "ListColor", "components": [rect(size=(0, 0))], "children": colors},
+                      {"name": "ListSteer", "active": False, "components": [rect(size=(0, 0))], "children": wheels}]},
+        {"name": "BottomBar", "components": [rect((0, 0), (0, 200), (0, 0), anchor_max=(1, 0), pivot=(0.5, 0))], "children": [
+            picker_toggle("btnColor", "OnColorClick", 140, "UI/Sprites/Circle", "#e0521b"),
+            picker_toggle("btnSteering", "OnSteeringClick", 320, "UI/Icons/Wheel", "#ffffff"),
+            picker_action("btnStart", "OnPlay", "garage.play", GREEN, True),
+            picker_action("btnBuy", "OnBuy", "garage.done", GREEN, False),
+            picker_action("btnBuyColor", None, "garage.getColor", ORANGE, False),
+            picker_action("btnBuySteer", None, "garage.getSteer", ORANGE, False),
+        ]},
+    ]}
+    objects = [
+        {"name": "GameController", "components": [{"type": "GameController"}]},
+        {"name": "AudioController", "prefab": "Audio/AudioController"},
+    ] + showroom() + [
+        {"name": "Garage", "components": [
+            {"type": "GarageController", "MainMenu": {"ref": path}, "carModel": {"ref": "Showroom/CenterOfCar/Cars"},
+             "scaler": {"ref": "PickerCanvas"}, "centerOfCar": {"ref": "Showroom/CenterOfCar"}}]},
+        {"name": "PickerCanvas", "components": [
+            {"type": "RectTransform"}, {"type": "Canvas", "sortingOrder": 5},
+            {"type": "CanvasScaler", "uiScaleMode": 1, "referenceResolution": [1920, 1080], "matchWidthOrHeight": 1}],
+         "children": [picker]},
+        placed_popup("pupSelectLevel", {"MainMenu": {"ref": path}}),
     ]
     return {"objects": objects}
 
@@ -310,6 +382,7 @@ def main():
     for name, value in MATERIALS.items():
         write_json(os.path.join(data, "Materials", "Garage", name + ".material"), value)
     write_json(os.path.join(data, "Scenes", "GarageScene.json"), scene())
+    write_json(os.path.join(data, "Scenes", "PickerDemo.json"), picker_demo())
 
 
 if __name__ == "__main__":
