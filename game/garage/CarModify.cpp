@@ -187,21 +187,27 @@ void CarModify::ShowLockReason(ADTYPE type) {
     SetShown(lockNote.Get(), !label->text.empty());
 }
 
-void CarModify::OnColor() {
-    SetToggleLook(btnSteer.Get(), false, onSteering);
-    SetShown(listSteer.Get(), false);
-    engine::GameObject* list = listColor.Get();
+bool CarModify::ToggleList(engine::GameObject* list, engine::Button* button, const std::shared_ptr<engine::Sprite>& closedIcon,
+                           const std::shared_ptr<engine::Sprite>& openIcon, engine::GameObject* otherList,
+                           engine::Button* otherButton, const std::shared_ptr<engine::Sprite>& otherClosedIcon) {
+    SetToggleLook(otherButton, false, otherClosedIcon);
+    SetShown(otherList, false);
     engine::GameObject* panel = ListPanel();
     if (list && panel && list->IsActiveSelf() && panel->IsActiveSelf()) {
-        SetToggleLook(btnColor.Get(), false, onColor);
+        SetToggleLook(button, false, closedIcon);
         panel->SetActive(false);
         OnClose();
-        return;
+        return false;
     }
     ShowButton(btnBuyCar.Get(), false);
     SetShown(panel, true);
     SetShown(list, true);
-    SetToggleLook(btnColor.Get(), true, offColor);
+    SetToggleLook(button, true, openIcon);
+    return true;
+}
+
+void CarModify::OnColor() {
+    if (!ToggleList(listColor.Get(), btnColor.Get(), onColor, offColor, listSteer.Get(), btnSteer.Get(), onSteering)) return;
     GarageController* garage = Garage();
     const List<int32_t> offered = garage ? garage->GetListCarColor() : List<int32_t>();
     for (size_t i = 0; i < originListColor.size(); ++i) {
@@ -271,20 +277,7 @@ void CarModify::OnSelectColor(int32_t colorId) {
 }
 
 void CarModify::OnSteer() {
-    SetToggleLook(btnColor.Get(), false, onColor);
-    SetShown(listColor.Get(), false);
-    engine::GameObject* list = listSteer.Get();
-    engine::GameObject* panel = ListPanel();
-    if (list && panel && list->IsActiveSelf() && panel->IsActiveSelf()) {
-        SetToggleLook(btnSteer.Get(), false, onSteering);
-        panel->SetActive(false);
-        OnClose();
-        return;
-    }
-    ShowButton(btnBuyCar.Get(), false);
-    SetShown(panel, true);
-    SetShown(list, true);
-    SetToggleLook(btnSteer.Get(), true, offSteering);
+    if (!ToggleList(listSteer.Get(), btnSteer.Get(), onSteering, offSteering, listColor.Get(), btnColor.Get(), onColor)) return;
     if (!_player) _player = RunProfile();
     OnSelectSteer(_player ? _player->currentSteer : 1);
 }

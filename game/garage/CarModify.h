@@ -112,6 +112,11 @@ private:
     void RefreshLocks();
     void ShowLockReason(ADTYPE type);
     void SetToggleLook(engine::Button* button, bool open, const std::shared_ptr<engine::Sprite>& sprite);
+    // Puts the other list in its closed look; then closes `list` (and runs OnClose) when it is open, returning
+    // false, or opens it, returning true.
+    bool ToggleList(engine::GameObject* list, engine::Button* button, const std::shared_ptr<engine::Sprite>& closedIcon,
+                    const std::shared_ptr<engine::Sprite>& openIcon, engine::GameObject* otherList,
+                    engine::Button* otherButton, const std::shared_ptr<engine::Sprite>& otherClosedIcon);
 
     engine::Subscription rewards;
     bool waitingForReward = false;

@@ -30,6 +30,7 @@
 #include "game/level/LevelComponents.h"
 #include "game/vehicle/Valtro_Settings.h"
 #include "sdk/localization/Localization.h"
+#include "tests/support/InputEvents.h"
 
 namespace game::test {
 
@@ -156,26 +157,12 @@ std::string GarageWorld::BodyPaint(int carId) const {
     return name.substr(name.find_last_of('/') + 1);
 }
 
-void GarageWorld::Finger(Uint32 type, int finger, glm::vec2 at) {
-    SDL_Event e{};
-    e.type = type;
-    e.tfinger.touchId = 1;
-    e.tfinger.fingerId = finger;
-    e.tfinger.x = at.x / static_cast<float>(engine::Device::ScreenWidth());
-    e.tfinger.y = (static_cast<float>(engine::Device::ScreenHeight()) - at.y) / static_cast<float>(engine::Device::ScreenHeight());
-    pending.push_back(e);
-}
+void GarageWorld::Finger(Uint32 type, int finger, glm::vec2 at) { pending.push_back(testsupport::FingerEvent(type, finger, at)); }
 
 void GarageWorld::PressKey(SDL_Keycode key) {
-    SDL_Event event{};
-    event.type = SDL_KEYDOWN;
-    event.key.keysym.sym = key;
-    event.key.state = SDL_PRESSED;
-    pending.push_back(event);
+    pending.push_back(testsupport::KeyEvent(true, key));
     engine.RunFrames(1);
-    event.type = SDL_KEYUP;
-    event.key.state = SDL_RELEASED;
-    pending.push_back(event);
+    pending.push_back(testsupport::KeyEvent(false, key));
     engine.RunFrames(1);
 }
 

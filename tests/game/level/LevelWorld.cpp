@@ -23,6 +23,7 @@
 #include "game/level/LevelComponents.h"
 #include "game/level/LevelController.h"
 #include "game/vehicle/Valtro_Settings.h"
+#include "tests/support/InputEvents.h"
 
 namespace game::test {
 namespace {
@@ -178,15 +179,9 @@ void LevelWorld::Click(const std::string& path) {
 }
 
 void LevelWorld::PressKey(SDL_Keycode key) {
-    SDL_Event event{};
-    event.type = SDL_KEYDOWN;
-    event.key.keysym.sym = key;
-    event.key.state = SDL_PRESSED;
-    pending.push_back(event);
+    pending.push_back(testsupport::KeyEvent(true, key));
     engine.RunFrames(1);
-    event.type = SDL_KEYUP;
-    event.key.state = SDL_RELEASED;
-    pending.push_back(event);
+    pending.push_back(testsupport::KeyEvent(false, key));
     engine.RunFrames(1);
 }
 
