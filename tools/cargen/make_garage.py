@@ -247,7 +247,11 @@ def claim():
     path = C + "/Claim"
     component = {"type": "pupClaim", "MainMenu": {"ref": MENU}, "txtDescription": {"ref": path + "/Panel/txtDescription"}}
     return dialog("Claim", [component], (900, 520), [
-        icon("UI/Icons/Star", 110, "#ffd36b", position=(0, 160)),
+        # The star hops once as the popup first opens.
+        {"name": "Star", "components": [rect(size=(0, 0)),
+                                        {"type": "MyTween", "selectTween": 2, "jumpPower": 40, "timeDelay": 0.5,
+                                         "_childTween": -1, "isPlayWhenActive": True}],
+         "children": [icon("UI/Icons/Star", 110, "#ffd36b", position=(0, 160))]},
         label("txtDescription", None, 54, (820, 120), (0, 30)),
         button("btnNext", [call(path, "pupClaim", "OnNext")], (0.5, 0.5), (420, 120), (0, -150), color=GREEN,
                children=[label("Label", "garage.claim.next", 48, (400, 100))]),

@@ -161,6 +161,15 @@ TEST_F(PurchaseTest, AFreshProfileOwnsWheelOneAndAWatchedAdGetsAnotherWithoutSav
     EXPECT_TRUE(Stored()->steerUnlocked.Contains(3));
 }
 
+TEST_F(PurchaseTest, ClosingAListOnACarThatIsNotOwnedKeepsOfferingTheCarNotPlay) {
+    OpenGarage();
+    Click("GarageCanvas/MainMenu/btnNext");
+    Click(std::string(kBar) + "btnColor");
+    Click(std::string(kBar) + "btnColor");
+    EXPECT_FALSE(Shown("GarageCanvas/MainMenu/ListPanel"));
+    EXPECT_EQ(ActionButtons(), "btnBuyCar") << "play would start the level with another car than the one on show";
+}
+
 TEST_F(PurchaseTest, BrowsingToAnotherCarClosesAnOpenList) {
     OpenGarage();
     Click(std::string(kBar) + "btnColor");
