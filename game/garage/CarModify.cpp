@@ -26,20 +26,9 @@
 namespace game {
 namespace {
 
-void ShowButton(engine::Button* button, bool shown) {
-    if (!button) return;
-    button->GetGameObject().SetActive(shown);
-    button->interactable = shown;
-}
-
-engine::GameObject* ChildOf(engine::GameObject* object, int index) {
-    if (!object || index >= object->GetTransform().GetChildCount()) return nullptr;
-    return &object->GetTransform().GetChild(index)->GetGameObject();
-}
-
-void SetShown(engine::GameObject* object, bool shown) {
-    if (object) object->SetActive(shown);
-}
+constexpr auto ShowButton = GarageCalls::ShowButton;
+constexpr auto SetShown = GarageCalls::SetShown;
+constexpr auto ChildOf = GarageCalls::Child;
 
 std::shared_ptr<PlayerModel> RunProfile() {
     const GameController* bootstrap = GameController::Instance();

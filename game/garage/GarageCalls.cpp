@@ -4,6 +4,7 @@
 #include "engine/core/CallSafely.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/ui/Button.h"
 #include "game/audio/AudioController.h"
 
 namespace game {
@@ -32,6 +33,21 @@ void GarageCalls::Switch(engine::GameObject* show, engine::GameObject& hide) {
     }
     show->SetActive(true);
     hide.SetActive(false);
+}
+
+void GarageCalls::SetShown(engine::GameObject* object, bool shown) {
+    if (object) object->SetActive(shown);
+}
+
+void GarageCalls::ShowButton(engine::Button* button, bool shown) {
+    if (!button) return;
+    button->GetGameObject().SetActive(shown);
+    button->interactable = shown;
+}
+
+engine::GameObject* GarageCalls::Child(engine::GameObject* object, int index) {
+    if (!object || index < 0 || index >= object->GetTransform().GetChildCount()) return nullptr;
+    return &object->GetTransform().GetChild(index)->GetGameObject();
 }
 
 }  // namespace game

@@ -1,10 +1,11 @@
 // Calls between the garage's panels and the panels placed from prefabs of the menus, by operation name, as the
-// scene's button bindings do; and the click sound the garage's buttons share.
+// scene's button bindings do; the click sound the garage's buttons share; and the panels' small widget steps.
 #pragma once
 
 #include <string_view>
 
 namespace engine {
+class Button;
 class GameObject;
 }
 
@@ -20,6 +21,13 @@ public:
     // `show` takes `hide`'s place. Without `show` (not in this scene) nothing changes but one log line: hiding
     // the panel alone would leave the player an empty screen.
     static void Switch(engine::GameObject* show, engine::GameObject& hide);
+
+    // The panels' small widget steps, each doing nothing for an absent object.
+    static void SetShown(engine::GameObject* object, bool shown);
+    // Shown and interactable together, or hidden and not interactable.
+    static void ShowButton(engine::Button* button, bool shown);
+    // Child `index` of the object; null when there is no such child.
+    [[nodiscard]] static engine::GameObject* Child(engine::GameObject* object, int index);
 };
 
 }  // namespace game

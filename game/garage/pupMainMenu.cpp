@@ -10,23 +10,20 @@
 #include "game/core/GarageHelper.h"
 #include "game/core/PlayerModel.h"
 #include "game/core/Utility.h"
+#include "game/garage/GarageCalls.h"
 #include "game/garage/GarageController.h"
 
 namespace game {
 namespace {
 
-engine::GameObject* Child(engine::GameObject* object, int index) {
-    if (!object || index < 0 || index >= object->GetTransform().GetChildCount()) return nullptr;
-    return &object->GetTransform().GetChild(index)->GetGameObject();
-}
+constexpr auto Child = GarageCalls::Child;
 
 int Count(const engine::GameObject* list) { return list ? list->GetTransform().GetChildCount() : 0; }
 
 engine::Button* ButtonOf(engine::GameObject* item) { return item ? item->GetComponent<engine::Button>() : nullptr; }
 
-void SetShown(engine::GameObject* object, bool shown) {
-    if (object) object->SetActive(shown);
-}
+constexpr auto SetShown = GarageCalls::SetShown;
+constexpr auto ShowButton = GarageCalls::ShowButton;
 
 void SetIcon(engine::Button* button, const std::shared_ptr<engine::Sprite>& sprite) {
     engine::GameObject* icon = button ? Child(&button->GetGameObject(), 1) : nullptr;
@@ -51,12 +48,6 @@ void EnableAll(engine::GameObject* list) {
     for (int i = 0; i < Count(list); ++i) {
         if (engine::Button* button = ButtonOf(Child(list, i))) button->SetEnabled(true);
     }
-}
-
-void ShowButton(engine::Button* button, bool shown) {
-    if (!button) return;
-    button->GetGameObject().SetActive(shown);
-    button->interactable = shown;
 }
 
 }  // namespace
