@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Device.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "game/core/GameController.h"
 #include "game/core/PlayerModel.h"
 #include "game/garage/CarModify.h"
 #include "game/garage/GarageController.h"
+#include "game/ui/pupSelectLevel.h"
 #include "tests/game/garage/GarageWorld.h"
 
 namespace game::test {
@@ -92,6 +94,31 @@ TEST_F(NavigationTest, PlayOpensTheLevelsAndAChosenLevelPlaysWithTheCurrentCar) 
     EXPECT_EQ(ActiveScene(), "MainScene");
     EXPECT_EQ(Profile().currentLevel, 5) << "the level played";
     EXPECT_EQ(Stored()->currentCar, 1);
+}
+
+TEST_F(NavigationTest, WithTheLevelsOpenASwipeTurnsTheirPagesAndClosingThemGivesTheSwipeBackToTheCar) {
+    PlayerModel profile;
+    profile.chooseLang = true;
+    GameController::MergeLevels(profile);
+    OpenGarage(profile);
+    Click(std::string(kBar) + "btnPlay");
+    Run(0.6);
+    ASSERT_TRUE(Garage().isSelectLevel) << "page mode half a second after the levels open";
+    auto* levels = Object(kLevels).GetComponent<pupSelectLevel>();
+    ASSERT_EQ(levels->currentTab, 0);
+    Finger(SDL_FINGERDOWN, 0, {900, 300});
+    Run(1.0 / 60.0);
+    for (int frame = 1; frame <= 12; ++frame) {  // a short drag to the left: the next page, once
+        Finger(SDL_FINGERMOTION, 0, {900.0f - 10.0f * static_cast<float>(frame), 300});
+        Run(1.0 / 60.0);
+    }
+    Finger(SDL_FINGERUP, 0, {780, 300});
+    Run(1.0);
+    EXPECT_EQ(levels->currentTab, 1);
+    EXPECT_FLOAT_EQ(Garage().yPhaseTarget, 0.0f);
+    Click(std::string(kLevels) + "/Panel/Close");
+    EXPECT_FALSE(Garage().isSelectLevel);
+    EXPECT_TRUE(Shown(kMenu));
 }
 
 TEST_F(NavigationTest, TheLevelsAndTheAboutPageOpenFromTheMenuAndLeadBackToTheMainPanel) {
