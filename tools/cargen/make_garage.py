@@ -175,7 +175,7 @@ def main_menu():
         "listColor": {"ref": MENU + "/ListPanel/ListColor"}, "listSteer": {"ref": MENU + "/ListPanel/ListSteer"},
         "tempList": {"ref": MENU + "/TempList"},
         "originListColor": [{"ref": MENU + "/ListPanel/ListColor/Color%d" % (k + 1)} for k in range(8)],
-        "Setting": {"ref": "pupSetting"}, "SelectLevel": {"ref": "pupSelectLevel"}, "Claim": {"ref": C + "/Claim"},
+        "Setting": {"ref": C + "/pupSetting"}, "SelectLevel": {"ref": C + "/pupSelectLevel"}, "Claim": {"ref": C + "/Claim"},
         "onColor": "UI/Sprites/Circle", "offColor": "UI/Icons/Close",
         "onSteering": "UI/Icons/Wheel", "offSteering": "UI/Icons/Close",
         "txtLocked": {"ref": MENU + "/LockNote/txtLocked"}, "lockNote": {"ref": MENU + "/LockNote"}, "txtCar": {"ref": MENU + "/TopBar/txtCar"}, "itemPitch": 150,
@@ -230,8 +230,8 @@ def select_car():
     buttons = [button(name, [call(path, "SelectCar", method)], (0.5, 0.5), (600, 104), (0, 90 - 126 * i),
                       children=[label("Label", key, 44, (560, 90))])
                for i, (name, method, key) in enumerate(entries)]
-    component = {"type": "SelectCar", "MainMenu": {"ref": MENU}, "Setting": {"ref": "pupSetting"},
-                 "SelectMode": {"ref": "pupSelectLevel"}, "AboutUs": {"ref": "pupAbout"},
+    component = {"type": "SelectCar", "MainMenu": {"ref": MENU}, "Setting": {"ref": C + "/pupSetting"},
+                 "SelectMode": {"ref": C + "/pupSelectLevel"}, "AboutUs": {"ref": C + "/pupAbout"},
                  "txtCoin": {"ref": path + "/Panel/Coins/txtCoin"}}
     return dialog("SelectCar", [component], (900, 820), [
         label("Title", "garage.menu.title", 60, (700, 90), (0, 340)),
@@ -271,12 +271,25 @@ def quit_popup():
     ])
 
 
-def placed_popup(prefab, fields):
-    """A menu popup of data/UI/Popups/ placed in the scene under its own name (so its own references hold), closed,
-    with the fields that lead back into the garage set."""
+def rebase_refs(value, name, parent):
+    """References inside a placed prefab, made to name their objects under `parent`."""
+    if isinstance(value, dict):
+        ref = value.get("ref")
+        if isinstance(ref, str) and (ref == name or ref.startswith(name + "/")) and len(value) == 1:
+            return {"ref": parent + "/" + ref}
+        return {key: rebase_refs(item, name, parent) for key, item in value.items()}
+    if isinstance(value, list):
+        return [rebase_refs(item, name, parent) for item in value]
+    return value
+
+
+def placed_popup(prefab, fields, canvas=C):
+    """A menu popup of data/UI/Popups/ placed, closed, inside the garage's canvas (so the garage's one canvas rule
+    lays it out on every screen shape), with the fields that lead back into the garage set."""
     with open(os.path.join(REPOSITORY_DATA, "UI", "Popups", prefab + ".json"), encoding="utf-8") as f:
-        popup = json.load(f)
+        popup = rebase_refs(json.load(f), prefab, canvas)
     popup["active"] = False
+    popup["components"] = [c for c in popup["components"] if c["type"] not in ("Canvas", "CanvasScaler")]
     for component in popup["components"]:
         if component["type"] == prefab:
             component.update(fields)
@@ -303,20 +316,20 @@ def scene():
             {"type": "GarageController", "MainMenu": {"ref": MENU}, "Claim": {"ref": C + "/Claim"},
              "carModel": {"ref": "Showroom/CenterOfCar/Cars"}, "scaler": {"ref": C},
              "btnPlay": {"ref": MENU + "/BottomBar/btnPlay"}, "btnBuyCar": {"ref": MENU + "/BottomBar/btnBuyCar"},
-             "SelectLevel": {"ref": "pupSelectLevel"},
-             "SelectLanguage": {"ref": "PupSelectLanguage"} if language else None, "centerOfCar": {"ref": "Showroom/CenterOfCar"}, "xSensitivity": 0.1},
+             "SelectLevel": {"ref": C + "/pupSelectLevel"},
+             "SelectLanguage": {"ref": C + "/PupSelectLanguage"} if language else None, "centerOfCar": {"ref": "Showroom/CenterOfCar"}, "xSensitivity": 0.1},
             {"type": "GarageBackKey", "quit": {"ref": C + "/Quit"},
-             "closable": [{"ref": C + "/Quit"}, {"ref": C + "/Claim"}, {"ref": "pupSetting"}, {"ref": "pupSelectLevel"},
-                          {"ref": "pupAbout"}, {"ref": C + "/SelectCar"}]},
+             "closable": [{"ref": C + "/Quit"}, {"ref": C + "/Claim"}, {"ref": C + "/pupSetting"}, {"ref": C + "/pupSelectLevel"},
+                          {"ref": C + "/pupAbout"}, {"ref": C + "/SelectCar"}]},
         ]},
         {"name": C, "components": [
             {"type": "RectTransform"}, {"type": "Canvas", "sortingOrder": 5},
             {"type": "CanvasScaler", "uiScaleMode": 1, "referenceResolution": [1920, 1080], "matchWidthOrHeight": 1}],
-         "children": [main_menu(), select_car(), claim(), quit_popup()]},
-        placed_popup("pupSetting", {"MainMenu": {"ref": MENU}}),
-        placed_popup("pupSelectLevel", {"MainMenu": {"ref": MENU}}),
-        placed_popup("pupAbout", {"MainMenu": {"ref": MENU}}),
-    ] + language
+         "children": [main_menu(), select_car(),
+                      placed_popup("pupSetting", {"MainMenu": {"ref": MENU}}),
+                      placed_popup("pupSelectLevel", {"MainMenu": {"ref": MENU}}),
+                      placed_popup("pupAbout", {"MainMenu": {"ref": MENU}})] + language + [claim(), quit_popup()]},
+    ]
     return {"objects": objects}
 
 
@@ -339,7 +352,7 @@ def picker_demo():
 
     bar = path + "/BottomBar/"
     component = {
-        "type": "pupMainMenu", "Garage": {"ref": "Garage"}, "SelectLevel": {"ref": "pupSelectLevel"},
+        "type": "pupMainMenu", "Garage": {"ref": "Garage"}, "SelectLevel": {"ref": "PickerCanvas/pupSelectLevel"},
         "listColor": {"ref": path + "/ListPanel/ListColor"}, "listSteering": {"ref": path + "/ListPanel/ListSteer"},
         "onColor": "UI/Sprites/Circle", "offColor": "UI/Icons/Close",
         "onSteering": "UI/Icons/Wheel", "offSteering": "UI/Icons/Close",
@@ -375,8 +388,7 @@ def picker_demo():
         {"name": "PickerCanvas", "components": [
             {"type": "RectTransform"}, {"type": "Canvas", "sortingOrder": 5},
             {"type": "CanvasScaler", "uiScaleMode": 1, "referenceResolution": [1920, 1080], "matchWidthOrHeight": 1}],
-         "children": [picker]},
-        placed_popup("pupSelectLevel", {"MainMenu": {"ref": path}}),
+         "children": [picker, placed_popup("pupSelectLevel", {"MainMenu": {"ref": path}}, "PickerCanvas")]},
     ]
     return {"objects": objects}
 

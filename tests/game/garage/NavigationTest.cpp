@@ -18,7 +18,7 @@ namespace {
 constexpr const char* kNavigation = "GarageCanvas/SelectCar";
 constexpr const char* kCoins = "GarageCanvas/SelectCar/Panel/Coins/txtCoin";
 constexpr const char* kQuit = "GarageCanvas/Quit";
-constexpr const char* kLevels = "pupSelectLevel";
+constexpr const char* kLevels = "GarageCanvas/pupSelectLevel";
 
 using NavigationTest = GarageWorld;
 
@@ -44,10 +44,10 @@ TEST_F(NavigationTest, SettingsOpenFromTheMainPanelAndTheMenuAndCloseBackToTheMa
         SCOPED_TRACE(opener);
         if (std::string(opener).find("SelectCar") != std::string::npos) Click("GarageCanvas/MainMenu/TopBar/btnMenu");
         Click(opener);
-        EXPECT_TRUE(Shown("pupSetting"));
+        EXPECT_TRUE(Shown("GarageCanvas/pupSetting"));
         EXPECT_FALSE(Shown(kMenu));
-        Click("pupSetting/Panel/btnBack");
-        EXPECT_FALSE(Shown("pupSetting"));
+        Click("GarageCanvas/pupSetting/Panel/btnBack");
+        EXPECT_FALSE(Shown("GarageCanvas/pupSetting"));
         EXPECT_TRUE(Shown(kMenu));
     }
 }
@@ -56,7 +56,7 @@ TEST_F(NavigationTest, TheBackKeyClosesTheTopPopupAndWithNoneOpenAsksWhetherToQu
     OpenGarage();
     Click("GarageCanvas/MainMenu/TopBar/btnSetting");
     PressKey(SDLK_ESCAPE);
-    EXPECT_FALSE(Shown("pupSetting"));
+    EXPECT_FALSE(Shown("GarageCanvas/pupSetting"));
     EXPECT_TRUE(Shown(kMenu)) << "closed as its own back button closes it";
     Click("GarageCanvas/MainMenu/TopBar/btnMenu");
     PressKey(SDLK_AC_BACK);
@@ -125,7 +125,7 @@ TEST_F(NavigationTest, TheLevelsAndTheAboutPageOpenFromTheMenuAndLeadBackToTheMa
     OpenGarage();
     for (const char* entry : {"btnLevels", "btnAbout"}) {
         SCOPED_TRACE(entry);
-        const std::string popup = std::string(entry) == "btnLevels" ? kLevels : "pupAbout";
+        const std::string popup = std::string(entry) == "btnLevels" ? kLevels : "GarageCanvas/pupAbout";
         Click("GarageCanvas/MainMenu/TopBar/btnMenu");
         Click(std::string(kNavigation) + "/Panel/" + entry);
         EXPECT_TRUE(Shown(popup));

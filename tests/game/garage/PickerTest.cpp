@@ -106,7 +106,7 @@ TEST_F(PickerTest, UntilALanguageIsChosenTheGarageShowsItsLanguagePopupWhenItHas
     PlayerModel profile;
     profile.chooseLang = false;
     OpenGarage(profile);
-    engine::GameObject* language = engine.GetSceneManager().GetActiveScene()->Find("PupSelectLanguage");
+    engine::GameObject* language = engine.GetSceneManager().GetActiveScene()->Find("GarageCanvas/PupSelectLanguage");
     if (!language) {
         // Without the popup in the scene the garage never leaves the player an empty screen.
         EXPECT_TRUE(Shown(kMenu));

@@ -188,7 +188,7 @@ TEST_F(PurchaseTest, ThePaintChosenInTheGarageIsThePaintOfTheCarInTheLevel) {
     Click(std::string(kBar) + "btnColor");
     Click(std::string(kColors) + "/Color4");
     Click(std::string(kBar) + "btnPlay");
-    Click("pupSelectLevel/Panel/Page/Levels/Level1");
+    Click("GarageCanvas/pupSelectLevel/Panel/Page/Levels/Level1");
     Run(0.2);
     ASSERT_EQ(ActiveScene(), "MainScene");
     EXPECT_EQ(Stored()->currentColor, 4) << "leaving the garage saved the choice";
