@@ -79,16 +79,7 @@ void LevelWorld::SetUp() {
     engine::RegisterUiComponents();
     Valtro_Settings::ResetInstance();
     engine::Device::SetScreen(1280, 720, 96.0f);
-    engine::Input::Reset();
-    engine::EventSystem::Reset();
-    engine.SetInputHook([this] {
-        engine::EventSystem::RunInputStep(
-            [this] {
-                for (const SDL_Event& event : pending) engine::Input::HandleEvent(event);
-                pending.clear();
-            },
-            1.0f / 60.0f);
-    });
+    testsupport::FeedQueuedEvents(engine, pending);
     engine::SceneManager& scenes = engine.GetSceneManager();
     scenes.Register("GarageScene", 1, [](engine::Scene& scene) { scene.CreateGameObject("Garage"); });
     MainScene::Register(scenes);
