@@ -7,6 +7,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -97,6 +98,18 @@ TEST_F(ShowroomTest, ACarIsShownInTheProfilesPaintOnlyWhenItOffersItAndItIsUnloc
         EXPECT_EQ(BodyPaint(1), "Paint" + std::to_string(c.painted));
         EXPECT_EQ(Profile().currentColor, c.painted);
     }
+}
+
+TEST_F(ShowroomTest, AStoredCarOutsideTheCatalogueShowsCarOneWithALine) {
+    PlayerModel profile;
+    profile.chooseLang = true;
+    profile.currentCar = 42;
+    engine::LogCapture log;
+    OpenGarage(profile);
+    EXPECT_EQ(Garage().currentCarGarage, 1);
+    EXPECT_EQ(CarShown(), 1);
+    EXPECT_EQ(Profile().currentCar, 1) << "car 1 is owned, so it becomes the current car";
+    EXPECT_TRUE(log.Contains("the profile's car 42 is not in the catalogue")) << log.Text();
 }
 
 TEST_F(ShowroomTest, EveryShowroomModelOffersItsCatalogueCarsPaintsOnItsOwnBodyMaterial) {
