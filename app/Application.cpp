@@ -225,6 +225,7 @@ bool Application::Start(std::string& error) {
         return false;
     }
     lastCounter = SDL_GetPerformanceCounter();
+    engine::Device::ClearQuitRequest();
     running = true;
     return true;
 }
@@ -289,6 +290,7 @@ bool Application::Tick() {
         if (renderedThisFrame) window->Present();
         if (window->IsCloseRequested()) running = false;
     }
+    if (engine::Device::QuitRequested()) running = false;
     if (script && !script->player.GetErrors().empty()) exitCode = 4;  // a scripted touch found no widget
     if (exitCode != 0) running = false;
     if (auto end = options.EndTime(); end && engine->GetTime().unscaledTime >= *end - 1e-9) running = false;

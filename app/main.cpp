@@ -9,14 +9,15 @@
 #include "app/HelpText.h"
 #include "app/demo/EngineDemo.h"
 #include "dev/DriveTestScene.h"
-#include "dev/GarageScene.h"
 #include "engine/core/SceneManager.h"
 #include "game/ads/AdsComponents.h"
 #include "dev/AdsTestBench.h"
 #include "game/analytics/AnalyticsComponents.h"
 #include "game/audio/AudioComponents.h"
 #include "game/core/SplashScene.h"
+#include "game/garage/GarageScene.h"
 #include "dev/MenusDemoScene.h"
+#include "dev/PickerDemoScene.h"
 #include "dev/SettingsDemoScene.h"
 #include "game/level/LevelComponents.h"
 
@@ -28,13 +29,14 @@ void RegisterScenes(engine::SceneManager& scenes) {
     // SplashScene's file holds the AudioController, whose module sits above the scene's own.
     game::AudioComponents::Register();
     game::SplashScene::Register(scenes);
-    dev::GarageScene::Register(scenes);
+    game::GarageScene::Register(scenes);
     dev::DriveTestScene::Register(scenes);
     game::MainScene::Register(scenes);
     game::AnalyticsComponents::Register();
     dev::AdsTestBench::Register(scenes);
     dev::SettingsDemoScene::Register(scenes);
     dev::MenusDemoScene::Register(scenes);
+    dev::PickerDemoScene::Register(scenes);
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 #include "dev/DevComponents.h"
 
 #include "dev/DriveTestController.h"
-#include "dev/GarageStart.h"
 #include "engine/core/ComponentRegistry.h"
 
 namespace dev {
@@ -11,7 +10,6 @@ void DevComponents::Register() {
     static const bool registered = [] {
         engine::ComponentRegistry& registry = engine::ComponentRegistry::Get();
         registry.Add<DriveTestController>("DriveTestController");
-        registry.Add<GarageStart>("GarageStart");
         return true;
     }();
     (void)registered;

@@ -5,7 +5,7 @@ namespace dev {
 
 class DevComponents {
 public:
-    // "DriveTestController", "GarageStart". Once per process.
+    // "DriveTestController". Once per process.
     static void Register();
 };
 

@@ -27,6 +27,7 @@ struct DeviceState {
     int vibrations = 0;
     bool recordLinks = false;
     std::vector<std::string> links;
+    bool quitRequested = false;
 };
 
 DeviceState& State() {
@@ -138,6 +139,12 @@ bool Device::OpenURL(const std::string& url) {
 }
 
 void Device::SetRecordLinks(bool record) { State().recordLinks = record; }
+
+void Device::RequestQuit() { State().quitRequested = true; }
+
+bool Device::QuitRequested() { return State().quitRequested; }
+
+void Device::ClearQuitRequest() { State().quitRequested = false; }
 
 const std::vector<std::string>& Device::OpenedLinks() { return State().links; }
 

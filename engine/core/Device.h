@@ -38,6 +38,12 @@ public:
     // Tests record links instead of opening them.
     static void SetRecordLinks(bool record);
     [[nodiscard]] static const std::vector<std::string>& OpenedLinks();
+
+    // The player asked to leave the game (the back key's quit); the platform ends the run after this frame.
+    static void RequestQuit();
+    [[nodiscard]] static bool QuitRequested();
+    // A new run starts without a pending request.
+    static void ClearQuitRequest();
 };
 
 }  // namespace engine

@@ -145,7 +145,7 @@ TEST_F(ExecutableTest, HelpListsTheRegisteredScenesAndTheScriptFormatAsTheReadme
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.output.find("--screenshot T=FILE"), std::string::npos);
     // The registry's names in build-index order, including the scenes registered next to another one.
-    EXPECT_NE(help.output.find("scenes for --scene: SplashScene, GarageScene, MainScene, DriveTest, CarLineup, AdsTest, SettingsDemo, MenusDemo, EngineDemo\n"),
+    EXPECT_NE(help.output.find("scenes for --scene: SplashScene, GarageScene, MainScene, DriveTest, CarLineup, AdsTest, SettingsDemo, MenusDemo, PickerDemo, EngineDemo\n"),
               std::string::npos)
         << help.output;
     EXPECT_NE(help.output.find(engine::InputScript::kFormat), std::string::npos) << help.output;
@@ -254,6 +254,33 @@ TEST_F(ExecutableTest, ALevelRunMakesTheProfileAndTracesTheLevelEveryTenthOfASec
     const std::shared_ptr<game::PlayerModel> profile = game::Utility::LoadGameData();
     EXPECT_EQ(profile->currentLevel, 2) << "the run stored a profile on the asked level";
     EXPECT_TRUE(profile->GetLevel(2)->unlock);
+    engine::KeyValueStore::ResetDefault();
+}
+
+TEST_F(ExecutableTest, FromTheSplashAPlayerGetsACarInTheGarageForARewardedAdAndPlaysALevelWithIt) {
+    // 1280x720: the test ads' own button sits at (640, 648). The start-game ad greets the garage; then the next
+    // car, its rewarded ad watched to the end (5 s) and closed, the claim popup closed, play, level 1.
+    std::ofstream(folder / "garage.txt") << "5.0 touch down 0 640 648\n5.1 touch up 0\n"
+                                            "6.0 touch down 0 GarageCanvas/MainMenu/btnNext\n6.1 touch up 0\n"
+                                            "6.5 touch down 0 GarageCanvas/MainMenu/BottomBar/btnBuyCar\n6.6 touch up 0\n"
+                                            "13.0 touch down 0 640 648\n13.1 touch up 0\n"
+                                            "14.0 touch down 0 GarageCanvas/Claim/Panel/btnClose\n14.1 touch up 0\n"
+                                            "14.5 touch down 0 GarageCanvas/MainMenu/BottomBar/btnPlay\n14.6 touch up 0\n"
+                                            "15.5 touch down 0 GarageCanvas/pupSelectLevel/Panel/Page/Levels/Level1\n"
+                                            "15.6 touch up 0\n";
+    const std::string dir = folder.string();
+    const RunResult run = Velmora("--headless --seconds 17 --script " + dir + "/garage.txt --trace trace.jsonl --data-dir " + dir);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::ifstream trace(folder / "trace.jsonl");
+    std::string line, last;
+    while (std::getline(trace, line)) last = line;
+    ASSERT_FALSE(last.empty()) << run.output;
+    EXPECT_EQ(nlohmann::json::parse(last)["scene"], "MainScene");
+    engine::UserData::SetDirectory(folder);
+    engine::KeyValueStore::ResetDefault();
+    const std::shared_ptr<game::PlayerModel> profile = game::Utility::LoadGameData();
+    EXPECT_TRUE(profile->HasCar(2)) << run.output;
+    EXPECT_EQ(profile->currentCar, 2) << "the car got is the car played";
     engine::KeyValueStore::ResetDefault();
 }
 

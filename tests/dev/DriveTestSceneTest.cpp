@@ -14,7 +14,7 @@
 #include "app/Application.h"
 #include "dev/DriveTestController.h"
 #include "dev/DriveTestScene.h"
-#include "dev/GarageScene.h"
+#include "game/garage/GarageScene.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -48,7 +48,7 @@ protected:
         application = std::make_unique<app::Application>(
             options, [](engine::SceneManager& scenes) {
                 DriveTestScene::Register(scenes);
-                GarageScene::Register(scenes);
+                game::GarageScene::Register(scenes);
             });
         std::string error;
         ASSERT_TRUE(application->Start(error)) << error;

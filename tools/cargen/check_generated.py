@@ -14,10 +14,10 @@ import tempfile
 from datafolder import REPOSITORY_DATA
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-SCRIPTS = ["make_cars.py", "make_controls.py", "make_items.py", "make_scenes.py", "make_steering.py"]
+SCRIPTS = ["make_cars.py", "make_controls.py", "make_garage.py", "make_items.py", "make_scenes.py", "make_steering.py"]
 # Folders under data/ whose every file comes from these scripts.
 OWNED_FOLDERS = ["Car", "Models/Car", "Materials/Car", "Materials/DriveTest", "UI/Steering", "GameItem",
-                 "Materials/GameItem"]
+                 "Materials/GameItem", "Materials/Garage"]
 
 
 def files_under(root):

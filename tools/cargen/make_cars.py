@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the ten car templates: data/Car/CarN.json, their low-poly body and wheel meshes
-(data/Models/Car/*.obj) and their materials (data/Materials/Car/*.material).
+(data/Models/Car/*.obj) and their materials (data/Materials/Car/*.material); and each car's showroom model,
+data/Car/Showroom/CarN.json: the same body and wheels, with no physics, for the garage's turntable.
 
 Each car is described by a few numbers (size, profile, wheels, drivetrain); the body is an extruded side
 profile with a greenhouse on top, and fixed parts (bumpers, lamps, plates, mirrors, extras) are baked into the
@@ -620,6 +621,13 @@ def template(c):
     }
 
 
+def showroom(car):
+    """The car's body and wheel models only; it renders with the same body material as the car in a level, so
+    the paint chosen in the garage is the paint the level shows."""
+    return {"name": car["name"], "children": [child for child in car["children"]
+                                               if child["name"] in ("Body", "WheelModels")]}
+
+
 def main():
     data = data_folder(__doc__)
     models = os.path.join(data, "Models", "Car")
@@ -638,7 +646,9 @@ def main():
                    {"shader": "Standard", "color": [1, 1, 1, 1], "mainTexture": "Textures/Paint/Paint%d" % c["base"]})
         write_json(os.path.join(materials, c["name"] + "_Accent.material"),
                    {"shader": "Standard", "color": ACCENTS.get(c["style"], DEFAULT_ACCENT)})
-        write_json(os.path.join(data, "Car", c["name"] + ".json"), template(c))
+        car = template(c)
+        write_json(os.path.join(data, "Car", c["name"] + ".json"), car)
+        write_json(os.path.join(data, "Car", "Showroom", c["name"] + ".json"), showroom(car))
 
 
 if __name__ == "__main__":

@@ -24,9 +24,8 @@
 #include "engine/core/Link.h"
 #include "game/core/AnalyticsLink.h"
 #include "game/core/GameController.h"
-#include "dev/GarageScene.h"
-#include "dev/GarageStart.h"
 #include "game/core/LevelHelper.h"
+#include "game/core/LocalConfig.h"
 #include "game/core/SplashScene.h"
 #include "game/core/SaveNotice.h"
 #include "game/core/Utility.h"
@@ -63,6 +62,11 @@ public:
     void HideAdmodBanner() override { ++bannersHidden; }
 };
 
+// The garage belongs to a module above the core; the start-up only needs a scene of that name to move on to.
+void RegisterGarage(engine::SceneManager& scenes) {
+    scenes.Register(LocalConfig::sceneName[1], 1, [](engine::Scene& scene) { scene.CreateGameObject("Garage"); });
+}
+
 // The splash scene's ad controller belongs to a module above the core; in its place these tests load a silent
 // stand-in, so that an ad controller is present only where a test adds its own.
 class SceneAdsStandIn : public engine::Component {};
@@ -76,7 +80,7 @@ protected:
         engine::RegisterUiComponents();
         AudioComponents::Register();  // SplashScene's file holds the AudioController
         SplashScene::Register(engine.GetSceneManager());
-        dev::GarageScene::Register(engine.GetSceneManager());
+        RegisterGarage(engine.GetSceneManager());
         // The splash scene holds the SDK start-up too.
         AnalyticsComponents::Register();
         engine::ComponentRegistry::Get().Add<SceneAdsStandIn>("AdsController");
@@ -98,7 +102,7 @@ protected:
     static std::shared_ptr<PlayerModel> StartARun() {
         engine::Engine run;
         SplashScene::Register(run.GetSceneManager());
-        dev::GarageScene::Register(run.GetSceneManager());
+        RegisterGarage(run.GetSceneManager());
         if (!run.GetSceneManager().LoadSceneNow("SplashScene")) return nullptr;
         run.Frame(Frame);
         GameController* bootstrap = GameController::Instance();
@@ -235,7 +239,7 @@ TEST_F(Startup, TheSplashMovesToTheGarageOnceAndNotBeforeThreeSeconds) {
     engine.RunFrames(20, Frame);
     EXPECT_EQ(ActiveScene(), "GarageScene");
     ASSERT_NE(GameController::Instance(), nullptr) << "the bootstrap survives the scene change";
-    EXPECT_NE(engine.GetSceneManager().GetActiveScene()->FindObjectOfType<dev::GarageStart>(), nullptr);
+    EXPECT_NE(engine.GetSceneManager().GetActiveScene()->Find("Garage"), nullptr);
 }
 
 TEST_F(Startup, AdsStartAFrameLaterAndTheStartGameAdShowsAtMostOnce) {
@@ -371,36 +375,6 @@ TEST_F(Startup, AStoreThatCannotBeUsedNowNeverLosesTheSave) {
             EXPECT_EQ(next->levelData[0]->totalScore, 1000);
         }
     }
-}
-
-TEST_F(Startup, TheGaragePlaceholdersButtonPlaysTheCurrentLevel) {
-    int mainSceneBuilds = 0;
-    engine.GetSceneManager().Register("MainScene", 2, [&](engine::Scene&) { ++mainSceneBuilds; });
-    StartSplash();
-    engine.RunFrames(14, Frame);
-    ASSERT_EQ(ActiveScene(), "GarageScene");
-    GameController::Instance()->_player->currentLevel = 7;
-    engine::GameObject* button = engine.GetSceneManager().GetActiveScene()->Find("GarageCanvas/PlayButton");
-    ASSERT_NE(button, nullptr);
-    EXPECT_EQ(engine.GetSceneManager().GetActiveScene()->FindObjectOfType<dev::GarageStart>()->LevelToPlay(), 7);
-    engine::LogCapture log;
-    button->GetComponent<engine::Button>()->Press();
-    engine.Frame(Frame);
-    EXPECT_EQ(ActiveScene(), "MainScene");
-    EXPECT_EQ(mainSceneBuilds, 1);
-    EXPECT_TRUE(log.Contains("garage: playing level 7")) << log.Text();
-}
-
-TEST_F(Startup, TheGaragePlaceholdersTestDriveButtonOpensTheLot) {
-    engine.GetSceneManager().Register("DriveTest", 10, [](engine::Scene&) {});
-    StartSplash();
-    engine.RunFrames(14, Frame);
-    ASSERT_EQ(ActiveScene(), "GarageScene");
-    engine::GameObject* button = engine.GetSceneManager().GetActiveScene()->Find("GarageCanvas/TestDriveButton");
-    ASSERT_NE(button, nullptr);
-    button->GetComponent<engine::Button>()->Press();
-    engine.Frame(Frame);
-    EXPECT_EQ(ActiveScene(), "DriveTest");
 }
 
 TEST_F(Startup, ASecondBootstrapDestroysItself) {

@@ -23,6 +23,7 @@
 #include "game/level/LevelComponents.h"
 #include "game/level/LevelController.h"
 #include "game/vehicle/Valtro_Settings.h"
+#include "tests/support/InputEvents.h"
 
 namespace game::test {
 namespace {
@@ -78,16 +79,7 @@ void LevelWorld::SetUp() {
     engine::RegisterUiComponents();
     Valtro_Settings::ResetInstance();
     engine::Device::SetScreen(1280, 720, 96.0f);
-    engine::Input::Reset();
-    engine::EventSystem::Reset();
-    engine.SetInputHook([this] {
-        engine::EventSystem::RunInputStep(
-            [this] {
-                for (const SDL_Event& event : pending) engine::Input::HandleEvent(event);
-                pending.clear();
-            },
-            1.0f / 60.0f);
-    });
+    testsupport::FeedQueuedEvents(engine, pending);
     engine::SceneManager& scenes = engine.GetSceneManager();
     scenes.Register("GarageScene", 1, [](engine::Scene& scene) { scene.CreateGameObject("Garage"); });
     MainScene::Register(scenes);
@@ -178,15 +170,9 @@ void LevelWorld::Click(const std::string& path) {
 }
 
 void LevelWorld::PressKey(SDL_Keycode key) {
-    SDL_Event event{};
-    event.type = SDL_KEYDOWN;
-    event.key.keysym.sym = key;
-    event.key.state = SDL_PRESSED;
-    pending.push_back(event);
+    pending.push_back(testsupport::KeyEvent(true, key));
     engine.RunFrames(1);
-    event.type = SDL_KEYUP;
-    event.key.state = SDL_RELEASED;
-    pending.push_back(event);
+    pending.push_back(testsupport::KeyEvent(false, key));
     engine.RunFrames(1);
 }
 
