@@ -258,9 +258,13 @@ TEST_F(ExecutableTest, ALevelRunMakesTheProfileAndTracesTheLevelEveryTenthOfASec
 }
 
 TEST_F(ExecutableTest, FromTheSplashAPlayerGetsACarInTheGarageForARewardedAdAndPlaysALevelWithIt) {
-    // 1280x720: the test ads' own button sits at (640, 648). The start-game ad greets the garage; then the next
-    // car, its rewarded ad watched to the end (5 s) and closed, the claim popup closed, play, level 1.
+    // 1280x720: the test ads' own button sits at (640, 648). The start-game ad greets the garage; a new player
+    // picks a language first; then the next car, its rewarded ad watched to the end (5 s) and closed, the claim
+    // popup closed, play, level 1.
     std::ofstream(folder / "garage.txt") << "5.0 touch down 0 640 648\n5.1 touch up 0\n"
+                                            "5.4 touch down 0 GarageCanvas/PupSelectLanguage/Panel/Languages/English\n"
+                                            "5.5 touch up 0\n"
+                                            "5.7 touch down 0 GarageCanvas/PupSelectLanguage/Panel/Confirm\n5.8 touch up 0\n"
                                             "6.0 touch down 0 GarageCanvas/MainMenu/btnNext\n6.1 touch up 0\n"
                                             "6.5 touch down 0 GarageCanvas/MainMenu/BottomBar/btnBuyCar\n6.6 touch up 0\n"
                                             "13.0 touch down 0 640 648\n13.1 touch up 0\n"
