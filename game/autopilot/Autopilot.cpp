@@ -41,18 +41,32 @@ float AxleZ(const Valtro_CarControllerV3& car, const engine::Ref<Valtro_WheelCol
 }  // namespace
 
 void Autopilot::Engage(Valtro_CarControllerV3& driven, Valtro_MobileButtons& buttons, AutopilotTask newTask) {
+    Prepare(driven, buttons, std::move(newTask));
+    state = Plan() ? State::Driving : State::Failed;
+    if (state == State::Driving) firstRoute = route;
+}
+
+void Autopilot::EngageOnRoute(Valtro_CarControllerV3& driven, Valtro_MobileButtons& buttons, AutopilotTask newTask,
+                              planning::Route planned) {
+    Prepare(driven, buttons, std::move(newTask));
+    TakeRoute(std::move(planned));
+    firstRoute = route;
+    state = State::Driving;
+}
+
+void Autopilot::Prepare(Valtro_CarControllerV3& driven, Valtro_MobileButtons& buttons, AutopilotTask newTask) {
     car = &driven;
     controls = &buttons;
     task = std::move(newTask);
-    rearAxleZ = AxleZ(driven, driven.RLCollider);
+    rearAxleZ = RearAxleZ(driven);
     wheelBase = std::max(1.0, static_cast<double>(AxleZ(driven, driven.FLCollider)) - rearAxleZ);
     replans = 0;
     stage = 0;
     riding = 0.0f;
     firstRoute = {};
-    state = Plan() ? State::Driving : State::Failed;
-    if (state == State::Driving) firstRoute = route;
 }
+
+double Autopilot::RearAxleZ(const Valtro_CarControllerV3& driven) { return AxleZ(driven, driven.RLCollider); }
 
 void Autopilot::Disengage() {
     if (state == State::Driving || state == State::Riding) Apply({});
@@ -69,7 +83,12 @@ bool Autopilot::Plan() {
                            "): " + planned.Failure().message);
         return false;
     }
-    route = planned.Take();
+    TakeRoute(planned.Take());
+    return true;
+}
+
+void Autopilot::TakeRoute(planning::Route planned) {
+    route = std::move(planned);
     runs.clear();
     // A point's `forward` is the way the car moves to reach it; a change of it splits the route into runs.
     const std::vector<planning::RoutePoint>& points = route.points;
@@ -86,7 +105,6 @@ bool Autopilot::Plan() {
     runIndex = 0;
     progress = 0;
     replanWhenStopped = false;
-    return true;
 }
 
 const std::vector<Pose2>& Autopilot::Goals() const {

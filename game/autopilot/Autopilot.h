@@ -59,7 +59,12 @@ public:
     // steer, so the steering-wheel mode must be off). A route that cannot be found logs one line and leaves the
     // autopilot Failed.
     void Engage(Valtro_CarControllerV3& car, Valtro_MobileButtons& controls, AutopilotTask task);
+    // The same with a route already planned from where the car stands (a hint's), so nothing is planned now.
+    void EngageOnRoute(Valtro_CarControllerV3& car, Valtro_MobileButtons& controls, AutopilotTask task,
+                       planning::Route route);
     void Disengage();
+    // Where the planner's poses sit on `car`: its rear axle along its +Z from its root.
+    [[nodiscard]] static double RearAxleZ(const Valtro_CarControllerV3& car);
 
     [[nodiscard]] State GetState() const { return state; }
     [[nodiscard]] const planning::Route& GetRoute() const { return route; }  // the route being driven
@@ -82,7 +87,10 @@ private:
         float gas = 0, brake = 0, steer = 0, handbrake = 0;
     };
 
+    void Prepare(Valtro_CarControllerV3& car, Valtro_MobileButtons& controls, AutopilotTask task);
     bool Plan();
+    // Drives `planned` from its start: splits it into runs of one direction.
+    void TakeRoute(planning::Route planned);
     [[nodiscard]] const std::vector<planning::Pose2>& Goals() const;
     // The end of a route: the slot's goals reached, or a platform to wait on.
     void EndRoute();

@@ -63,6 +63,7 @@ LevelController::LevelController() {
     RegisterInvokable("EndShield", [this] { EndShield(); });
     RegisterRoutine("ShowComplete", [this](float) { return ShowComplete(); });
     RegisterRoutine("ShowFail", [this](float) { return ShowFail(); });
+    RegisterRoutine("ShowSkip", [this](float) { return ShowSkip(); });
     RegisterInvokable("OnPauseLevel", [this] { OnPauseLevel(); });
     RegisterInvokable("OnSetting", [this] { OnSetting(); });
     RegisterInvokable("ResumeLevel", [this] { ResumeLevel(); });
@@ -260,8 +261,18 @@ void LevelController::CompleteLevel() {
     countTime = false;
     if (AudioController* audio = AudioController::Instance()) audio->Complete();
     SetShown(IngameCanvas.Get(), false);
+    if (drivenForPlayer) {
+        StartRoutine("ShowSkip", 0.0f);
+        return;
+    }
     if (_player) _log->LevelSuccess(_player->currentMode, _player->currentLevel, _player->currentCar, 3);
     StartRoutine("ShowComplete", 0.0f);
+}
+
+engine::Routine LevelController::ShowSkip() {
+    co_await engine::WaitForSeconds(2.0);
+    if (_player) LevelFlow::SkipLevel(*_player);
+    LevelFlow::ReloadLevel();
 }
 
 engine::Routine LevelController::ShowComplete() {
@@ -364,7 +375,7 @@ void LevelController::OnChangeDriveType() {
 }
 
 const char* LevelController::StateName() const {
-    if (isComplete) return "completed";
+    if (isComplete) return drivenForPlayer ? "skipped" : "completed";
     return failed ? "failed" : "playing";
 }
 

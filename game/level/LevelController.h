@@ -92,6 +92,11 @@ public:
     void StartClockAtFirstThrottle() override;
     void HideDriveTypeSwitch() override;
 
+    // The autopilot drives the rest of this attempt for the player (the hint's "drive it for me"): parking then
+    // skips the level instead of completing it.
+    void DriveForPlayer() { drivenForPlayer = true; }
+    [[nodiscard]] bool DrivenForPlayer() const { return drivenForPlayer; }
+
     void OnPauseLevel();
     void OnSetting();
     // SettingsLevelLink (the pause popup's Resume calls it too).
@@ -104,14 +109,17 @@ public:
     void ShowPopupWin();
     void ShowPopupFail();
 
-    // "playing", "completed" or "failed".
+    // "playing", "completed", "skipped" (parked by the autopilot for the player) or "failed".
     [[nodiscard]] const char* StateName() const;
     // The names of the open level popups (complete, fail, pause, settings), in that order.
     [[nodiscard]] std::vector<std::string> OpenPopups() const;
 
 private:
     bool failed = false;
+    bool drivenForPlayer = false;
     engine::Routine ShowComplete();
+    // The end of an attempt the autopilot parked: the car rests in the slot, then the next level opens.
+    engine::Routine ShowSkip();
     engine::Routine ShowFail();
     void SettleCamera();
     void OpenPopup(engine::GameObject* popup);

@@ -111,12 +111,12 @@ def hud():
             round_button("PauseButton", 360, "UI/Icons/Pause", (LEVEL, "LevelController", "OnPauseLevel"))])])
 
 
-def popup(name, title, size, body, component=None):
-    """A full-screen shade (it takes the touches) with a centred panel and its title."""
+def popup(name, title, size, body, component=None, beside=()):
+    """A full-screen shade (it takes the touches) with a centred panel and its title; `beside` goes on the shade."""
     components = [stretch(), image(SHADE, raycast=True)] + ([component] if component else [])
     return node(name, components, [
         node("Panel", [rect(size=size), image(PANEL, "UI/Sprites/RoundedRect", sliced=True)],
-             [node("Title", [rect((0.5, 1), (0, -80), (size[0] - 80, 110)), text(title, 76)])] + body)],
+             [node("Title", [rect((0.5, 1), (0, -80), (size[0] - 80, 110)), text(title, 76)])] + body)] + list(beside),
         active=False)
 
 
@@ -174,19 +174,20 @@ def complete_popup():
 def fail_popup():
     own = POPUPS + "/Fail"
     component = {"type": "pupFail", "btnRestart": ref(own + "/Panel/Buttons/Restart"),
-                 "listButton": ref(own + "/Panel/Buttons"), "Loading": ref(POPUPS + "/Loading")}
+                 "listButton": ref(own + "/Panel/Buttons"), "Loading": ref(POPUPS + "/Loading"), "Hint": ref(HINT)}
     return popup("Fail", "Level failed", (1000, 640), [
         node("Message", [rect((0.5, 1), (0, -250), (840, 160)),
                          text("Too many hits. Try again, or skip this level for a video.", 46, color=SOFT_TEXT)]),
         button_row(860, [button("Restart", rect((0, 0.5), (200, 0), (380, 130)), BLUE, "Restart",
                                 (own, "pupFail", "Restart"), "UI/Icons/Restart"),
                          button("Skip", rect((1, 0.5), (-200, 0), (380, 130)), AMBER, "Skip",
-                                (own, "pupFail", "OnSkipLevel"), "UI/Icons/Play")])], component)
+                                (own, "pupFail", "OnSkipLevel"), "UI/Icons/Play")])], component,
+                 [show_me_button(own, "pupFail", 640)])
 
 
 def pause_popup():
     own = POPUPS + "/Pause"
-    component = {"type": "pupPause", "Loading": ref(POPUPS + "/Loading"),
+    component = {"type": "pupPause", "Loading": ref(POPUPS + "/Loading"), "Hint": ref(HINT),
                  "txtHitpoint": ref(own + "/Panel/Scores/HitpointRow/Value"),
                  "txtTotalScore": ref(own + "/Panel/Scores/ScoreRow/Value")}
     buttons = [("Home", 160, PURPLE, "Home", "UI/Icons/Home"), ("Restart", 0, BLUE, "Restart", "UI/Icons/Restart"),
@@ -196,7 +197,44 @@ def pause_popup():
         score_rows("Scores", -260),
         button_row(1040, [button(name, rect((anchor, 0.5), (x, 0), (320, 130)), color, label,
                                  (own, "pupPause", name), icon, 46)
-                          for (name, x, color, label, icon), anchor in zip(buttons, anchors)])], component)
+                          for (name, x, color, label, icon), anchor in zip(buttons, anchors)])], component,
+                 [show_me_button(own, "pupPause", 640)])
+
+
+TEAL = "#2f7f8f"
+HINT = POPUPS + "/Hint"
+
+
+def show_me_button(popup_path, component, panel_height):
+    """The hint's way in, just under a popup's panel."""
+    return button("ShowMe", rect(position=(0, -panel_height // 2 - 110), size=(420, 130)), TEAL, "Show me",
+                  (popup_path, component, "ShowMe"), "UI/Icons/Play", 46)
+
+
+def hint_popup():
+    """A bar along the bottom that leaves the route on the ground in view: one panel per state of the hint."""
+    def state(name, message, buttons):
+        return node(name, [stretch()], [
+            node("Message", [rect((0.5, 1), (0, -70), (1400, 90)), text(message, 48)]),
+            button_row(1400, buttons)], active=False)
+
+    def hint_button(name, x, color, label, method, icon):
+        return button(name, rect((0.5, 0.5), (x, 0), (420, 130)), color, label, (HINT, "pupHint", method), icon, 46)
+
+    component = {"type": "pupHint", "Thinking": ref(HINT + "/Panel/Thinking"), "Ready": ref(HINT + "/Panel/Ready"),
+                 "NoRoute": ref(HINT + "/Panel/NoRoute"), "Pause": ref(POPUPS + "/Pause"),
+                 "Fail": ref(POPUPS + "/Fail"), "Loading": ref(POPUPS + "/Loading"), "Ribbon": ref("HintRoute")}
+    return node("Hint", [stretch(), component], [
+        node("Panel", [rect((0.5, 0), (0, 40), (1500, 300), pivot=(0.5, 0)),
+                       image(PANEL_DIM, "UI/Sprites/RoundedRect", raycast=True, sliced=True)], [
+            node("Thinking", [stretch()], [node("Message", [stretch(), text("Thinking\u2026", 60)])], active=False),
+            state("Ready", "Follow the line: blue drives forwards, orange backs up.", [
+                hint_button("Back", -480, PURPLE, "Back", "Back", "UI/Icons/Home"),
+                hint_button("DriveIt", 0, GREEN, "Drive it", "DriveIt", "UI/Icons/Play"),
+                hint_button("DriveItForMe", 480, TEAL, "Drive it for me", "DriveItForMe", "UI/Icons/Play")]),
+            state("NoRoute", "No way out from here", [
+                hint_button("Back", -240, PURPLE, "Back", "Back", "UI/Icons/Home"),
+                hint_button("Restart", 240, BLUE, "Restart", "Restart", "UI/Icons/Restart")])])], active=False)
 
 
 def loading_popup():
@@ -227,7 +265,9 @@ def scene():
         node("Main Camera", camera, tag="MainCamera", position=[0, 4, -18]),
         node(LEVEL, [controller]),
         node("IngameCanvas", [], [hud(), {"name": "DrivingControls", "prefab": "UI/DrivingControls"}]),
-        node(POPUPS, canvas(20), [complete_popup(), fail_popup(), pause_popup(), loading_popup()]),
+        # The hint's route on the ground (an empty mesh until a hint is drawn).
+        node("HintRoute", [{"type": "HintRibbon"}]),
+        node(POPUPS, canvas(20), [complete_popup(), fail_popup(), pause_popup(), hint_popup(), loading_popup()]),
         {"name": "Setting", "prefab": "UI/Popups/pupSetting", "active": False}]}
 
 

@@ -1,0 +1,40 @@
+// Route planning off the main thread.
+#include "game/autopilot/RoutePlanJob.h"
+
+#include "engine/core/Assert.h"
+#include "game/planning/FootprintMap.h"
+#include "sdk/core/MainThreadHandoff.h"
+
+namespace game::autopilot {
+
+RoutePlanJob::RoutePlanJob() : handoff(sdk::MainThreadHandoff::ForCurrentEngine()) {}
+
+RoutePlanJob::~RoutePlanJob() {
+    if (handoff) handoff->Close();
+}
+
+void RoutePlanJob::Start(RouteQuery query, Done done) {
+    const uint64_t wanted = ++generation;
+    if (!VELMORA_ASSERT(handoff && query.map, "a route is planned inside a running engine, on a built map")) {
+        done(engine::Error{"no engine to hand the route back to"});
+        return;
+    }
+    busy = true;
+    worker.Post([this, wanted, query = std::move(query), done = std::move(done), back = handoff]() mutable {
+        engine::Result<planning::Route> route =
+            planning::PlanRoute(*query.map, query.shape, query.start, query.goals, query.settings);
+        // The handoff runs this on the main thread only while the job is alive (it closes it as it goes).
+        back->Post([this, wanted, done = std::move(done), route = std::move(route)]() mutable {
+            if (wanted != generation) return;
+            busy = false;
+            done(std::move(route));
+        });
+    });
+}
+
+void RoutePlanJob::Cancel() {
+    ++generation;
+    busy = false;
+}
+
+}  // namespace game::autopilot
