@@ -1,9 +1,13 @@
-// The levels' proofs, timed: planning each level's route from its start for the largest car (goal < 1 s), and a
-// whole level driven by the autopilot on the real physics without rendering (goal >= 500 x real time; the
-// counter "x_real_time" is game seconds per wall second).
+// The levels' proofs, timed: planning each level's route from its start for the largest car (goal < 1 s), the
+// hint's plans from random reachable poses of each level (goal: the worst < 0.5 s), and a whole level driven by
+// the autopilot on the real physics without rendering (goal >= 500 x real time; the counter "x_real_time" is
+// game seconds per wall second).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <random>
+#include <vector>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -16,6 +20,7 @@
 #include "game/autopilot/Autopilot.h"
 #include "game/autopilot/CarEnvelope.h"
 #include "game/autopilot/LevelFootprint.h"
+#include "game/autopilot/LevelTask.h"
 #include "game/planning/FootprintMap.h"
 #include "game/vehicle/Valtro_CarControllerV3.h"
 #include "game/vehicle/Valtro_MobileButtons.h"
@@ -66,6 +71,76 @@ void BM_PlanLevel(benchmark::State& state) {
     state.counters["route_m"] = length;
 }
 BENCHMARK(BM_PlanLevel)->DenseRange(1, 10)->Unit(benchmark::kMillisecond)->Name("Plan level N from its start");
+
+// Poses a player can have driven to: around the level's own route from its start, off it by up to 0.6 m and
+// 30 degrees, where the car keeps the planner's margin. Seeded by the level, so every run plans the same ones.
+std::vector<game::planning::Pose2> ReachablePoses(const game::planning::FootprintMap& map,
+                                                  const game::planning::CarShape& shape,
+                                                  const game::planning::Route& route, int level, int count) {
+    std::mt19937 random(static_cast<unsigned>(level) * 7919u);
+    std::uniform_real_distribution<double> along(0.0, route.length), offset(-0.6, 0.6), turn(-0.52, 0.52);
+    const double margin = game::autopilot::LevelPlannerSettings().margin;
+    std::vector<game::planning::Pose2> poses;
+    for (int tries = 0; tries < count * 50 && static_cast<int>(poses.size()) < count; ++tries) {
+        const double at = along(random);
+        const auto point = std::lower_bound(route.points.begin(), route.points.end(), at,
+                                            [](const game::planning::RoutePoint& p, double d) { return p.distance < d; });
+        if (point == route.points.end()) continue;
+        const game::planning::Pose2& base = point->pose;
+        const double side = offset(random);
+        const game::planning::Pose2 pose{base.x - std::sin(base.heading) * side, base.y + std::cos(base.heading) * side,
+                                         game::planning::WrapAngle(base.heading + turn(random))};
+        if (shape.Clearance(map, pose) >= margin) poses.push_back(pose);
+    }
+    return poses;
+}
+
+void BM_HintLevel(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    LevelScene scene(level, false);
+    double taskMs = 0;
+    std::vector<double> plans;
+    int failed = 0;
+    for (auto _ : state) {
+        const auto began = std::chrono::steady_clock::now();
+        auto task = game::autopilot::LevelTask(*scene.level);
+        taskMs = 1000.0 * std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+        if (!task) {
+            state.SkipWithError("no task");
+            break;
+        }
+        const auto& t = task.Get();
+        const auto reference = game::planning::PlanRoute(*t.map, t.shape, game::autopilot::StartPose(*scene.level, t.shape),
+                                                         t.goals, t.settings);
+        if (!reference) {
+            state.SkipWithError("no route from the start");
+            break;
+        }
+        plans.clear();
+        failed = 0;
+        double total = 0;
+        for (const game::planning::Pose2& pose : ReachablePoses(*t.map, t.shape, reference.Get(), level, 24)) {
+            const auto start = std::chrono::steady_clock::now();
+            auto settings = t.settings; if (getenv("HW")) settings.heuristicWeight = atof(getenv("HW"));
+            const auto route = game::planning::PlanRoute(*t.map, t.shape, pose, t.goals, settings);
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            total += seconds;
+            plans.push_back(1000.0 * seconds);
+            if (!route) ++failed;
+            if (getenv("DBG")) fprintf(stderr, "pose %.2f %.2f %.2f: %.1f ms exp %d len %.1f man %d\n", pose.x, pose.y, pose.heading, 1000*seconds, route ? route.Get().expansions : -1, route ? route.Get().length : 0.0, route ? route.Get().manoeuvres : 0);
+        }
+        state.SetIterationTime(total);
+    }
+    std::sort(plans.begin(), plans.end());
+    state.counters["poses"] = static_cast<double>(plans.size());
+    state.counters["failed"] = failed;
+    state.counters["median_ms"] = plans.empty() ? 0 : plans[plans.size() / 2];
+    state.counters["worst_ms"] = plans.empty() ? 0 : plans.back();
+    // Measuring the level and building its map happen on the main thread as the hint opens.
+    state.counters["task_ms"] = taskMs;
+}
+BENCHMARK(BM_HintLevel)->DenseRange(1, 10)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond)
+    ->Name("Hint plans on level N from 24 random reachable poses");
 
 void BM_AutopilotLevel(benchmark::State& state) {
     double gameSeconds = 0, wallSeconds = 0, planSeconds = 0, replans = 0, expansions = 0;

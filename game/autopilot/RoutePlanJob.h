@@ -33,7 +33,7 @@ struct RouteQuery {
 
 class RoutePlanJob {
 public:
-    using Done = std::function<void(engine::Result<planning::Route>)>;
+    using Done = std::function<void(engine::Result<planning::Route>&&)>;
 
     // Main thread, inside a running engine: results come back through its main-thread queue.
     RoutePlanJob();

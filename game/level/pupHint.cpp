@@ -99,7 +99,7 @@ void pupHint::Open(From origin) {
                                 autopilot::CarPose(car->GetGameObject(), autopilot::Autopilot::RearAxleZ(*car)),
                                 task->goals, task->settings};
     if (!job) job = std::make_unique<autopilot::RoutePlanJob>();
-    job->Start(std::move(query), [this](engine::Result<planning::Route> route) { Planned(std::move(route)); });
+    job->Start(std::move(query), [this](engine::Result<planning::Route>&& route) { Planned(std::move(route)); });
 }
 
 void pupHint::Planned(engine::Result<planning::Route> route) {

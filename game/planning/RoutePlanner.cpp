@@ -265,6 +265,14 @@ private:
         const double length = curve.Length();
         const int samples = std::max(1, static_cast<int>(std::ceil(length / settings.sampleSpacing)));
         bool clearOfStart = from.clearOfStart;
+        if (clearOfStart) {
+            // Every sample is then tested alone, so the order is free: from the goal back, as a shot that fails
+            // mostly fails at the slot's tight mouth, and a failing shot is the common case near the goal.
+            for (int i = samples; i >= 1; --i) {
+                if (!car.ClearBy(map, curve.Sample(from.pose, length * i / samples), settings.margin)) return false;
+            }
+            return true;
+        }
         for (int i = 1; i <= samples; ++i) {
             if (!Free(curve.Sample(from.pose, length * i / samples), clearOfStart)) return false;
         }
