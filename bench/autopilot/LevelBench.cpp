@@ -121,13 +121,11 @@ void BM_HintLevel(benchmark::State& state) {
         double total = 0;
         for (const game::planning::Pose2& pose : ReachablePoses(*t.map, t.shape, reference.Get(), level, 24)) {
             const auto start = std::chrono::steady_clock::now();
-            auto settings = t.settings; if (getenv("HW")) settings.heuristicWeight = atof(getenv("HW"));
-            const auto route = game::planning::PlanRoute(*t.map, t.shape, pose, t.goals, settings);
+            const auto route = game::planning::PlanRoute(*t.map, t.shape, pose, t.goals, t.settings);
             const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             total += seconds;
             plans.push_back(1000.0 * seconds);
             if (!route) ++failed;
-            if (getenv("DBG")) fprintf(stderr, "pose %.2f %.2f %.2f: %.1f ms exp %d len %.1f man %d\n", pose.x, pose.y, pose.heading, 1000*seconds, route ? route.Get().expansions : -1, route ? route.Get().length : 0.0, route ? route.Get().manoeuvres : 0);
         }
         state.SetIterationTime(total);
     }

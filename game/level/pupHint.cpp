@@ -151,15 +151,16 @@ void pupHint::DriveItForMe() {
     const autopilot::HintRibbon* ribbon = Ribbon.Get();
     if (state != State::Ready || !task || !ribbon) return;
     LevelFlow::Click();
+    Enter(State::Idle);
+    GoOn();
+    // The driving controls are found once the level shows them again.
     LevelController* level = LevelController::Instance();
     Valtro_CarControllerV3* car = level ? PlayersCar(*level) : nullptr;
     Valtro_MobileButtons* controls = level ? level->GetScene().FindObjectOfType<Valtro_MobileButtons>() : nullptr;
     if (!car || !controls) {
-        engine::Log::Warning("[pupHint] no car or driving controls for the autopilot");
+        engine::Log::Warning("[pupHint] no car or driving controls for the autopilot: the player drives");
         return;
     }
-    Enter(State::Idle);
-    GoOn();
     level->DriveForPlayer();
     // The autopilot steers with the left and right buttons: it switches the drive type as a player may.
     if (level->_player && level->_player->driveType != DriveMobile::Button) level->OnChangeDriveType();
