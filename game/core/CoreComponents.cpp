@@ -4,6 +4,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "game/core/GameController.h"
 #include "game/core/pupLoading.h"
+#include "sdk/localization/LocalizationComponents.h"
 
 namespace game {
 
@@ -12,6 +13,8 @@ void CoreComponents::Register() {
         engine::ComponentRegistry& registry = engine::ComponentRegistry::Get();
         registry.Add<GameController>("GameController");
         registry.Add<pupLoading>("pupLoading");
+        // Every game scene registers the core, so every scene's texts can be localised.
+        sdk::LocalizationComponents::Register();
         return true;
     }();
     (void)registered;

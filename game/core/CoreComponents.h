@@ -5,9 +5,10 @@ namespace game {
 
 class CoreComponents {
 public:
-    // "GameController", "pupLoading". Registers once per process, since prefabs that were
-    // already read keep pointing at the registered descriptions. The scene files also use the interface
-    // module's types (engine::RegisterUiComponents), which the application registers.
+    // "GameController", "pupLoading" and the localisation package's "LocalizedText". Registers once per
+    // process, since prefabs that were already read keep pointing at the registered descriptions. The scene
+    // files also use the interface module's types (engine::RegisterUiComponents), which the application
+    // registers.
     static void Register();
 };
 

@@ -12,6 +12,7 @@
 #include "game/core/LevelHelper.h"
 #include "game/core/SaveNotice.h"
 #include "game/core/Utility.h"
+#include "sdk/localization/Localization.h"
 
 namespace engine {
 
@@ -44,6 +45,8 @@ void GameController::Awake() {
     }
     engine::GameObject::DontDestroyOnLoad(&GetGameObject());
     if (!GetGameObject().GetComponent<SaveNotice>()) GetGameObject().AddComponent<SaveNotice>();
+    // Before any text of the first scene starts: the language chosen in an earlier run.
+    sdk::Localization::Instance().UseStoredLanguage();
 }
 
 void GameController::Start() {

@@ -12,6 +12,7 @@
 #include "game/core/LevelHelper.h"
 #include "game/core/ProfileFields.h"
 #include "game/core/Utility.h"
+#include "sdk/localization/Localization.h"
 
 namespace game::test {
 
@@ -21,11 +22,13 @@ void CoreFixture::SetUp() {
     ASSERT_FALSE(folder.empty());
     engine::UserData::SetDirectory(folder);
     engine::KeyValueStore::ResetDefault();
+    sdk::Localization::Instance().Reset();  // the language another test chose
     engine::Resources::SetDataRoot(VELMORA_TEST_DATA_DIR);
     key = engine::Device::ApplicationIdentifier();
 }
 
 void CoreFixture::TearDown() {
+    sdk::Localization::Instance().Reset();
     engine::KeyValueStore::ResetDefault();
     temp.reset();
 }
