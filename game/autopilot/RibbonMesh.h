@@ -19,11 +19,11 @@ enum class RibbonPart { Forward = 0, Reverse = 1, Arrows = 2 };
 inline constexpr int kRibbonParts = 3;
 
 struct RibbonShape {
-    float width = 0.32f;         // of the band, metres
+    float width = 0.45f;         // of the band, metres
     float lift = 0.04f;          // above the ground: clear of the slot markings lying on it
-    float arrowSpacing = 1.6f;   // metres between arrowheads
-    float arrowLength = 0.55f;
-    float arrowWidth = 0.7f;
+    float arrowSpacing = 2.0f;   // metres between arrowheads
+    float arrowLength = 0.8f;
+    float arrowWidth = 1.0f;
 };
 
 struct RibbonMesh {

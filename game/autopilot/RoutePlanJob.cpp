@@ -2,12 +2,16 @@
 #include "game/autopilot/RoutePlanJob.h"
 
 #include "engine/core/Assert.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Schedulers.h"
 #include "game/planning/FootprintMap.h"
 #include "sdk/core/MainThreadHandoff.h"
 
 namespace game::autopilot {
 
-RoutePlanJob::RoutePlanJob() : handoff(sdk::MainThreadHandoff::ForCurrentEngine()) {}
+RoutePlanJob::RoutePlanJob() : handoff(sdk::MainThreadHandoff::ForCurrentEngine()) {
+    if (engine::Engine* current = engine::Engine::Current()) queue = &current->GetMainThreadQueue();
+}
 
 RoutePlanJob::~RoutePlanJob() {
     if (handoff) handoff->Close();
@@ -15,12 +19,13 @@ RoutePlanJob::~RoutePlanJob() {
 
 void RoutePlanJob::Start(RouteQuery query, Done done) {
     const uint64_t wanted = ++generation;
-    if (!VELMORA_ASSERT(handoff && query.map, "a route is planned inside a running engine, on a built map")) {
+    if (!VELMORA_ASSERT(handoff && queue && query.map, "a route is planned inside a running engine, on a built map")) {
         done(engine::Error{"no engine to hand the route back to"});
         return;
     }
     busy = true;
-    worker.Post([this, wanted, query = std::move(query), done = std::move(done), back = handoff]() mutable {
+    queue->Promise();
+    worker.Post([this, wanted, query = std::move(query), done = std::move(done), back = handoff, promised = queue]() mutable {
         engine::Result<planning::Route> route =
             planning::PlanRoute(*query.map, query.shape, query.start, query.goals, query.settings);
         // The handoff runs this on the main thread only while the job is alive (it closes it as it goes).
@@ -29,6 +34,7 @@ void RoutePlanJob::Start(RouteQuery query, Done done) {
             busy = false;
             done(std::move(route));
         });
+        promised->Fulfil();
     });
 }
 

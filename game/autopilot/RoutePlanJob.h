@@ -13,6 +13,10 @@
 #include "game/planning/RoutePlanner.h"
 #include "sdk/core/WorkerThread.h"
 
+namespace engine {
+class MainThreadQueue;
+}
+
 namespace sdk {
 class MainThreadHandoff;
 }
@@ -50,6 +54,7 @@ public:
 
 private:
     std::shared_ptr<sdk::MainThreadHandoff> handoff;
+    engine::MainThreadQueue* queue = nullptr;  // where the result is promised
     uint64_t generation = 0;  // main thread only: the plan whose result is wanted
     bool busy = false;
     sdk::WorkerThread worker;  // last: it is joined before the rest goes

@@ -205,21 +205,29 @@ TEAL = "#2f7f8f"
 HINT = POPUPS + "/Hint"
 
 
+def localized(value, key):
+    """The node's text (its own, or its label's) from the localisation table entry `key`."""
+    labels = [child for child in value.get("children", []) if child["name"] in ("Label", "Message")]
+    (labels[0] if labels else value)["components"].append({"type": "LocalizedText", "key": key})
+    return value
+
+
 def show_me_button(popup_path, component, panel_height):
     """The hint's way in, just under a popup's panel."""
-    return button("ShowMe", rect(position=(0, -panel_height // 2 - 110), size=(420, 130)), TEAL, "Show me",
-                  (popup_path, component, "ShowMe"), "UI/Icons/Play", 46)
+    return localized(button("ShowMe", rect(position=(0, -panel_height // 2 - 110), size=(460, 130)), TEAL, "Show me",
+                            (popup_path, component, "ShowMe"), "UI/Icons/Play", 46), "hint.showMe")
 
 
 def hint_popup():
     """A bar along the bottom that leaves the route on the ground in view: one panel per state of the hint."""
-    def state(name, message, buttons):
-        return node(name, [stretch()], [
+    def state(name, message, key, buttons):
+        return localized(node(name, [stretch()], [
             node("Message", [rect((0.5, 1), (0, -70), (1400, 90)), text(message, 48)]),
-            button_row(1400, buttons)], active=False)
+            button_row(1400, buttons)], active=False), key)
 
-    def hint_button(name, x, color, label, method, icon):
-        return button(name, rect((0.5, 0.5), (x, 0), (420, 130)), color, label, (HINT, "pupHint", method), icon, 46)
+    def hint_button(name, x, color, label, key, method, icon):
+        return localized(button(name, rect((0.5, 0.5), (x, 0), (440, 130)), color, label, (HINT, "pupHint", method),
+                                icon, 42), key)
 
     component = {"type": "pupHint", "Thinking": ref(HINT + "/Panel/Thinking"), "Ready": ref(HINT + "/Panel/Ready"),
                  "NoRoute": ref(HINT + "/Panel/NoRoute"), "Pause": ref(POPUPS + "/Pause"),
@@ -227,14 +235,17 @@ def hint_popup():
     return node("Hint", [stretch(), component], [
         node("Panel", [rect((0.5, 0), (0, 40), (1500, 300), pivot=(0.5, 0)),
                        image(PANEL_DIM, "UI/Sprites/RoundedRect", raycast=True, sliced=True)], [
-            node("Thinking", [stretch()], [node("Message", [stretch(), text("Thinking\u2026", 60)])], active=False),
-            state("Ready", "Follow the line: blue drives forwards, orange backs up.", [
-                hint_button("Back", -480, PURPLE, "Back", "Back", "UI/Icons/Home"),
-                hint_button("DriveIt", 0, GREEN, "Drive it", "DriveIt", "UI/Icons/Play"),
-                hint_button("DriveItForMe", 480, TEAL, "Drive it for me", "DriveItForMe", "UI/Icons/Play")]),
-            state("NoRoute", "No way out from here", [
-                hint_button("Back", -240, PURPLE, "Back", "Back", "UI/Icons/Home"),
-                hint_button("Restart", 240, BLUE, "Restart", "Restart", "UI/Icons/Restart")])])], active=False)
+            localized(node("Thinking", [stretch()], [node("Message", [stretch(), text("Thinking\u2026", 60)])],
+                           active=False), "hint.thinking"),
+            state("Ready", "Follow the line: blue drives forwards, orange backs up.", "hint.legend", [
+                hint_button("Back", -470, PURPLE, "Back", "hint.back", "Back", "UI/Icons/Home"),
+                hint_button("DriveIt", 0, GREEN, "Drive it", "hint.driveIt", "DriveIt", "UI/Icons/Play"),
+                hint_button("DriveItForMe", 470, TEAL, "Drive it for me", "hint.driveItForMe", "DriveItForMe",
+                            "UI/Icons/Play")]),
+            state("NoRoute", "No way out from here", "hint.noWayOut", [
+                hint_button("Back", -240, PURPLE, "Back", "hint.back", "Back", "UI/Icons/Home"),
+                hint_button("Restart", 240, BLUE, "Restart", "hint.restart", "Restart", "UI/Icons/Restart")])])],
+        active=False)
 
 
 def loading_popup():

@@ -3,7 +3,6 @@
 // apart, fading in ahead of the car and out behind it.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -52,16 +51,10 @@ protected:
 
     RouteQuery From(const Pose2& pose) const { return {task.map, task.shape, pose, task.goals, task.settings}; }
 
-    // Runs a frame each time the worker has handed something to the main thread, until `job` has reported.
+    // The next frame: a fixed-time frame awaits the plan promised to it, so the result is there every run.
     void Deliver(const RoutePlanJob& job) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (job.Busy() && std::chrono::steady_clock::now() < until) {
-            if (engine.GetMainThreadQueue().IsEmpty()) {
-                std::this_thread::yield();
-                continue;
-            }
-            engine.RunFrames(1);
-        }
+        engine.RunFrames(1);
+        EXPECT_FALSE(job.Busy()) << "the plan reported on the first frame after it started";
     }
 
     // Plans through the worker and runs frames until the result is handed back; none when it never came.

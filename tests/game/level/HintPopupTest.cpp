@@ -1,9 +1,7 @@
 // "Show me" in a real level: from the pause popup after a drive, the route is planned from where the car stands
 // and drawn, and each of the hint's buttons does what it says; a boxed-in car is told so and offered a restart;
 // a level the autopilot parks for the player counts as skipped until the player parks it themselves.
-#include <chrono>
 #include <cmath>
-#include <thread>
 
 #include <SDL_keycode.h>
 
@@ -59,17 +57,9 @@ protected:
         return autopilot::CarPose(Car(), autopilot::Autopilot::RearAxleZ(*Car().GetComponent<Valtro_CarControllerV3>()));
     }
 
-    // Runs a frame each time the plan's worker has handed something to the main thread, until the hint has
-    // its answer.
+    // The next frame: a fixed-time frame awaits the plan promised to it, so the answer is there every run.
     void WaitForTheHint() {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (Hint().GetState() == pupHint::State::Thinking && std::chrono::steady_clock::now() < until) {
-            if (engine.GetMainThreadQueue().IsEmpty()) {
-                std::this_thread::yield();
-                continue;
-            }
-            engine.RunFrames(1);
-        }
+        engine.RunFrames(1);
         ASSERT_NE(Hint().GetState(), pupHint::State::Thinking) << "the plan came back";
     }
 
