@@ -174,12 +174,12 @@ TEST_F(HintRouteTest, ANewerPlanSupersedesOneStillRunning) {
     EXPECT_TRUE(Near(*from, mid));
 }
 
-// A route that drives 3 m forwards along +x and then 2 m backwards, as a shunt into a slot does.
+// A route that drives 3.5 m forwards along +x and then 3 m backwards, as a shunt into a slot does.
 Route Shunt() {
     Route route;
     double distance = 0;
-    for (int i = 0; i <= 30; ++i, distance += 0.1) route.points.push_back({{0.1 * i, 0.0, 0.0}, true, distance});
-    for (int i = 1; i <= 20; ++i, distance += 0.1) route.points.push_back({{3.0 - 0.1 * i, 0.0, 0.0}, false, distance});
+    for (int i = 0; i <= 35; ++i, distance += 0.1) route.points.push_back({{0.1 * i, 0.0, 0.0}, true, distance});
+    for (int i = 1; i <= 30; ++i, distance += 0.1) route.points.push_back({{3.5 - 0.1 * i, 0.0, 0.0}, false, distance});
     route.length = route.points.back().distance;
     return route;
 }
@@ -205,10 +205,10 @@ TEST_F(HintRouteTest, TheRibbonsForwardAndReversePartsLieOnTheirRunsAndPointTheW
     float low = 0, high = 0;
     distancesOf(RibbonPart::Forward, low, high);
     EXPECT_NEAR(low, 0.0f, 1e-4f);
-    EXPECT_NEAR(high, 3.0f, 1e-4f) << "the forward part ends where the car turns back";
+    EXPECT_NEAR(high, 3.5f, 1e-4f) << "the forward part ends where the car turns back";
     distancesOf(RibbonPart::Reverse, low, high);
-    EXPECT_NEAR(low, 3.0f, 1e-4f);
-    EXPECT_NEAR(high, 5.0f, 1e-4f);
+    EXPECT_NEAR(low, 3.5f, 1e-4f);
+    EXPECT_NEAR(high, 6.5f, 1e-4f);
 
     // Each arrowhead's tip lies ahead of its base in the way the car moves there: +x first, then -x.
     const engine::SubMesh arrows = part(RibbonPart::Arrows);
@@ -216,7 +216,7 @@ TEST_F(HintRouteTest, TheRibbonsForwardAndReversePartsLieOnTheirRunsAndPointTheW
     for (uint32_t i = arrows.indexStart; i < arrows.indexStart + arrows.indexCount; i += 3) {
         const glm::vec3 tip = mesh.vertices[mesh.indices[i]].position;
         const glm::vec3 base = 0.5f * (mesh.vertices[mesh.indices[i + 1]].position + mesh.vertices[mesh.indices[i + 2]].position);
-        const bool onReverse = mesh.distances[mesh.indices[i]] > 3.0f;
+        const bool onReverse = mesh.distances[mesh.indices[i]] > 3.5f;
         EXPECT_EQ(tip.x < base.x, onReverse) << "arrow at " << mesh.distances[mesh.indices[i]] << " m";
         (onReverse ? backwards : forwards)++;
     }
