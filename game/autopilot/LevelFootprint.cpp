@@ -149,7 +149,12 @@ Pose2 CarPose(const engine::GameObject& car, double rearAxleZ) {
 
 engine::Result<LevelFootprint> BuildLevelFootprint(const std::vector<engine::GameObject*>& roots,
                                                    const planning::CarShape& car, double cellSize) {
-    LevelFootprint footprint;
+    engine::Result<LevelFootprint> footprint = CollectLevelFootprint(roots, car, cellSize);
+    if (footprint) footprint.Get().map = MakeFootprintMap(footprint.Get());
+    return footprint;
+}
+
+std::shared_ptr<planning::FootprintMap> MakeFootprintMap(const LevelFootprint& footprint) {
     double minX = 1e9, minY = 1e9, maxX = -1e9, maxY = -1e9;
     const auto grow = [&](double x, double y, double reach) {
         minX = std::min(minX, x - reach);
@@ -157,6 +162,19 @@ engine::Result<LevelFootprint> BuildLevelFootprint(const std::vector<engine::Gam
         maxX = std::max(maxX, x + reach);
         maxY = std::max(maxY, y + reach);
     };
+    for (const Box2& box : footprint.obstacles) grow(box.cx, box.cy, std::hypot(box.halfLength, box.halfWidth));
+    for (const Circle2& circle : footprint.hazards) grow(circle.cx, circle.cy, circle.radius);
+    auto map = std::make_shared<planning::FootprintMap>(minX - 1.0, minY - 1.0, maxX + 1.0, maxY + 1.0, footprint.cellSize);
+    for (const Box2& box : footprint.obstacles) map->AddBox(box);
+    for (const Circle2& circle : footprint.hazards) map->AddCircle(circle);
+    map->Build();
+    return map;
+}
+
+engine::Result<LevelFootprint> CollectLevelFootprint(const std::vector<engine::GameObject*>& roots,
+                                                     const planning::CarShape& car, double cellSize) {
+    LevelFootprint footprint;
+    footprint.cellSize = cellSize;
     for (engine::GameObject* root : roots) {
         if (!root) continue;
         for (engine::Collider* collider : root->GetComponentsInChildren<engine::Collider>()) {
@@ -187,14 +205,7 @@ engine::Result<LevelFootprint> BuildLevelFootprint(const std::vector<engine::Gam
             footprint.obstacles.push_back(projection.box);
         }
     }
-    for (const Box2& box : footprint.obstacles) grow(box.cx, box.cy, std::hypot(box.halfLength, box.halfWidth));
-    for (const Circle2& circle : footprint.hazards) grow(circle.cx, circle.cy, circle.radius);
     if (footprint.obstacles.empty() && footprint.hazards.empty()) return engine::Error{"the level has no obstacles"};
-    auto map = std::make_shared<planning::FootprintMap>(minX - 1.0, minY - 1.0, maxX + 1.0, maxY + 1.0, cellSize);
-    for (const Box2& box : footprint.obstacles) map->AddBox(box);
-    for (const Circle2& circle : footprint.hazards) map->AddCircle(circle);
-    map->Build();
-    footprint.map = std::move(map);
     if (footprint.hasSlot) footprint.goals = GoalsInSlot(footprint.slot, car);
     return footprint;
 }

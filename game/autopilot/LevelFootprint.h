@@ -25,6 +25,7 @@ struct LevelFootprint {
     bool hasSlot = false;
     planning::Box2 slot;                           // the armed slot's box on the ground
     std::vector<planning::Pose2> goals;            // the car's rear-axle poses parked in it, both ways round
+    double cellSize = 0.05;                        // of the map, metres
 };
 
 // Colliders lower than this are the ground, markings and flat pads; higher than the ceiling, overhead.
@@ -37,6 +38,12 @@ inline constexpr double kCeilingHeight = 2.2;
 [[nodiscard]] engine::Result<LevelFootprint> BuildLevelFootprint(const std::vector<engine::GameObject*>& roots,
                                                                  const planning::CarShape& car,
                                                                  double cellSize = 0.05);
+// The same in two halves: the shapes read from the objects (main thread; `map` is left empty), and the map made
+// from them, which touches no object and may run on any thread.
+[[nodiscard]] engine::Result<LevelFootprint> CollectLevelFootprint(const std::vector<engine::GameObject*>& roots,
+                                                                   const planning::CarShape& car,
+                                                                   double cellSize = 0.05);
+[[nodiscard]] std::shared_ptr<planning::FootprintMap> MakeFootprintMap(const LevelFootprint& footprint);
 
 // The car's parked rear-axle poses in `slot`: the body centred on the slot, along its longer side, both ways.
 [[nodiscard]] std::vector<planning::Pose2> GoalsInSlot(const planning::Box2& slot, const planning::CarShape& car);

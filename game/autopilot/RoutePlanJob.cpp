@@ -19,22 +19,30 @@ RoutePlanJob::~RoutePlanJob() {
 
 void RoutePlanJob::Start(RouteQuery query, Done done) {
     const uint64_t wanted = ++generation;
-    if (!VELMORA_ASSERT(handoff && queue && query.map, "a route is planned inside a running engine, on a built map")) {
+    if (!VELMORA_ASSERT(handoff && queue, "a route is planned inside a running engine")) {
         done(engine::Error{"no engine to hand the route back to"});
         return;
     }
     busy = true;
     queue->Promise();
     worker.Post([this, wanted, query = std::move(query), done = std::move(done), back = handoff, promised = queue]() mutable {
-        engine::Result<planning::Route> route =
-            planning::PlanRoute(*query.map, query.shape, query.start, query.goals, query.settings);
+        // The promise is kept however the plan ends (a throw included): a fixed-time frame waits on it.
+        struct Keep {
+            engine::MainThreadQueue* queue;
+            ~Keep() { queue->Fulfil(); }
+        } keep{promised};
+        std::shared_ptr<const planning::FootprintMap> map = query.level.map;
+        if (!map) map = MakeFootprintMap(query.level);
+        engine::Result<planning::Route> planned =
+            planning::PlanRoute(*map, query.shape, query.start, query.level.goals, query.settings);
+        engine::Result<PlannedRoute> route = planned ? engine::Result<PlannedRoute>(PlannedRoute{planned.Take(), map})
+                                                     : engine::Result<PlannedRoute>(planned.Failure());
         // The handoff runs this on the main thread only while the job is alive (it closes it as it goes).
         back->Post([this, wanted, done = std::move(done), route = std::move(route)]() mutable {
             if (wanted != generation) return;
             busy = false;
             done(std::move(route));
         });
-        promised->Fulfil();
     });
 }
 

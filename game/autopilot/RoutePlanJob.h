@@ -1,5 +1,5 @@
-// Plans a route on a worker thread and hands the result to the main thread: a plan may take longer than a
-// frame, and the game must not stall while it runs.
+// Plans a route on a worker thread, making the level's map there first when it is not made yet, and hands the
+// result to the main thread: both may take longer than a frame, and the game must not stall while they run.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Result.h"
+#include "game/autopilot/LevelFootprint.h"
 #include "game/planning/CarShape.h"
 #include "game/planning/Pose2.h"
 #include "game/planning/RoutePlanner.h"
@@ -21,23 +22,23 @@ namespace sdk {
 class MainThreadHandoff;
 }
 
-namespace game::planning {
-class FootprintMap;
-}
-
 namespace game::autopilot {
 
 struct RouteQuery {
-    std::shared_ptr<const planning::FootprintMap> map;  // shared with the worker, never changed once built
+    LevelFootprint level;  // the shapes and the goals; a map it lacks is made on the worker (MakeFootprintMap)
     planning::CarShape shape;
     planning::Pose2 start;
-    std::vector<planning::Pose2> goals;
     planning::PlannerSettings settings;
+};
+
+struct PlannedRoute {
+    planning::Route route;
+    std::shared_ptr<const planning::FootprintMap> map;  // the map it was planned on, for driving it afterwards
 };
 
 class RoutePlanJob {
 public:
-    using Done = std::function<void(engine::Result<planning::Route>&&)>;
+    using Done = std::function<void(engine::Result<PlannedRoute>&&)>;
 
     // Main thread, inside a running engine: results come back through its main-thread queue.
     RoutePlanJob();

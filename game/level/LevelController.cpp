@@ -32,6 +32,7 @@
 #include "game/level/LevelAds.h"
 #include "game/level/LevelFlow.h"
 #include "game/level/pupComplete.h"
+#include "game/level/pupHint.h"
 #include "game/vehicle/Valtro_CarControllerV3.h"
 #include "game/vehicle/Valtro_Settings.h"
 #include "game/world/ob.h"
@@ -82,6 +83,7 @@ void LevelController::DescribeFields(engine::FieldList<LevelController>& f) {
         .Field("Fail", &LevelController::Fail)
         .Field("Pause", &LevelController::Pause)
         .Field("Setting", &LevelController::Setting)
+        .Field("Hint", &LevelController::Hint)
         .Field("Flip", &LevelController::Flip)
         .Field("scaler", &LevelController::scaler)
         .Field("orbitCamera", &LevelController::orbitCamera)
@@ -148,6 +150,10 @@ void LevelController::Start() {
 void LevelController::Update() {
     if (countTime) timeLevel += engine::Time::DeltaTime();
     if (engine::Input::GetKeyDown(SDLK_ESCAPE) || engine::Input::GetKeyDown(SDLK_AC_BACK)) {
+        if (pupHint* hint = Hint && Hint->IsActiveSelf() ? Hint->GetComponent<pupHint>() : nullptr) {
+            hint->Back();  // back to the popup the hint came from
+            return;
+        }
         const bool pauseOpen = Pause && Pause->IsActiveSelf();
         const bool settingOpen = Setting && Setting->IsActiveSelf();
         if (pauseOpen || settingOpen) {

@@ -76,6 +76,7 @@ void pupHint::Open(From origin) {
     Show();
     if (autopilot::HintRibbon* ribbon = Ribbon.Get()) ribbon->Clear();
     task.reset();
+    asked.reset();
     Enter(State::Thinking);
 
     LevelController* level = LevelController::Instance();
@@ -88,32 +89,33 @@ void pupHint::Open(From origin) {
     }
     // A demonstration still driving from an earlier hint gives way to the new one.
     if (auto* pilot = car->GetGameObject().GetComponent<autopilot::Autopilot>()) pilot->Disengage();
-    engine::Result<autopilot::AutopilotTask> levelTask = autopilot::LevelTask(*layout);
-    if (!levelTask) {
-        engine::Log::Warning("[pupHint] " + levelTask.Failure().message);
+    // Only the shapes are read here; the map is made on the worker with the plan.
+    engine::Result<autopilot::RouteQuery> query = autopilot::LevelRouteQuery(
+        *layout, autopilot::CarPose(car->GetGameObject(), autopilot::Autopilot::RearAxleZ(*car)));
+    if (!query) {
+        engine::Log::Warning("[pupHint] " + query.Failure().message);
         Enter(State::NoRoute);
         return;
     }
-    task = levelTask.Take();
-    autopilot::RouteQuery query{task->map, task->shape,
-                                autopilot::CarPose(car->GetGameObject(), autopilot::Autopilot::RearAxleZ(*car)),
-                                task->goals, task->settings};
+    asked = query.Get();
     if (!job) job = std::make_unique<autopilot::RoutePlanJob>();
-    job->Start(std::move(query), [this](engine::Result<planning::Route>&& route) { Planned(std::move(route)); });
+    job->Start(query.Take(), [this](engine::Result<autopilot::PlannedRoute>&& route) { Planned(std::move(route)); });
 }
 
-void pupHint::Planned(engine::Result<planning::Route> route) {
+void pupHint::Planned(engine::Result<autopilot::PlannedRoute> route) {
     if (state != State::Thinking) return;
     LevelController* level = LevelController::Instance();
     Valtro_CarControllerV3* car = level ? PlayersCar(*level) : nullptr;
-    if (!route || !car) {
+    if (!route || !car || !asked) {
         engine::Log::Info("[pupHint] no way to the slot from where the car stands: " +
                           (route ? std::string("the car is gone") : route.Failure().message));
         Enter(State::NoRoute);
         return;
     }
+    autopilot::PlannedRoute planned = route.Take();
+    task = autopilot::TaskFor(*asked, planned.map);
     if (autopilot::HintRibbon* ribbon = Ribbon.Get()) {
-        ribbon->Show(route.Take(), car->GetGameObject(), autopilot::Autopilot::RearAxleZ(*car));
+        ribbon->Show(std::move(planned.route), car->GetGameObject(), autopilot::Autopilot::RearAxleZ(*car));
     }
     Enter(State::Ready);
 }

@@ -8,6 +8,7 @@
 
 #include "engine/core/Ref.h"
 #include "game/autopilot/Autopilot.h"
+#include "game/autopilot/RoutePlanJob.h"
 #include "game/core/PopupBase.h"
 #include "game/planning/RoutePlanner.h"
 
@@ -19,7 +20,6 @@ class GameObject;
 
 namespace game::autopilot {
 class HintRibbon;
-class RoutePlanJob;
 }  // namespace game::autopilot
 
 namespace game {
@@ -66,14 +66,15 @@ public:
 
 private:
     void Enter(State next);
-    void Planned(engine::Result<planning::Route> route);
+    void Planned(engine::Result<autopilot::PlannedRoute> route);
     // Lets the level go on from where the car stands, as the popup it came from allows.
     void GoOn();
 
     State state = State::Idle;
     From from = From::Pause;
     int waited = 0;
-    std::optional<autopilot::AutopilotTask> task;
+    std::optional<autopilot::RouteQuery> asked;   // the plan under way
+    std::optional<autopilot::AutopilotTask> task;  // driving the route drawn
     std::unique_ptr<autopilot::RoutePlanJob> job;
     std::unique_ptr<LogController> _log;
 };

@@ -258,7 +258,7 @@ def scene():
     controller = {
         "type": "LevelController", "countTime": False, "shield": False,
         "IngameCanvas": ref("IngameCanvas"), "Complete": ref(POPUPS + "/Complete"), "Fail": ref(POPUPS + "/Fail"),
-        "Pause": ref(POPUPS + "/Pause"), "Setting": ref("Setting"), "Flip": ref(CONTROLS + "/Flip"),
+        "Pause": ref(POPUPS + "/Pause"), "Setting": ref("Setting"), "Hint": ref(HINT), "Flip": ref(CONTROLS + "/Flip"),
         "scaler": ref(HUD), "orbitCamera": ref("Main Camera"), "btnChangeDriveType": ref(HUD + "/Buttons/DriveTypeButton"),
         "btnSteering": ref(CONTROLS + "/Flip/Steering"), "btnTapping": ref(CONTROLS + "/Flip/Tapping"),
         "imgSteering": "UI/Icons/Wheel", "imgTapping": "UI/Icons/Tapping",

@@ -44,12 +44,18 @@ protected:
         ASSERT_TRUE(engine.GetSceneManager().LoadSceneNow("Level"));
         engine.RunFrames(1);
         ASSERT_NE(level, nullptr);
-        engine::Result<AutopilotTask> built = LevelTask(*level);
-        ASSERT_TRUE(built) << built.Failure().message;
-        task = built.Take();
+        engine::Result<RouteQuery> read = LevelRouteQuery(*level, {});
+        ASSERT_TRUE(read) << read.Failure().message;
+        query = read.Take();
+        EXPECT_EQ(query.level.map, nullptr) << "the map is left to the worker";
+        query.level.map = MakeFootprintMap(query.level);
     }
 
-    RouteQuery From(const Pose2& pose) const { return {task.map, task.shape, pose, task.goals, task.settings}; }
+    RouteQuery From(const Pose2& pose) const {
+        RouteQuery from = query;
+        from.start = pose;
+        return from;
+    }
 
     // The next frame: a fixed-time frame awaits the plan promised to it, so the result is there every run.
     void Deliver(const RoutePlanJob& job) {
@@ -62,9 +68,10 @@ protected:
         std::optional<engine::Result<Route>> result;
         std::thread::id deliveredOn;
         RoutePlanJob job;
-        job.Start(From(pose), [&](engine::Result<Route>&& route) {
+        job.Start(From(pose), [&](engine::Result<PlannedRoute>&& planned) {
             deliveredOn = std::this_thread::get_id();
-            result.emplace(std::move(route));
+            if (planned) result.emplace(planned.Take().route);
+            else result.emplace(planned.Failure());
         });
         EXPECT_TRUE(job.Busy());
         Deliver(job);
@@ -76,7 +83,7 @@ protected:
     // Halfway along the level's own route from its start: where a player may have driven to.
     Pose2 MidLevel() const {
         const engine::Result<Route> reference =
-            planning::PlanRoute(*task.map, task.shape, StartPose(*level, task.shape), task.goals, task.settings);
+            planning::PlanRoute(*query.level.map, query.shape, StartPose(*level, query.shape), query.level.goals, query.settings);
         EXPECT_TRUE(reference);
         if (!reference) return {};
         const std::vector<RoutePoint>& points = reference.Get().points;
@@ -85,7 +92,7 @@ protected:
 
     engine::Engine engine;
     engine::GameObject* level = nullptr;
-    AutopilotTask task;
+    RouteQuery query;  // the level's, with its map made
 };
 
 bool Near(const Pose2& a, const Pose2& b) {
@@ -95,7 +102,7 @@ bool Near(const Pose2& a, const Pose2& b) {
 TEST_F(HintRouteTest, FromMidLevelTheRouteStartsAtTheCarAndEndsParkedInTheArmedSlot) {
     Open(7);
     const Pose2 mid = MidLevel();
-    const Pose2 start = StartPose(*level, task.shape);
+    const Pose2 start = StartPose(*level, query.shape);
     ASSERT_GT(std::hypot(mid.x - start.x, mid.y - start.y), 3.0) << "the pose is well away from the start";
 
     const auto planned = PlanOffTheMainThread(mid);
@@ -105,10 +112,10 @@ TEST_F(HintRouteTest, FromMidLevelTheRouteStartsAtTheCarAndEndsParkedInTheArmedS
     EXPECT_TRUE(Near(route.Get().points.front().pose, mid));
     const Pose2& end = route.Get().points.back().pose;
     bool parked = false;
-    for (const Pose2& goal : task.goals) parked = parked || (std::hypot(end.x - goal.x, end.y - goal.y) < 0.05 &&
+    for (const Pose2& goal : query.level.goals) parked = parked || (std::hypot(end.x - goal.x, end.y - goal.y) < 0.05 &&
                                                              std::fabs(planning::WrapAngle(end.heading - goal.heading)) < 0.02);
     EXPECT_TRUE(parked) << "the route ends on one of the armed slot's parked poses";
-    EXPECT_GE(route.Get().minClearance, task.settings.margin - 1e-6);
+    EXPECT_GE(route.Get().minClearance, query.settings.margin - 1e-6);
 }
 
 TEST_F(HintRouteTest, TheSamePoseGivesTheSameRoute) {
@@ -133,13 +140,13 @@ TEST_F(HintRouteTest, ACarBoxedInHasNoRouteAndSaysWhy) {
     Open(7);
     const Pose2 mid = MidLevel();
     // The level's map with a pen of walls around the car, a metre clear of it on every side.
-    const planning::FootprintMap& open = *task.map;
+    const planning::FootprintMap& open = *query.level.map;
     auto penned = std::make_shared<planning::FootprintMap>(open.MinX(), open.MinY(),
                                                            open.MinX() + open.Width() * open.CellSize(),
                                                            open.MinY() + open.Height() * open.CellSize(), open.CellSize());
     for (const planning::Box2& box : open.Boxes()) penned->AddBox(box);
     for (const planning::Circle2& circle : open.Circles()) penned->AddCircle(circle);
-    const planning::Box2 body = task.shape.Body(mid);
+    const planning::Box2 body = query.shape.Body(mid);
     const double c = std::cos(body.heading), s = std::sin(body.heading);
     const double along = body.halfLength + 1.2, across = body.halfWidth + 1.2;
     penned->AddBox({body.cx + c * along, body.cy + s * along, 0.2, across + 0.2, body.heading});
@@ -147,8 +154,8 @@ TEST_F(HintRouteTest, ACarBoxedInHasNoRouteAndSaysWhy) {
     penned->AddBox({body.cx - s * across, body.cy + c * across, along + 0.2, 0.2, body.heading});
     penned->AddBox({body.cx + s * across, body.cy - c * across, along + 0.2, 0.2, body.heading});
     penned->Build();
-    task.map = penned;
-    ASSERT_GE(task.shape.Clearance(*penned, mid), task.settings.margin) << "the car itself stands clear";
+    query.level.map = penned;
+    ASSERT_GE(query.shape.Clearance(*penned, mid), query.settings.margin) << "the car itself stands clear";
 
     const auto route = PlanOffTheMainThread(mid);
     ASSERT_TRUE(route) << "an answer comes back";
@@ -162,10 +169,10 @@ TEST_F(HintRouteTest, ANewerPlanSupersedesOneStillRunning) {
     int delivered = 0;
     std::optional<Pose2> from;
     RoutePlanJob job;
-    job.Start(From(StartPose(*level, task.shape)), [&](engine::Result<Route>&&) { ++delivered; });
-    job.Start(From(mid), [&](engine::Result<Route>&& route) {
+    job.Start(From(StartPose(*level, query.shape)), [&](engine::Result<PlannedRoute>&&) { ++delivered; });
+    job.Start(From(mid), [&](engine::Result<PlannedRoute>&& planned) {
         ++delivered;
-        if (route) from = route.Get().points.front().pose;
+        if (planned) from = planned.Get().route.points.front().pose;
     });
     Deliver(job);
     engine.RunFrames(2);

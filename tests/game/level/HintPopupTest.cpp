@@ -127,15 +127,21 @@ TEST_F(HintPopupTest, ShowMeDrawsTheRouteFromWhereTheCarStandsAndDriveItGoesOnAl
     EXPECT_FALSE(Level().DrivenForPlayer());
 }
 
-TEST_F(HintPopupTest, BackReturnsToThePausePopupAndClearsTheRoute) {
+TEST_F(HintPopupTest, BackAndTheBackKeyReturnToThePausePopupAndClearTheRoute) {
     DriveInto(7, 1.6);
-    ShowMeFromThePause();
-    ASSERT_TRUE(Ribbon().IsShown());
-    Click("Popups/Hint/Panel/Ready/Buttons/Back");
-    EXPECT_FALSE(Shown("Popups/Hint"));
-    EXPECT_TRUE(Shown("Popups/Pause"));
-    EXPECT_FALSE(Ribbon().IsShown());
-    EXPECT_TRUE(Ribbon().GetMesh()->GetIndices().empty());
+    for (const bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey ? "the back key" : "the Back button");
+        ShowMeFromThePause();
+        ASSERT_TRUE(Ribbon().IsShown());
+        if (byKey) PressKey(SDLK_ESCAPE);
+        else Click("Popups/Hint/Panel/Ready/Buttons/Back");
+        EXPECT_FALSE(Shown("Popups/Hint"));
+        EXPECT_TRUE(Shown("Popups/Pause"));
+        EXPECT_FALSE(Ribbon().IsShown());
+        EXPECT_TRUE(Ribbon().GetMesh()->GetIndices().empty());
+        Click("Popups/Pause/Panel/Buttons/Resume");
+        Run(0.1);
+    }
 }
 
 TEST_F(HintPopupTest, ABoxedInCarIsToldThereIsNoWayOutAndOfferedARestart) {
