@@ -98,20 +98,27 @@ std::vector<game::planning::Pose2> ReachablePoses(const game::planning::Footprin
 void BM_HintLevel(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
     LevelScene scene(level, false);
-    double taskMs = 0;
+    double readMs = 0, mapMs = 0;
     std::vector<double> plans;
     int failed = 0;
+    const auto since = [](std::chrono::steady_clock::time_point began) {
+        return 1000.0 * std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    };
     for (auto _ : state) {
-        const auto began = std::chrono::steady_clock::now();
-        auto task = game::autopilot::LevelTask(*scene.level);
-        taskMs = 1000.0 * std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-        if (!task) {
-            state.SkipWithError("no task");
+        // As the hint opens: the level's shapes read on the main thread, then its map made on the worker.
+        auto began = std::chrono::steady_clock::now();
+        auto query = game::autopilot::LevelRouteQuery(*scene.level, {});
+        readMs = since(began);
+        if (!query) {
+            state.SkipWithError("the level cannot be read");
             break;
         }
-        const auto& t = task.Get();
-        const auto reference = game::planning::PlanRoute(*t.map, t.shape, game::autopilot::StartPose(*scene.level, t.shape),
-                                                         t.goals, t.settings);
+        began = std::chrono::steady_clock::now();
+        const auto map = game::autopilot::MakeFootprintMap(query.Get().level);
+        mapMs = since(began);
+        const auto& q = query.Get();
+        const auto reference = game::planning::PlanRoute(*map, q.shape, game::autopilot::StartPose(*scene.level, q.shape),
+                                                         q.level.goals, q.settings);
         if (!reference) {
             state.SkipWithError("no route from the start");
             break;
@@ -119,12 +126,11 @@ void BM_HintLevel(benchmark::State& state) {
         plans.clear();
         failed = 0;
         double total = 0;
-        for (const game::planning::Pose2& pose : ReachablePoses(*t.map, t.shape, reference.Get(), level, 24)) {
-            const auto start = std::chrono::steady_clock::now();
-            const auto route = game::planning::PlanRoute(*t.map, t.shape, pose, t.goals, t.settings);
-            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            total += seconds;
-            plans.push_back(1000.0 * seconds);
+        for (const game::planning::Pose2& pose : ReachablePoses(*map, q.shape, reference.Get(), level, 24)) {
+            began = std::chrono::steady_clock::now();
+            const auto route = game::planning::PlanRoute(*map, q.shape, pose, q.level.goals, q.settings);
+            plans.push_back(since(began));
+            total += plans.back() / 1000.0;
             if (!route) ++failed;
         }
         state.SetIterationTime(total);
@@ -134,8 +140,10 @@ void BM_HintLevel(benchmark::State& state) {
     state.counters["failed"] = failed;
     state.counters["median_ms"] = plans.empty() ? 0 : plans[plans.size() / 2];
     state.counters["worst_ms"] = plans.empty() ? 0 : plans.back();
-    // Measuring the level and building its map happen on the main thread as the hint opens.
-    state.counters["task_ms"] = taskMs;
+    state.counters["map_ms"] = mapMs;
+    // What the player waits for at worst: the map and the slowest plan (goal < 500 ms); the main thread only reads.
+    state.counters["hint_worst_ms"] = mapMs + (plans.empty() ? 0 : plans.back());
+    state.counters["main_thread_ms"] = readMs;
 }
 BENCHMARK(BM_HintLevel)->DenseRange(1, 10)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond)
     ->Name("Hint plans on level N from 24 random reachable poses");

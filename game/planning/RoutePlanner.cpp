@@ -20,6 +20,7 @@ namespace {
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 constexpr double kSteers[] = {-1.0, -0.5, 0.0, 0.5, 1.0};
 constexpr int kShotCandidates = 6;
+constexpr int kShotStride = 16;  // the first pass over a shot tests every 16th sample (a power of two)
 
 // The cheapest node seen in each search cell. Kept sparse: a search visits a few thousand of the millions of
 // cells, and a dense table of them costs more to clear than the search takes.
@@ -266,10 +267,13 @@ private:
         const int samples = std::max(1, static_cast<int>(std::ceil(length / settings.sampleSpacing)));
         bool clearOfStart = from.clearOfStart;
         if (clearOfStart) {
-            // Every sample is then tested alone, so the order is free: from the goal back, as a shot that fails
-            // mostly fails at the slot's tight mouth, and a failing shot is the common case near the goal.
-            for (int i = samples; i >= 1; --i) {
-                if (!car.ClearBy(map, curve.Sample(from.pose, length * i / samples), settings.margin)) return false;
+            // Every sample is then tested alone, so the order is free: coarse to fine, so that a shot that fails
+            // (the common case near the goal) meets its obstacle after a few samples, wherever along it that is.
+            for (int stride = kShotStride; stride >= 1; stride /= 2) {
+                for (int i = stride; i <= samples; i += stride) {
+                    if (stride < kShotStride && (i / stride) % 2 == 0) continue;  // tested at a coarser stride
+                    if (!car.ClearBy(map, curve.Sample(from.pose, length * i / samples), settings.margin)) return false;
+                }
             }
             return true;
         }
