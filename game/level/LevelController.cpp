@@ -24,6 +24,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "game/analytics/LogController.h"
+#include "game/autopilot/Autopilot.h"
 #include "game/audio/AudioController.h"
 #include "game/core/GameController.h"
 #include "game/core/GarageHelper.h"
@@ -263,11 +264,12 @@ void LevelController::ShowPopupFail() { OpenPopup(Fail.Get()); }
 
 void LevelController::CompleteLevel() {
     if (isComplete) return;
+    skipped = DrivenForPlayer();  // read while the autopilot still drives
     isComplete = true;
     countTime = false;
     if (AudioController* audio = AudioController::Instance()) audio->Complete();
     SetShown(IngameCanvas.Get(), false);
-    if (drivenForPlayer) {
+    if (skipped) {
         StartRoutine("ShowSkip", 0.0f);
         return;
     }
@@ -380,8 +382,18 @@ void LevelController::OnChangeDriveType() {
     ChangeDriveType(current == DriveMobile::Steer ? DriveMobile::Button : DriveMobile::Steer);
 }
 
+bool LevelController::DrivenForPlayer() const {
+    if (!drivenForPlayer) return false;
+    if (isComplete) return skipped;
+    const autopilot::Autopilot* pilot = Car ? Car->GetComponent<autopilot::Autopilot>() : nullptr;
+    const autopilot::Autopilot::State state = pilot ? pilot->GetState() : autopilot::Autopilot::State::Idle;
+    // Arrived counts too: the autopilot may end its route a moment before the slot notices the car.
+    return state == autopilot::Autopilot::State::Driving || state == autopilot::Autopilot::State::Riding ||
+           state == autopilot::Autopilot::State::Arrived;
+}
+
 const char* LevelController::StateName() const {
-    if (isComplete) return drivenForPlayer ? "skipped" : "completed";
+    if (isComplete) return skipped ? "skipped" : "completed";
     return failed ? "failed" : "playing";
 }
 

@@ -94,10 +94,11 @@ public:
     void StartClockAtFirstThrottle() override;
     void HideDriveTypeSwitch() override;
 
-    // The autopilot drives the rest of this attempt for the player (the hint's "drive it for me"): parking then
-    // skips the level instead of completing it.
+    // The autopilot drives the rest of this attempt for the player (the hint's "drive it for me"): if it is still
+    // driving (or has just arrived) when the car parks, the level is skipped instead of completed. Once it has
+    // stopped short (it gave up, or a new hint took over), a parking is the player's own.
     void DriveForPlayer() { drivenForPlayer = true; }
-    [[nodiscard]] bool DrivenForPlayer() const { return drivenForPlayer; }
+    [[nodiscard]] bool DrivenForPlayer() const;
 
     void OnPauseLevel();
     void OnSetting();
@@ -119,6 +120,7 @@ public:
 private:
     bool failed = false;
     bool drivenForPlayer = false;
+    bool skipped = false;  // completed by the autopilot for the player
     engine::Routine ShowComplete();
     // The end of an attempt the autopilot parked: the car rests in the slot, then the next level opens.
     engine::Routine ShowSkip();

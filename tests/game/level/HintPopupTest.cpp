@@ -191,6 +191,24 @@ TEST_F(HintPopupTest, DriveItForMeParksTheCarFromMidLevelThroughThePlayersContro
     EXPECT_EQ(Level().hit_counter, 5) << "without a touch";
 }
 
+TEST_F(HintPopupTest, TakingTheWheelBackFromTheAutopilotMakesTheParkingThePlayersOwn) {
+    DriveInto(1, 0.8);
+    ShowMeFromThePause();
+    Click("Popups/Hint/Panel/Ready/Buttons/DriveItForMe");
+    ASSERT_TRUE(Level().DrivenForPlayer());
+    Run(0.5);
+    // A new hint stops the demonstration; the player drives this one.
+    ShowMeFromThePause();
+    EXPECT_FALSE(Level().DrivenForPlayer());
+    Click("Popups/Hint/Panel/Ready/Buttons/DriveIt");
+    Key(SDLK_UP, true);
+    for (int frame = 0; frame < 60 * 30 && Level().StateName() == std::string("playing"); ++frame) Run(1.0 / 60.0);
+    EXPECT_STREQ(Level().StateName(), "completed");
+    Run(2.5);
+    EXPECT_TRUE(Shown("Popups/Complete"));
+    EXPECT_EQ(Utility::LoadGameData()->completeCount, 1);
+}
+
 TEST_F(HintPopupTest, ALevelTheAutopilotParksCountsAsSkippedUntilThePlayerParksItThemselves) {
     DriveInto(1, 0.8);
     ShowMeFromThePause();
