@@ -277,6 +277,9 @@ bool Application::Tick() {
         frameSeconds = std::clamp(frameSeconds, 0.0f, 0.25f);
         lastCounter = counter;
     }
+    // A headless run keeps to its fixed frames, not the wall clock: a result promised from another thread is
+    // awaited, so the run replays the same every time.
+    if (options.headless) engine->GetMainThreadQueue().AwaitPromises();
     engine->Frame(frameSeconds);
     if (window && options.fps) {
         // A window at a fixed rate keeps to the wall clock, so that game time and real time agree.

@@ -8,8 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "game/autopilot/Autopilot.h"
-#include "game/autopilot/CarEnvelope.h"
-#include "game/autopilot/LevelFootprint.h"
+#include "game/autopilot/LevelTask.h"
 #include "game/core/LevelModel.h"
 #include "game/level/LevelController.h"
 #include "game/level/LevelGrade.h"
@@ -36,19 +35,11 @@ bool AutopilotRun::Engage() {
     engine::GameObject& layout = holder.GetChild(0)->GetGameObject();
 
     engaged = true;
-    const engine::Result<game::autopilot::Envelope> envelope = game::autopilot::LargestCar();
-    if (!envelope) {
-        engine::Log::Error("[Autopilot] " + envelope.Failure().message);
+    engine::Result<game::autopilot::AutopilotTask> task = game::autopilot::LevelTask(layout);
+    if (!task) {
+        engine::Log::Error("[Autopilot] " + task.Failure().message);
         return true;
     }
-    engine::Result<game::autopilot::LevelFootprint> footprint =
-        game::autopilot::BuildLevelFootprint({&layout}, envelope.Get().shape);
-    if (!footprint || !footprint.Get().hasSlot) {
-        engine::Log::Error("[Autopilot] the level has " +
-                           (footprint ? std::string("no armed slot") : footprint.Failure().message));
-        return true;
-    }
-    game::autopilot::AutopilotTask task = game::autopilot::TaskForLevel(footprint.Get(), envelope.Get().shape);
     game::Valtro_MobileButtons* controls = level->GetScene().FindObjectOfType<game::Valtro_MobileButtons>();
     if (!controls) {
         engine::Log::Error("[Autopilot] the level has no driving controls to press");
@@ -56,7 +47,7 @@ bool AutopilotRun::Engage() {
     }
     // The autopilot steers with the left and right buttons: it taps the drive-type switch as a player may.
     if (level->_player && level->_player->driveType != game::DriveMobile::Button) level->OnChangeDriveType();
-    car->AddComponent<game::autopilot::Autopilot>()->Engage(*controller, *controls, std::move(task));
+    car->AddComponent<game::autopilot::Autopilot>()->Engage(*controller, *controls, task.Take());
     return true;
 }
 

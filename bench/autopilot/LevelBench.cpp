@@ -1,10 +1,18 @@
-// The levels' proofs, timed: planning each level's route from its start for the largest car (goal < 1 s), and a
-// whole level driven by the autopilot on the real physics without rendering (goal >= 500 x real time; the
-// counter "x_real_time" is game seconds per wall second, the first plan included; "x_driving" leaves it out).
+// The levels' proofs, timed: planning each level's route from its start for the largest car (goal < 1 s), the
+// hint's plans from random reachable poses of each level (goal: the worst < 0.5 s), and a whole level driven by
+// the autopilot on the real physics without rendering (goal >= 500 x real time; the counter "x_real_time" is game
+// seconds per wall second, the first plan included; "x_driving" leaves it out).
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <random>
+#include <vector>
 
 #include "engine/core/Resources.h"
 #include "game/autopilot/LevelFootprint.h"
+#include "game/autopilot/LevelTask.h"
+#include "game/planning/FootprintMap.h"
 #include "game/planning/RoutePlanner.h"
 #include "tools/levelmap/LevelDrive.h"
 
@@ -30,6 +38,84 @@ void BM_PlanLevel(benchmark::State& state) {
     state.counters["route_m"] = length;
 }
 BENCHMARK(BM_PlanLevel)->DenseRange(1, kLevels)->Unit(benchmark::kMillisecond)->Name("Plan level N from its start");
+
+// Poses a player can have driven to: around the level's own route from its start, off it by up to 0.6 m and
+// 30 degrees, where the car keeps the planner's margin. Seeded by the level, so every run plans the same ones.
+std::vector<game::planning::Pose2> ReachablePoses(const game::planning::FootprintMap& map,
+                                                  const game::planning::CarShape& shape,
+                                                  const game::planning::Route& route, int level, int count) {
+    std::mt19937 random(static_cast<unsigned>(level) * 7919u);
+    std::uniform_real_distribution<double> along(0.0, route.length), offset(-0.6, 0.6), turn(-0.52, 0.52);
+    const double margin = game::autopilot::LevelPlannerSettings().margin;
+    std::vector<game::planning::Pose2> poses;
+    for (int tries = 0; tries < count * 50 && static_cast<int>(poses.size()) < count; ++tries) {
+        const double at = along(random);
+        const auto point = std::lower_bound(route.points.begin(), route.points.end(), at,
+                                            [](const game::planning::RoutePoint& p, double d) { return p.distance < d; });
+        if (point == route.points.end()) continue;
+        const game::planning::Pose2& base = point->pose;
+        const double side = offset(random);
+        const game::planning::Pose2 pose{base.x - std::sin(base.heading) * side, base.y + std::cos(base.heading) * side,
+                                         game::planning::WrapAngle(base.heading + turn(random))};
+        if (shape.Clearance(map, pose) >= margin) poses.push_back(pose);
+    }
+    return poses;
+}
+
+void BM_HintLevel(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    engine::Resources::SetDataRoot(VELMORA_DATA_DIR);
+    tools::LevelScene scene(level, false);
+    double readMs = 0, mapMs = 0;
+    std::vector<double> plans;
+    int failed = 0;
+    const auto since = [](std::chrono::steady_clock::time_point began) {
+        return 1000.0 * std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    };
+    for (auto _ : state) {
+        // As the hint opens: the level's shapes read on the main thread, then its map made on the worker.
+        auto began = std::chrono::steady_clock::now();
+        auto query = game::autopilot::LevelRouteQuery(*scene.level, {});
+        readMs = since(began);
+        if (!query) {
+            state.SkipWithError("the level cannot be read");
+            break;
+        }
+        began = std::chrono::steady_clock::now();
+        const auto map = game::autopilot::MakeFootprintMap(query.Get().level);
+        mapMs = since(began);
+        const auto& q = query.Get();
+        const auto reference = game::planning::PlanRoute(*map, q.shape, game::autopilot::StartPose(*scene.level, q.shape),
+                                                         q.level.goals, q.settings);
+        if (!reference) {
+            state.SkipWithError("no route from the start");
+            break;
+        }
+        plans.clear();
+        failed = 0;
+        double total = 0;
+        for (const game::planning::Pose2& pose : ReachablePoses(*map, q.shape, reference.Get(), level, 24)) {
+            began = std::chrono::steady_clock::now();
+            const auto route = game::planning::PlanRoute(*map, q.shape, pose, q.level.goals, q.settings);
+            plans.push_back(since(began));
+            total += plans.back() / 1000.0;
+            if (!route) ++failed;
+        }
+        state.SetIterationTime(total);
+    }
+    std::sort(plans.begin(), plans.end());
+    state.counters["poses"] = static_cast<double>(plans.size());
+    state.counters["failed"] = failed;
+    state.counters["median_ms"] = plans.empty() ? 0 : plans[plans.size() / 2];
+    state.counters["worst_ms"] = plans.empty() ? 0 : plans.back();
+    state.counters["map_ms"] = mapMs;
+    // What the player waits for at worst: the map and the slowest plan (goal < 500 ms); the main thread only reads.
+    state.counters["hint_worst_ms"] = mapMs + (plans.empty() ? 0 : plans.back());
+    state.counters["main_thread_ms"] = readMs;
+}
+BENCHMARK(BM_HintLevel)->DenseRange(1, kLevels)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond)
+    ->Name("Hint plans on level N from 24 random reachable poses");
+
 
 void BM_AutopilotLevel(benchmark::State& state) {
     engine::Resources::SetDataRoot(VELMORA_DATA_DIR);

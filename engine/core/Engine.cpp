@@ -174,12 +174,18 @@ void Engine::Frame(float realDeltaSeconds) {
 }
 
 void Engine::RunFrames(int count, float frameSeconds) {
-    for (int i = 0; i < count; ++i) Frame(frameSeconds);
+    for (int i = 0; i < count; ++i) {
+        mainThreadQueue.AwaitPromises();
+        Frame(frameSeconds);
+    }
 }
 
 void Engine::RunFor(double seconds, float frameSeconds) {
     const double end = time.unscaledTime + seconds - 1e-9;
-    while (time.unscaledTime < end) Frame(frameSeconds);
+    while (time.unscaledTime < end) {
+        mainThreadQueue.AwaitPromises();
+        Frame(frameSeconds);
+    }
 }
 
 float Time::DeltaTime() { return ReadTime().deltaTime; }

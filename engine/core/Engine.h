@@ -37,6 +37,8 @@ public:
     // 10. objects and components destroyed during the frame are removed
     void Frame(float realDeltaSeconds);
     // The headless driver: `count` frames of a fixed frame time (default 1/60 s); nothing waits on the wall clock.
+    // Before each frame it awaits the main-thread queue's promises, so results from other threads arrive on the
+    // same frame every run.
     void RunFrames(int count, float frameSeconds = 1.0f / 60.0f);
     // Frames until `seconds` of unscaled time have passed.
     void RunFor(double seconds, float frameSeconds = 1.0f / 60.0f);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/Assert.h"
 #include "engine/core/CallSafely.h"
 #include "engine/core/GameObject.h"
 
@@ -201,6 +202,25 @@ void MainThreadQueue::RunAll() {
         batch.swap(pending);
     }
     for (auto& work : batch) CallSafely([] { return std::string("main-thread task"); }, work);
+}
+
+void MainThreadQueue::Promise() {
+    std::lock_guard<std::mutex> lock(mutex);
+    ++promised;
+}
+
+void MainThreadQueue::Fulfil() {
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!VELMORA_ASSERT(promised > 0, "a result is fulfilled only once, after its promise")) return;
+        --promised;
+    }
+    fulfilled.notify_all();
+}
+
+void MainThreadQueue::AwaitPromises() {
+    std::unique_lock<std::mutex> lock(mutex);
+    fulfilled.wait(lock, [this] { return promised == 0; });
 }
 
 bool MainThreadQueue::IsEmpty() const {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -82,9 +83,18 @@ public:
     void RunAll();
     [[nodiscard]] bool IsEmpty() const;
 
+    // A computation handed to another thread promises its result here (Promise on the main thread, Fulfil from
+    // any thread once the result is posted). A fixed-time driver (RunFrames, a headless run) awaits the promises
+    // before each frame, so the result lands on the same frame every run; a real-time frame never waits.
+    void Promise();
+    void Fulfil();
+    void AwaitPromises();
+
 private:
     mutable std::mutex mutex;
+    std::condition_variable fulfilled;
     std::vector<std::function<void()>> pending;
+    int promised = 0;
 };
 
 }  // namespace engine

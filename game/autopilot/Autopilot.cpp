@@ -72,14 +72,29 @@ AutopilotTask TaskForLevel(const LevelFootprint& level, const planning::CarShape
     for (const PlatformStop& stop : level.platforms) task.stages.push_back({stop.goals, stop.platform, stop.mapAfter});
     task.goals = level.goals;
     task.settings = LevelPlannerSettings();
+    if (level.hasSlot) task.trigger = level.trigger;
     return task;
 }
 
 void Autopilot::Engage(Valtro_CarControllerV3& driven, Valtro_MobileButtons& buttons, AutopilotTask newTask) {
+    Prepare(driven, buttons, std::move(newTask));
+    state = Plan() ? State::Driving : State::Failed;
+    if (state == State::Driving) firstRoute = route;
+}
+
+void Autopilot::EngageOnRoute(Valtro_CarControllerV3& driven, Valtro_MobileButtons& buttons, AutopilotTask newTask,
+                              planning::Route planned) {
+    Prepare(driven, buttons, std::move(newTask));
+    TakeRoute(std::move(planned));
+    firstRoute = route;
+    state = State::Driving;
+}
+
+void Autopilot::Prepare(Valtro_CarControllerV3& driven, Valtro_MobileButtons& buttons, AutopilotTask newTask) {
     car = &driven;
     controls = &buttons;
     task = std::move(newTask);
-    rearAxleZ = AxleZ(driven, driven.RLCollider);
+    rearAxleZ = RearAxleZ(driven);
     wheelBase = std::max(1.0, static_cast<double>(AxleZ(driven, driven.FLCollider)) - rearAxleZ);
     spareAhead = spareBehind = 0.0;
     if (const auto reach = BodyReach(driven.GetGameObject())) {
@@ -90,9 +105,9 @@ void Autopilot::Engage(Valtro_CarControllerV3& driven, Valtro_MobileButtons& but
     stage = 0;
     riding = 0.0f;
     firstRoute = {};
-    state = Plan() ? State::Driving : State::Failed;
-    if (state == State::Driving) firstRoute = route;
 }
+
+double Autopilot::RearAxleZ(const Valtro_CarControllerV3& driven) { return AxleZ(driven, driven.RLCollider); }
 
 void Autopilot::Disengage() {
     if (state == State::Driving || state == State::Riding || state == State::Pushing) Apply({});
@@ -109,7 +124,12 @@ bool Autopilot::Plan() {
                            "): " + planned.Failure().message);
         return false;
     }
-    route = planned.Take();
+    TakeRoute(planned.Take());
+    return true;
+}
+
+void Autopilot::TakeRoute(planning::Route planned) {
+    route = std::move(planned);
     runs.clear();
     // A point's `forward` is the way the car moves to reach it; a change of it splits the route into runs.
     const std::vector<planning::RoutePoint>& points = route.points;
@@ -126,7 +146,6 @@ bool Autopilot::Plan() {
     runIndex = 0;
     progress = 0;
     replanWhenStopped = false;
-    return true;
 }
 
 const std::vector<Pose2>& Autopilot::Goals() const {
@@ -141,8 +160,14 @@ void Autopilot::EndRoute() {
     }
     state = runs.empty() ? State::Arrived : State::Pushing;
     if (state != State::Pushing) return;
-    pushForward = runs.back().forward;
     pushFrom = route.points.back().pose;  // where the planned body stands, which the car's must stay inside
+    pushForward = runs.back().forward;
+    if (task.trigger) {
+        // Towards the trigger, whichever way the route came in: a route from mid-level may end the other way round.
+        const double ahead = (task.trigger->cx - pushFrom.x) * std::cos(pushFrom.heading) +
+                             (task.trigger->cy - pushFrom.y) * std::sin(pushFrom.heading);
+        pushForward = ahead > 0.0;
+    }
 }
 
 void Autopilot::Push(const Pose2& pose, float velocity) {

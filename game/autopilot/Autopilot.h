@@ -7,12 +7,14 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Ref.h"
 #include "game/planning/CarShape.h"
+#include "game/planning/FootprintMap.h"
 #include "game/planning/RoutePlanner.h"
 
 namespace game {
@@ -43,6 +45,9 @@ struct AutopilotTask {
     std::vector<AutopilotStage> stages;  // the platforms on the way, in order; driven before `goals`
     std::vector<planning::Pose2> goals;  // rear-axle poses, any of them will do
     planning::PlannerSettings settings;
+    // Where the slot takes the car. A car shorter than the one planned for, parked at the goal, may not reach it
+    // yet; it creeps on towards it, within the planned body.
+    std::optional<planning::Box2> trigger;
 };
 
 struct LevelFootprint;
@@ -69,7 +74,12 @@ public:
     // steer, so the steering-wheel mode must be off). A route that cannot be found logs one line and leaves the
     // autopilot Failed.
     void Engage(Valtro_CarControllerV3& car, Valtro_MobileButtons& controls, AutopilotTask task);
+    // The same with a route already planned from where the car stands (a hint's), so nothing is planned now.
+    void EngageOnRoute(Valtro_CarControllerV3& car, Valtro_MobileButtons& controls, AutopilotTask task,
+                       planning::Route route);
     void Disengage();
+    // Where the planner's poses sit on `car`: its rear axle along its +Z from its root.
+    [[nodiscard]] static double RearAxleZ(const Valtro_CarControllerV3& car);
 
     [[nodiscard]] State GetState() const { return state; }
     [[nodiscard]] const planning::Route& GetRoute() const { return route; }  // the route being driven
@@ -92,7 +102,10 @@ private:
         float gas = 0, brake = 0, steer = 0, handbrake = 0;
     };
 
+    void Prepare(Valtro_CarControllerV3& car, Valtro_MobileButtons& controls, AutopilotTask task);
     bool Plan();
+    // Drives `planned` from its start: splits it into runs of one direction.
+    void TakeRoute(planning::Route planned);
     [[nodiscard]] const std::vector<planning::Pose2>& Goals() const;
     // The end of a route: the slot's goals reached, or a platform to wait on.
     void EndRoute();

@@ -7,6 +7,7 @@
 #include "engine/render/RenderModule.h"
 #include "engine/ui/UiRegistration.h"
 #include "game/autopilot/Autopilot.h"
+#include "game/autopilot/HintRibbon.h"
 #include "game/vehicle/VehicleComponents.h"
 #include "game/world/WorldComponents.h"
 
@@ -15,6 +16,7 @@ namespace game::autopilot {
 void AutopilotComponents::Register() {
     static const bool registered = [] {
         engine::ComponentRegistry::Get().Add<Autopilot>("Autopilot");
+        engine::ComponentRegistry::Get().Add<HintRibbon>("HintRibbon");
         return true;
     }();
     (void)registered;

@@ -5,7 +5,7 @@ namespace game::autopilot {
 
 class AutopilotComponents {
 public:
-    // "Autopilot". Once per process.
+    // "Autopilot" and "HintRibbon". Once per process.
     static void Register();
     // Every component type a level layout and a car template name (physics, rendering, sounds, interface,
     // vehicle, world) and the autopilot's, for the tools and benchmarks that load levels outside the game.

@@ -214,8 +214,8 @@ Shapes CollectShapes(const std::vector<engine::GameObject*>& roots, const std::v
     return shapes;
 }
 
-engine::Result<std::shared_ptr<planning::FootprintMap>> BuildMap(const Shapes& shapes, double cellSize) {
-    if (shapes.obstacles.empty() && shapes.hazards.empty()) return engine::Error{"the level has no obstacles"};
+std::shared_ptr<planning::FootprintMap> BuildMap(const std::vector<Box2>& obstacles, const std::vector<Circle2>& hazards,
+                                                 double cellSize) {
     double minX = 1e9, minY = 1e9, maxX = -1e9, maxY = -1e9;
     const auto grow = [&](double x, double y, double reach) {
         minX = std::min(minX, x - reach);
@@ -223,11 +223,11 @@ engine::Result<std::shared_ptr<planning::FootprintMap>> BuildMap(const Shapes& s
         maxX = std::max(maxX, x + reach);
         maxY = std::max(maxY, y + reach);
     };
-    for (const Box2& box : shapes.obstacles) grow(box.cx, box.cy, std::hypot(box.halfLength, box.halfWidth));
-    for (const Circle2& circle : shapes.hazards) grow(circle.cx, circle.cy, circle.radius);
+    for (const Box2& box : obstacles) grow(box.cx, box.cy, std::hypot(box.halfLength, box.halfWidth));
+    for (const Circle2& circle : hazards) grow(circle.cx, circle.cy, circle.radius);
     auto map = std::make_shared<planning::FootprintMap>(minX - 1.0, minY - 1.0, maxX + 1.0, maxY + 1.0, cellSize);
-    for (const Box2& box : shapes.obstacles) map->AddBox(box);
-    for (const Circle2& circle : shapes.hazards) map->AddCircle(circle);
+    for (const Box2& box : obstacles) map->AddBox(box);
+    for (const Circle2& circle : hazards) map->AddCircle(circle);
     map->Build();
     return map;
 }
@@ -299,7 +299,21 @@ Pose2 CarPose(const engine::GameObject& car, double rearAxleZ) {
 
 engine::Result<LevelFootprint> BuildLevelFootprint(const std::vector<engine::GameObject*>& roots,
                                                    const planning::CarShape& car, double cellSize) {
+    engine::Result<LevelFootprint> footprint = CollectLevelFootprint(roots, car, cellSize);
+    if (!footprint) return footprint;
+    footprint.Get().map = MakeFootprintMap(footprint.Get());
+    for (PlatformStop& stop : footprint.Get().platforms) stop.mapAfter = BuildMap(stop.obstaclesAfter, stop.hazardsAfter, cellSize);
+    return footprint;
+}
+
+std::shared_ptr<planning::FootprintMap> MakeFootprintMap(const LevelFootprint& footprint) {
+    return BuildMap(footprint.obstacles, footprint.hazards, footprint.cellSize);
+}
+
+engine::Result<LevelFootprint> CollectLevelFootprint(const std::vector<engine::GameObject*>& roots,
+                                                     const planning::CarShape& car, double cellSize) {
     LevelFootprint footprint;
+    footprint.cellSize = cellSize;
     std::vector<Ride> rides;
     for (engine::GameObject* root : roots) {
         if (!root) continue;
@@ -312,6 +326,7 @@ engine::Result<LevelFootprint> BuildLevelFootprint(const std::vector<engine::Gam
                 if (collider->IsEnabled() && !footprint.hasSlot) {
                     footprint.hasSlot = true;
                     footprint.slot = box;
+                    footprint.trigger = Project(*collider, glm::mat4(1.0f)).box;
                 }
             }
             const engine::Transform* deck = object.GetTransform().GetParent();
@@ -330,17 +345,13 @@ engine::Result<LevelFootprint> BuildLevelFootprint(const std::vector<engine::Gam
         }
     }
     Shapes shapes = CollectShapes(roots, {});
-    engine::Result<std::shared_ptr<planning::FootprintMap>> map = BuildMap(shapes, cellSize);
-    if (!map) return map.Failure();
-    footprint.map = map.Take();
+    if (shapes.obstacles.empty() && shapes.hazards.empty()) return engine::Error{"the level has no obstacles"};
     footprint.obstacles = std::move(shapes.obstacles);
     footprint.hazards = std::move(shapes.hazards);
     for (size_t i = 0; i < footprint.platforms.size(); ++i) {
         Shapes after = CollectShapes(roots, std::vector<Ride>(rides.begin(), rides.begin() + static_cast<long>(i) + 1));
-        engine::Result<std::shared_ptr<planning::FootprintMap>> moved = BuildMap(after, cellSize);
-        if (!moved) return moved.Failure();
-        footprint.platforms[i].mapAfter = moved.Take();
         footprint.platforms[i].obstaclesAfter = std::move(after.obstacles);
+        footprint.platforms[i].hazardsAfter = std::move(after.hazards);
     }
     if (footprint.hasSlot) footprint.goals = GoalsInSlot(footprint.slot, car);
     return footprint;

@@ -32,6 +32,7 @@ struct PlatformStop {
     glm::mat4 ride{1.0f};                // the world move of what rides on the deck, from its first key to its last
     std::shared_ptr<planning::FootprintMap> mapAfter;  // the level once this platform (and those before) finished
     std::vector<planning::Box2> obstaclesAfter;        // what went into it, for pictures
+    std::vector<planning::Circle2> hazardsAfter;
 
     // Where the ride leaves a car that stood at `pose` on the deck.
     [[nodiscard]] planning::Pose2 Carried(const planning::Pose2& pose) const;
@@ -45,8 +46,10 @@ struct LevelFootprint {
     std::vector<planning::Box2> slots;             // every slot in the order of the hierarchy, armed or not
     bool hasSlot = false;
     planning::Box2 slot;                           // the armed slot's frame on the ground
+    planning::Box2 trigger;                        // the armed slot's trigger: what the car must reach into
     std::vector<planning::Pose2> goals;            // the car's rear-axle poses parked in it, both ways round
     std::vector<PlatformStop> platforms;           // in the order of the hierarchy, which is the order of the way
+    double cellSize = 0.05;                        // of the map, metres
 };
 
 // Colliders lower than this are the ground, markings and flat pads; higher than the ceiling, overhead.
@@ -61,6 +64,12 @@ inline constexpr double kCeilingHeight = 2.2;
 [[nodiscard]] engine::Result<LevelFootprint> BuildLevelFootprint(const std::vector<engine::GameObject*>& roots,
                                                                  const planning::CarShape& car,
                                                                  double cellSize = 0.05);
+// The same in two halves: the shapes read from the objects (main thread; `map` and the platforms' `mapAfter` are
+// left empty), and the map made from them, which touches no object and may run on any thread.
+[[nodiscard]] engine::Result<LevelFootprint> CollectLevelFootprint(const std::vector<engine::GameObject*>& roots,
+                                                                   const planning::CarShape& car,
+                                                                   double cellSize = 0.05);
+[[nodiscard]] std::shared_ptr<planning::FootprintMap> MakeFootprintMap(const LevelFootprint& footprint);
 
 // The level's way for `car` from `start`, one route per leg: to each platform's stop on the map as it then
 // stands, on from where that ride leaves the car, and last into the armed slot. The first leg that cannot be

@@ -5,6 +5,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/SceneManager.h"
 #include "engine/physics/PhysicsComponents.h"
+#include "game/autopilot/AutopilotComponents.h"
 #include "game/audio/AudioComponents.h"
 #include "game/core/CoreComponents.h"
 #include "game/core/LocalConfig.h"
@@ -12,6 +13,7 @@
 #include "game/level/LevelController.h"
 #include "game/level/pupComplete.h"
 #include "game/level/pupFail.h"
+#include "game/level/pupHint.h"
 #include "game/level/pupPause.h"
 #include "game/ui/UiComponents.h"
 #include "game/vehicle/VehicleComponents.h"
@@ -25,6 +27,7 @@ void LevelComponents::Register() {
         registry.Add<LevelController>("LevelController");
         registry.Add<pupComplete>("pupComplete");
         registry.Add<pupFail>("pupFail");
+        registry.Add<pupHint>("pupHint");
         registry.Add<pupPause>("pupPause");
         return true;
     }();
@@ -39,6 +42,7 @@ void MainScene::Register(engine::SceneManager& scenes) {
     VehicleComponents::Register();
     WorldComponents::Register();
     UiComponents::Register();
+    autopilot::AutopilotComponents::Register();
     LevelComponents::Register();
     scenes.Register(LocalConfig::sceneName[2], 2, SceneFile::Builder(ResourcePath));
 }

@@ -24,6 +24,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "game/analytics/LogController.h"
+#include "game/autopilot/Autopilot.h"
 #include "game/audio/AudioController.h"
 #include "game/core/GameController.h"
 #include "game/core/GarageHelper.h"
@@ -32,6 +33,7 @@
 #include "game/level/LevelAds.h"
 #include "game/level/LevelFlow.h"
 #include "game/level/pupComplete.h"
+#include "game/level/pupHint.h"
 #include "game/vehicle/Valtro_CarControllerV3.h"
 #include "game/vehicle/Valtro_Settings.h"
 #include "game/world/ob.h"
@@ -64,6 +66,7 @@ LevelController::LevelController() {
     RegisterInvokable("EndShield", [this] { EndShield(); });
     RegisterRoutine("ShowComplete", [this](float) { return ShowComplete(); });
     RegisterRoutine("ShowFail", [this](float) { return ShowFail(); });
+    RegisterRoutine("ShowSkip", [this](float) { return ShowSkip(); });
     RegisterInvokable("OnPauseLevel", [this] { OnPauseLevel(); });
     RegisterInvokable("OnSetting", [this] { OnSetting(); });
     RegisterInvokable("ResumeLevel", [this] { ResumeLevel(); });
@@ -82,6 +85,7 @@ void LevelController::DescribeFields(engine::FieldList<LevelController>& f) {
         .Field("Fail", &LevelController::Fail)
         .Field("Pause", &LevelController::Pause)
         .Field("Setting", &LevelController::Setting)
+        .Field("Hint", &LevelController::Hint)
         .Field("Flip", &LevelController::Flip)
         .Field("scaler", &LevelController::scaler)
         .Field("orbitCamera", &LevelController::orbitCamera)
@@ -148,6 +152,10 @@ void LevelController::Start() {
 void LevelController::Update() {
     if (countTime) timeLevel += engine::Time::DeltaTime();
     if (engine::Input::GetKeyDown(SDLK_ESCAPE) || engine::Input::GetKeyDown(SDLK_AC_BACK)) {
+        if (pupHint* hint = Hint && Hint->IsActiveSelf() ? Hint->GetComponent<pupHint>() : nullptr) {
+            hint->Back();  // back to the popup the hint came from
+            return;
+        }
         const bool pauseOpen = Pause && Pause->IsActiveSelf();
         const bool settingOpen = Setting && Setting->IsActiveSelf();
         if (pauseOpen || settingOpen) {
@@ -257,12 +265,23 @@ void LevelController::ShowPopupFail() { OpenPopup(Fail.Get()); }
 
 void LevelController::CompleteLevel() {
     if (isComplete) return;
+    skipped = DrivenForPlayer();  // read while the autopilot still drives
     isComplete = true;
     countTime = false;
     if (AudioController* audio = AudioController::Instance()) audio->Complete();
     SetShown(IngameCanvas.Get(), false);
+    if (skipped) {
+        StartRoutine("ShowSkip", 0.0f);
+        return;
+    }
     if (_player) _log->LevelSuccess(_player->currentMode, _player->currentLevel, _player->currentCar, 3);
     StartRoutine("ShowComplete", 0.0f);
+}
+
+engine::Routine LevelController::ShowSkip() {
+    co_await engine::WaitForSeconds(2.0);
+    if (_player) LevelFlow::SkipLevel(*_player);
+    LevelFlow::ReloadLevel();
 }
 
 engine::Routine LevelController::ShowComplete() {
@@ -364,8 +383,19 @@ void LevelController::OnChangeDriveType() {
     ChangeDriveType(current == DriveMobile::Steer ? DriveMobile::Button : DriveMobile::Steer);
 }
 
+bool LevelController::DrivenForPlayer() const {
+    if (!drivenForPlayer) return false;
+    if (isComplete) return skipped;
+    const autopilot::Autopilot* pilot = Car ? Car->GetComponent<autopilot::Autopilot>() : nullptr;
+    const autopilot::Autopilot::State state = pilot ? pilot->GetState() : autopilot::Autopilot::State::Idle;
+    // Arrived counts too: the autopilot may end its route a moment before the slot notices the car; and so does
+    // its last creep into the slot.
+    return state == autopilot::Autopilot::State::Driving || state == autopilot::Autopilot::State::Riding ||
+           state == autopilot::Autopilot::State::Pushing || state == autopilot::Autopilot::State::Arrived;
+}
+
 const char* LevelController::StateName() const {
-    if (isComplete) return "completed";
+    if (isComplete) return skipped ? "skipped" : "completed";
     return failed ? "failed" : "playing";
 }
 

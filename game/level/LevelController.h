@@ -54,6 +54,7 @@ public:
     bool isComplete = false;
     engine::Ref<engine::GameObject> IngameCanvas;
     engine::Ref<engine::GameObject> Complete, Fail, Pause, Setting;
+    engine::Ref<engine::GameObject> Hint;  // the "show me" popup (pupHint), opened from Pause or Fail
     engine::Ref<engine::GameObject> Flip;
     engine::Ref<engine::CanvasScaler> scaler;
     engine::Ref<engine::GameObject> orbitCamera;
@@ -74,7 +75,8 @@ public:
     void OnDisable() override;
     // The time scales, the controls for the profile's layout, the level and car, music, banner, scaling.
     void Start() override;
-    // The clock, and the back key: it closes the open pause or settings popup, or opens the pause popup.
+    // The clock, and the back key: it takes the hint back to its popup, closes the open pause or settings popup,
+    // or opens the pause popup.
     void Update() override;
     // Stops every tween without completing it (the scene is closing).
     void OnDestroy() override;
@@ -92,6 +94,12 @@ public:
     void StartClockAtFirstThrottle() override;
     void HideDriveTypeSwitch() override;
 
+    // The autopilot drives the rest of this attempt for the player (the hint's "drive it for me"): if it is still
+    // driving (or has just arrived) when the car parks, the level is skipped instead of completed. Once it has
+    // stopped short (it gave up, or a new hint took over), a parking is the player's own.
+    void DriveForPlayer() { drivenForPlayer = true; }
+    [[nodiscard]] bool DrivenForPlayer() const;
+
     void OnPauseLevel();
     void OnSetting();
     // SettingsLevelLink (the pause popup's Resume calls it too).
@@ -104,14 +112,18 @@ public:
     void ShowPopupWin();
     void ShowPopupFail();
 
-    // "playing", "completed" or "failed".
+    // "playing", "completed", "skipped" (parked by the autopilot for the player) or "failed".
     [[nodiscard]] const char* StateName() const;
     // The names of the open level popups (complete, fail, pause, settings), in that order.
     [[nodiscard]] std::vector<std::string> OpenPopups() const;
 
 private:
     bool failed = false;
+    bool drivenForPlayer = false;
+    bool skipped = false;  // completed by the autopilot for the player
     engine::Routine ShowComplete();
+    // The end of an attempt the autopilot parked: the car rests in the slot, then the next level opens.
+    engine::Routine ShowSkip();
     engine::Routine ShowFail();
     void SettleCamera();
     void OpenPopup(engine::GameObject* popup);

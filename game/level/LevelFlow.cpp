@@ -9,6 +9,7 @@
 #include "game/core/GameController.h"
 #include "game/core/LocalConfig.h"
 #include "game/core/PlayerModel.h"
+#include "game/core/Utility.h"
 
 namespace game {
 
@@ -34,6 +35,14 @@ void LevelFlow::ReloadLevel() {
     const engine::Scene* active = scenes.GetActiveScene();
     if (!VELMORA_ASSERT(active, "a level popup acts inside an open scene")) return;
     scenes.LoadSceneAsync(active->GetBuildIndex());
+}
+
+void LevelFlow::SkipLevel(PlayerModel& player) {
+    if (player.currentLevel < static_cast<int32_t>(player.levelData.Count())) {
+        ++player.currentLevel;
+        player.UnlockLevel(player.currentLevel);
+    }
+    Utility::SaveGameData(player);
 }
 
 void LevelFlow::LoadGarage() { engine::SceneManager::Get().LoadSceneAsync(LocalConfig::sceneName[1]); }

@@ -24,6 +24,10 @@ public:
     static void ShowLoading(engine::GameObject* loading);
     // Loads the active scene again by its build index: the level controller then plays the profile's level.
     static void ReloadLevel();
+    // The skip of the profile's current level: the next level becomes current and unlocked (the last level
+    // stays current), and the profile is saved. The skipped level's result, `unlockLevel` and `completeCount`
+    // stay as they were, so the level reads as skipped until the player parks it themselves.
+    static void SkipLevel(PlayerModel& player);
     // Loads GarageScene, replacing the level.
     static void LoadGarage();
 };

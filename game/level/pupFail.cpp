@@ -6,21 +6,23 @@
 #include "engine/ui/Button.h"
 #include "game/analytics/LogController.h"
 #include "game/core/PlayerModel.h"
-#include "game/core/Utility.h"
 #include "game/level/LevelAds.h"
 #include "game/level/LevelFlow.h"
+#include "game/level/pupHint.h"
 
 namespace game {
 
 pupFail::pupFail() {
     RegisterInvokable("Restart", [this] { Restart(); });
+    RegisterInvokable("ShowMe", [this] { ShowMe(); });
     RegisterInvokable("OnSkipLevel", [this] { OnSkipLevel(); });
 }
 
 pupFail::~pupFail() = default;
 
 void pupFail::DescribeFields(engine::FieldList<pupFail>& f) {
-    f.Field("btnRestart", &pupFail::btnRestart).Field("listButton", &pupFail::listButton).Field("Loading", &pupFail::Loading);
+    f.Field("btnRestart", &pupFail::btnRestart).Field("listButton", &pupFail::listButton).Field("Loading", &pupFail::Loading)
+        .Field("Hint", &pupFail::Hint);
 }
 
 void pupFail::Start() {
@@ -51,11 +53,7 @@ void pupFail::OnRewardAds(bool isDone) {
 void pupFail::SkipSuccess() {
     const std::shared_ptr<PlayerModel> player = LevelFlow::Player();
     if (!player) return;
-    if (player->currentLevel < static_cast<int32_t>(player->levelData.Count())) {
-        ++player->currentLevel;
-        player->UnlockLevel(player->currentLevel);
-    }
-    Utility::SaveGameData(*player);
+    LevelFlow::SkipLevel(*player);
     LevelFlow::ShowLoading(Loading.Get());
     LevelFlow::ReloadLevel();
 }
@@ -66,5 +64,7 @@ void pupFail::Restart() {
     if (_player && _log) _log->LevelRestart(_player->currentMode, _player->currentLevel, _player->currentCar);
     LevelFlow::ReloadLevel();
 }
+
+void pupFail::ShowMe() { pupHint::OpenIn(Hint.Get(), pupHint::From::Fail); }
 
 }  // namespace game

@@ -28,6 +28,7 @@ public:
     engine::Ref<engine::Button> btnRestart;
     engine::Ref<engine::GameObject> listButton;
     engine::Ref<engine::GameObject> Loading;
+    engine::Ref<engine::GameObject> Hint;  // the "show me" popup (pupHint)
     std::shared_ptr<PlayerModel> _player;
     std::unique_ptr<LogController> _log;
     ADTYPE _adType = ADTYPE::NONE;
@@ -37,6 +38,8 @@ public:
     void Start() override;
 
     void Restart();
+    // The hint in place of this popup: the way to the slot from where the car stopped.
+    void ShowMe();
     void OnSkipLevel();
     // The reward-complete event's handler, subscribed only while the popup is open.
     void OnRewardAds(bool isDone);

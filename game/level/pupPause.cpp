@@ -12,12 +12,14 @@
 #include "game/level/LevelAds.h"
 #include "game/level/LevelController.h"
 #include "game/level/LevelFlow.h"
+#include "game/level/pupHint.h"
 #include "game/level/LevelGrade.h"
 
 namespace game {
 pupPause::pupPause() {
     RegisterInvokable("Resume", [this] { Resume(); });
     RegisterInvokable("Restart", [this] { Restart(); });
+    RegisterInvokable("ShowMe", [this] { ShowMe(); });
     RegisterInvokable("Home", [this] { Home(); });
 }
 
@@ -25,6 +27,7 @@ pupPause::~pupPause() = default;
 
 void pupPause::DescribeFields(engine::FieldList<pupPause>& f) {
     f.Field("Loading", &pupPause::Loading)
+        .Field("Hint", &pupPause::Hint)
         .Field("excellence", &pupPause::excellence)
         .Field("txtTotalScore", &pupPause::txtTotalScore)
         .Field("txtHitpoint", &pupPause::txtHitpoint);
@@ -73,5 +76,7 @@ void pupPause::Home() {
         LevelFlow::LoadGarage();
     }
 }
+
+void pupPause::ShowMe() { pupHint::OpenIn(Hint.Get(), pupHint::From::Pause); }
 
 }  // namespace game

@@ -25,6 +25,7 @@ public:
     ~pupPause() override;
 
     engine::Ref<engine::GameObject> Loading;
+    engine::Ref<engine::GameObject> Hint;  // the "show me" popup (pupHint)
     std::unique_ptr<LogController> _log;
     std::shared_ptr<PlayerModel> _player;
     int32_t excellence = 150;
@@ -37,6 +38,8 @@ public:
     void Start() override;
 
     void Resume();
+    // The hint in place of this popup: the way to the slot from where the car stands.
+    void ShowMe();
     // Reloads the level, after an interstitial once the profile has finished StartInter levels.
     void Restart();
     // Back to the garage, after an interstitial once the profile has finished StartInter levels.

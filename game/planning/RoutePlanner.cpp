@@ -21,6 +21,9 @@ constexpr double kInfinity = std::numeric_limits<double>::infinity();
 constexpr double kSteers[] = {-1.0, -0.5, 0.0, 0.5, 1.0};
 constexpr int kShotCandidates = 6;
 constexpr int kCoarseShotStride = 10;
+// A start whose body overlaps an obstacle (a car pressed against a wall, or a smaller car than the one planned
+// for) may back out of it within this many metres; a branch still overlapping beyond is driving through it.
+constexpr double kEscapeReach = 1.0;
 
 // The cheapest node seen in each search cell. Kept sparse: a search visits a few thousand of the millions of
 // cells, and a dense table of them costs more to clear than the search takes.
@@ -35,6 +38,7 @@ struct Node {
     Pose2 pose;
     double g = 0.0;
     bool clearOfStart = false;  // the branch has reached the margin; a start closer than it may only open up
+    double driven = 0.0;        // metres from the start along the branch
     int parent = -1;
     int8_t direction = 0;  // +1 forwards, -1 backwards, 0 at the start
     double steer = 0.0;    // -1..1 of full lock, for the motion from the parent
@@ -89,7 +93,7 @@ public:
         BestInCell bestInCell;
         std::priority_queue<OpenEntry, std::vector<OpenEntry>, std::greater<>> open;
         uint64_t order = 0;
-        nodes.push_back({start, 0.0, startClearance >= settings.margin, -1, 0, 0.0, ReedsSheppToGoals(start), true});
+        nodes.push_back({start, 0.0, startClearance >= settings.margin, 0.0, -1, 0, 0.0, ReedsSheppToGoals(start), true});
         open.push({Heuristic(nodes.back()), order++, 0});
         if (const int key = Key(start); key >= 0) bestInCell[key] = 0;
 
@@ -145,10 +149,12 @@ private:
 
     // Whether the body at `pose` is clear enough on a branch that has (or has not yet) reached the margin: a
     // start closer than the margin (a car against a wall) may drive away, never closer than it stood.
-    [[nodiscard]] bool Free(const Pose2& pose, bool& clearOfStart) const {
+    // `driven`: metres from the start to `pose` along its branch.
+    [[nodiscard]] bool Free(const Pose2& pose, bool& clearOfStart, double driven) const {
         if (clearOfStart) return car.ClearBy(map, pose, settings.margin);
         const double clearance = car.Clearance(map, pose);
         if (clearance < startClearance - 1e-6) return false;
+        if (clearance <= 0.0 && driven > kEscapeReach) return false;
         clearOfStart = clearance >= settings.margin;
         return true;
     }
@@ -254,13 +260,13 @@ private:
         }
         for (int i = 1; i <= samples; ++i) {
             pose = Drive(parent.pose, curvature, direction * spacing * i);
-            if (!Free(pose, clearOfStart)) return;
+            if (!Free(pose, clearOfStart, parent.driven + spacing * i)) return;
         }
         double cost = settings.step * (direction < 0 ? settings.reverseFactor : 1.0);
         cost += settings.steerPenalty * std::fabs(steer) * settings.step;
         cost += 0.1 * std::fabs(steer - parent.steer);
         if (parent.direction != 0 && parent.direction != direction) cost += settings.switchPenalty;
-        Node child{pose, parent.g + cost, clearOfStart, parentIndex, direction, steer, 0.0, false};
+        Node child{pose, parent.g + cost, clearOfStart, parent.driven + settings.step, parentIndex, direction, steer, 0.0, false};
 
         const int key = Key(pose);
         if (key < 0) return;
@@ -297,7 +303,8 @@ private:
         }
         bool clearOfStart = from.clearOfStart;
         for (int i = 1; i <= samples; ++i) {
-            if (!Free(curve.Sample(from.pose, length * i / samples), clearOfStart)) return false;
+            const double at = length * i / samples;
+            if (!Free(curve.Sample(from.pose, at), clearOfStart, from.driven + at)) return false;
         }
         return clearOfStart;
     }

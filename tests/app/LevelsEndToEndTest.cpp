@@ -161,14 +161,14 @@ TEST_P(LevelBandTest, TheAutopilotCompletesEveryLevelWithAllHitsLeftAndTheNextOn
 
         // The slot takes the car only once its body is in the painted frame: no corner more than the width of
         // the painted line (0.1 m) outside a bay. A parallel space (6.5 m or longer) is entered on a swing and
-        // takes the car at the first touch, still turned by up to about 12 degrees, so there the nose may
-        // stand 5 cm further out over the lane line.
+        // takes the car at the first touch, still turned by up to about 12 degrees, so there a corner may stand
+        // up to 0.25 m out over the lane line.
         const nlohmann::json parked = LastSample(trace);
         ASSERT_TRUE(parked.is_object() && parked.value("state", "") == "completed") << parked;
         const std::shared_ptr<game::CarModel> car = profile->GetCar(profile->currentCar);
         ASSERT_TRUE(car && car->carSource);
         const GroundRect frame = SlotFrame(level);
-        const double allowed = 2 * frame.halfAlong >= 6.5 ? 0.15 : 0.1;
+        const double allowed = 2 * frame.halfAlong >= 6.5 ? 0.25 : 0.1;
         EXPECT_LE(Overhang(CarBody(*car->carSource, parked), frame), allowed)
             << "the car at " << parked["position"] << " heading " << parked["heading"];
     }

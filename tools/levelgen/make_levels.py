@@ -34,10 +34,11 @@ SLOT_NEAR_SLACK = 0.05
 SLOT_FAR_GAP = 0.1
 SLOT_BAND_DEPTH = 0.2
 # A slot this long or longer is a parallel one, parked from its long side; its band starts this far past the
-# slot's centre line, toward the far side: far enough that a car swinging in is caught nearly straight (within
-# about 12 degrees), near enough that the narrowest car, centred, still reaches it.
+# slot's centre line, toward the far side: near enough that the narrowest car reaches it when it ends a little
+# off the centre line (a route's end is followed to within 0.1-0.3 m), which lets a car swinging in be caught
+# still turned by up to about 12 degrees.
 PARALLEL_LENGTH = 6.5
-PARALLEL_BAND_INNER = 0.45
+PARALLEL_BAND_INNER = 0.2
 
 
 def rounded(values):

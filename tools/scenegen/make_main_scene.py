@@ -141,12 +141,13 @@ def hud():
             round_button("PauseButton", 360, "UI/Icons/Pause", (LEVEL, "LevelController", "OnPauseLevel"))])])
 
 
-def popup(name, title, size, body, component=None):
-    """A full-screen shade (it takes the touches) with a centred panel and its title (a table key)."""
+def popup(name, title, size, body, component=None, beside=()):
+    """A full-screen shade (it takes the touches) with a centred panel and its title (a table key); `beside` goes
+    on the shade."""
     components = [stretch(), image(SHADE, raycast=True)] + ([component] if component else [])
     return node(name, components, [
         node("Panel", [rect(size=size), image(PANEL, "UI/Sprites/RoundedRect", sliced=True)],
-             [node("Title", [rect((0.5, 1), (0, -80), (size[0] - 80, 110)), *label(title, 76, fit=True, one_line=True)])] + body)],
+             [node("Title", [rect((0.5, 1), (0, -80), (size[0] - 80, 110)), *label(title, 76, fit=True, one_line=True)])] + body)] + list(beside),
         active=False)
 
 
@@ -205,19 +206,20 @@ def complete_popup():
 def fail_popup():
     own = POPUPS + "/Fail"
     component = {"type": "pupFail", "btnRestart": ref(own + "/Panel/Buttons/Restart"),
-                 "listButton": ref(own + "/Panel/Buttons"), "Loading": ref(POPUPS + "/Loading")}
+                 "listButton": ref(own + "/Panel/Buttons"), "Loading": ref(POPUPS + "/Loading"), "Hint": ref(HINT)}
     return popup("Fail", "level.failed", (1000, 640), [
         node("Message", [rect((0.5, 1), (0, -250), (840, 160)),
                          *label("level.failMessage", 46, color=SOFT_TEXT, fit=True)]),
         button_row(860, [button("Restart", rect((0, 0.5), (200, 0), (380, 130)), BLUE, "level.restart",
                                 (own, "pupFail", "Restart"), "UI/Icons/Restart"),
                          button("Skip", rect((1, 0.5), (-200, 0), (380, 130)), AMBER, "level.skip",
-                                (own, "pupFail", "OnSkipLevel"), "UI/Icons/Play")])], component)
+                                (own, "pupFail", "OnSkipLevel"), "UI/Icons/Play")])], component,
+                 [show_me_button(own, "pupFail", 640)])
 
 
 def pause_popup():
     own = POPUPS + "/Pause"
-    component = {"type": "pupPause", "Loading": ref(POPUPS + "/Loading"),
+    component = {"type": "pupPause", "Loading": ref(POPUPS + "/Loading"), "Hint": ref(HINT),
                  "txtHitpoint": ref(own + "/Panel/Scores/HitpointRow/Value"),
                  "txtTotalScore": ref(own + "/Panel/Scores/ScoreRow/Value")}
     buttons = [("Home", 160, PURPLE, "level.home", "UI/Icons/Home"),
@@ -228,7 +230,46 @@ def pause_popup():
         score_rows("Scores", -260),
         button_row(1040, [button(name, rect((anchor, 0.5), (x, 0), (320, 130)), color, label,
                                  (own, "pupPause", name), icon, 46)
-                          for (name, x, color, label, icon), anchor in zip(buttons, anchors)])], component)
+                          for (name, x, color, label, icon), anchor in zip(buttons, anchors)])], component,
+                 [show_me_button(own, "pupPause", 640)])
+
+
+TEAL = "#2f7f8f"
+HINT = POPUPS + "/Hint"
+
+
+def show_me_button(popup_path, component, panel_height):
+    """The hint's way in, just under a popup's panel."""
+    return button("ShowMe", rect(position=(0, -panel_height // 2 - 110), size=(460, 130)), TEAL, "hint.showMe",
+                  (popup_path, component, "ShowMe"), "UI/Icons/Play", 46)
+
+
+def hint_popup():
+    """A bar along the bottom that leaves the route on the ground in view: one panel per state of the hint."""
+    def state(name, key, buttons):
+        return node(name, [stretch()], [
+            node("Message", [rect((0.5, 1), (0, -70), (1400, 90)), *label(key, 48, fit=True, one_line=True)]),
+            button_row(1400, buttons)], active=False)
+
+    def hint_button(name, x, color, key, method, icon):
+        return button(name, rect((0.5, 0.5), (x, 0), (440, 130)), color, key, (HINT, "pupHint", method), icon, 42)
+
+    component = {"type": "pupHint", "Thinking": ref(HINT + "/Panel/Thinking"), "Ready": ref(HINT + "/Panel/Ready"),
+                 "NoRoute": ref(HINT + "/Panel/NoRoute"), "Pause": ref(POPUPS + "/Pause"),
+                 "Fail": ref(POPUPS + "/Fail"), "Loading": ref(POPUPS + "/Loading"), "Ribbon": ref("HintRoute")}
+    return node("Hint", [stretch(), component], [
+        node("Panel", [rect((0.5, 0), (0, 40), (1500, 300), pivot=(0.5, 0)),
+                       image(PANEL_DIM, "UI/Sprites/RoundedRect", raycast=True, sliced=True)], [
+            node("Thinking", [stretch()], [node("Message", [stretch(), *label("hint.thinking", 60, fit=True, one_line=True)])],
+                 active=False),
+            state("Ready", "hint.legend", [
+                hint_button("Back", -470, PURPLE, "hint.back", "Back", "UI/Icons/Home"),
+                hint_button("DriveIt", 0, GREEN, "hint.driveIt", "DriveIt", "UI/Icons/Play"),
+                hint_button("DriveItForMe", 470, TEAL, "hint.driveItForMe", "DriveItForMe", "UI/Icons/Play")]),
+            state("NoRoute", "hint.noWayOut", [
+                hint_button("Back", -240, PURPLE, "hint.back", "Back", "UI/Icons/Home"),
+                hint_button("Restart", 240, BLUE, "hint.restart", "Restart", "UI/Icons/Restart")])])],
+        active=False)
 
 
 def rate_popup(own, complete):
@@ -269,7 +310,7 @@ def scene():
     controller = {
         "type": "LevelController", "countTime": False, "shield": False,
         "IngameCanvas": ref("IngameCanvas"), "Complete": ref(POPUPS + "/Complete"), "Fail": ref(POPUPS + "/Fail"),
-        "Pause": ref(POPUPS + "/Pause"), "Setting": ref("Setting"), "Flip": ref(CONTROLS + "/Flip"),
+        "Pause": ref(POPUPS + "/Pause"), "Setting": ref("Setting"), "Hint": ref(HINT), "Flip": ref(CONTROLS + "/Flip"),
         "scaler": ref(HUD), "orbitCamera": ref("Main Camera"), "btnChangeDriveType": ref(HUD + "/Buttons/DriveTypeButton"),
         "btnSteering": ref(CONTROLS + "/Flip/Steering"), "btnTapping": ref(CONTROLS + "/Flip/Tapping"),
         "imgSteering": "UI/Icons/Wheel", "imgTapping": "UI/Icons/Tapping",
@@ -287,7 +328,9 @@ def scene():
         node("Main Camera", camera, tag="MainCamera", position=[0, 4, -18]),
         node(LEVEL, [controller]),
         node("IngameCanvas", [], [hud(), {"name": "DrivingControls", "prefab": "UI/DrivingControls"}]),
-        node(POPUPS, canvas(20), [complete_popup(), fail_popup(), pause_popup(),
+        # The hint's route on the ground (an empty mesh until a hint is drawn).
+        node("HintRoute", [{"type": "HintRibbon"}]),
+        node(POPUPS, canvas(20), [complete_popup(), fail_popup(), pause_popup(), hint_popup(),
                                   rate_popup(POPUPS + "/Rate", POPUPS + "/Complete"), guide_popup(POPUPS + "/Guide"),
                                   loading_popup()]),
         {"name": "Setting", "prefab": "UI/Popups/pupSetting", "active": False}]}

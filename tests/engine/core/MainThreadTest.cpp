@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
 #include <thread>
 #include <vector>
 
@@ -35,6 +36,31 @@ TEST(MainThreadQueueTest, WorkerResultsRunOnTheMainThreadAtTheStartOfTheNextFram
     EXPECT_EQ(delivered, 100);
     EXPECT_TRUE(allOnMain);
     EXPECT_TRUE(engine.GetMainThreadQueue().IsEmpty());
+}
+
+TEST(MainThreadQueueTest, AFixedTimeFrameAwaitsAPromisedResultSoItLandsOnTheSameFrameEveryRun) {
+    Engine engine;
+    engine.GetSceneManager().Register("Test", 0, [](Scene&) {});
+    engine.GetSceneManager().LoadSceneNow("Test");
+    MainThreadQueue& queue = engine.GetMainThreadQueue();
+    std::int64_t deliveredOnFrame = -1;
+    std::atomic<bool> go{false};
+    queue.Promise();
+    // The worker holds its result until the main thread is already waiting on the frame.
+    std::thread worker([&] {
+        while (!go.load()) std::this_thread::yield();
+        queue.Post([&] { deliveredOnFrame = engine.GetTime().frameCount; });
+        queue.Fulfil();
+    });
+    const std::int64_t frame = engine.GetTime().frameCount + 1;
+    go = true;
+    engine.RunFrames(1);
+    worker.join();
+    EXPECT_EQ(deliveredOnFrame, frame) << "the frame after the promise, however long the worker took";
+
+    // Without a promise nothing is awaited: a real-time frame never waits either.
+    engine.RunFrames(1);
+    EXPECT_TRUE(queue.IsEmpty());
 }
 
 }  // namespace

@@ -120,5 +120,30 @@ TEST(RoutePlanner, AStartAgainstAParkedCarDrivesAlongItAndAway) {
     EXPECT_GT(ExactClearance(route.Get(), {wall}, kBigCar), 0.0) << "it never touches the wall";
 }
 
+TEST(RoutePlanner, AStartOverlappingAWallBacksOutOfItButNeverDrivesThroughIt) {
+    FootprintMap map(0.0, 0.0, 40.0, 20.0);
+    const Box2 wall{20.0, 10.0, 0.15, 5.0, 0.0};  // a thin wall across the middle of the lot, the goal behind it
+    map.AddBox(wall);
+    map.Build();
+    const Pose2 goal{30.0, 10.0, 0.0};
+    // Nose 10 cm into the wall, as a car left pressed against it (or a smaller one than planned for) stands.
+    const double nose = kBigCar.length - kBigCar.rearOverhang;
+    const Pose2 pressed{20.0 - 0.15 + 0.1 - nose, 10.0, 0.0};
+    ASSERT_EQ(kBigCar.Clearance(map, pressed), 0.0);
+    const engine::Result<Route> out = PlanRoute(map, kBigCar, pressed, {goal});
+    ASSERT_TRUE(out.Ok()) << out.Failure().message;
+    EXPECT_FALSE(out.Get().points[1].forward) << "it backs away first";
+    double overlapped = 0.0;
+    for (const RoutePoint& point : out.Get().points) {
+        if (test::BoxGap(kBigCar.Body(point.pose), wall) <= 0.0) overlapped = point.distance;
+    }
+    EXPECT_LT(overlapped, 0.5) << "it is clear of the wall within half a metre, around it ever after";
+
+    // Halfway through the wall: there is no backing out, and driving on through it is no way either.
+    const Pose2 through{20.0 - 0.5 * nose, 10.0, 0.0};
+    const engine::Result<Route> none = PlanRoute(map, kBigCar, through, {goal});
+    EXPECT_FALSE(none.Ok());
+}
+
 }  // namespace
 }  // namespace game::planning
