@@ -18,6 +18,7 @@ void BM_PlanLevel(benchmark::State& state) {
     const auto footprint = game::autopilot::BuildLevelFootprint({scene.level}, scene.shape);
     const game::planning::Pose2 start = game::autopilot::StartPose(*scene.level, scene.shape);
     double length = 0;
+    int expansions = 0;
     for (auto _ : state) {
         auto legs = game::autopilot::PlanLevel(footprint.Get(), scene.shape, start);
         if (!legs) {
@@ -25,9 +26,14 @@ void BM_PlanLevel(benchmark::State& state) {
             break;
         }
         length = 0;
-        for (const game::planning::Route& leg : legs.Get()) length += leg.length;
+        expansions = 0;
+        for (const game::planning::Route& leg : legs.Get()) {
+            length += leg.length;
+            expansions += leg.expansions;
+        }
     }
     state.counters["route_m"] = length;
+    state.counters["expansions"] = expansions;
 }
 BENCHMARK(BM_PlanLevel)->DenseRange(1, kLevels)->Unit(benchmark::kMillisecond)->Name("Plan level N from its start");
 
