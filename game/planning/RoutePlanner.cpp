@@ -64,19 +64,16 @@ Pose2 Drive(const Pose2& pose, double curvature, double distance) {
 
 class Search {
 public:
-    // `backwards`: searches from the goals to the start, and hands back the route the right way round.
     Search(const FootprintMap& mapValue, const CarShape& carValue, const Pose2& startValue,
-           const std::vector<Pose2>& goalsValue, const PlannerSettings& settingsValue, bool backwards)
-        : map(mapValue), car(carValue), start(startValue), goals(goalsValue), settings(settingsValue),
-          fromGoals(backwards), maxExpansions(settingsValue.maxExpansions) {
+           const std::vector<Pose2>& goalsValue, const PlannerSettings& settingsValue)
+        : map(mapValue), car(carValue), start(startValue), goals(goalsValue), settings(settingsValue) {
         gridWidth = std::max(1, static_cast<int>(std::ceil(map.Width() * map.CellSize() / settings.gridCell)));
         gridHeight = std::max(1, static_cast<int>(std::ceil(map.Height() * map.CellSize() / settings.gridCell)));
         startClearance = car.Clearance(map, start);
         travelFactor = 1.0 + car.Reach() / car.minTurnRadius;
     }
 
-    // Readies the search, or tells why no route can exist.
-    engine::Status Begin() {
+    engine::Result<Route> Run() {
         if (goals.empty()) return engine::Error{"no goal pose"};
         for (const Pose2& goal : goals) {
             if (car.Clearance(map, goal) >= settings.margin) reachableGoals.push_back(goal);
@@ -84,61 +81,50 @@ public:
         if (reachableGoals.empty()) {
             return engine::Error{"the slot is tighter than the margin of " + Format(settings.margin) + " m"};
         }
-        if (fromGoals) {
-            roots = reachableGoals;
-            targets = {start};
-        } else {
-            roots = {start};
-            targets = reachableGoals;
-        }
         BuildGridHeuristic();
         // The grid is never stricter than the car (see CellFits), so from an open cell no grid way means no way.
-        if (!fromGoals && StartCellFits() && GridDistance(start) == kInfinity) {
+        if (StartCellFits() && GridDistance(start) == kInfinity) {
             return engine::Error{"no way to the slot is wide enough for the car"};
         }
-        for (const Pose2& root : roots) {
-            const int index = static_cast<int>(nodes.size());
-            nodes.push_back({root, 0.0, fromGoals || StartIsClear(), -1, 0, 0.0, ReedsSheppToGoals(root), true});
-            open.push({Heuristic(nodes.back()), order++, index});
-            if (const int key = Key(root); key >= 0 && HolderOf(bestInCell, key) < 0) bestInCell[key] = index;
-        }
-        return engine::Success();
-    }
 
-    [[nodiscard]] bool StartIsClear() const { return startClearance >= settings.margin; }
-    [[nodiscard]] bool Exhausted() const { return open.empty() || expansions >= maxExpansions; }
-    [[nodiscard]] int Expansions() const { return expansions; }
+        nodes.push_back({start, 0.0, startClearance >= settings.margin, -1, 0, 0.0, ReedsSheppToGoals(start), true});
+        open.push({Heuristic(nodes.back()), order++, 0});
+        if (const int key = Key(start); key >= 0) bestInCell[key] = 0;
 
-    // Takes the next node from the open list: the route once it is found.
-    std::optional<Route> Step() {
-        const OpenEntry entry = open.top();
-        open.pop();
-        const int key = Key(nodes[entry.node].pose);
-        if (key >= 0 && HolderOf(bestInCell, key) != entry.node) return std::nullopt;  // superseded in its cell
-        // Most queued nodes are never taken: their Reeds-Shepp length waits until they are. When it raises the
-        // estimate, the node goes back in its rightful place.
-        if (!nodes[entry.node].toGoalKnown) {
-            nodes[entry.node].toGoal = ReedsSheppToGoals(nodes[entry.node].pose);
-            nodes[entry.node].toGoalKnown = true;
-            const double f = nodes[entry.node].g + Heuristic(nodes[entry.node]);
-            if (f > entry.f) {
-                open.push({f, entry.order, entry.node});
-                return std::nullopt;
+        while (!open.empty() && expansions < settings.maxExpansions) {
+            const OpenEntry entry = open.top();
+            open.pop();
+            const int key = Key(nodes[entry.node].pose);
+            if (key >= 0 && HolderOf(bestInCell, key) != entry.node) continue;  // superseded by a cheaper node in its cell
+            // Most queued nodes are never taken: their Reeds-Shepp length waits until they are. When it raises
+            // the estimate, the node goes back in its rightful place.
+            if (!nodes[entry.node].toGoalKnown) {
+                nodes[entry.node].toGoal = ReedsSheppToGoals(nodes[entry.node].pose);
+                nodes[entry.node].toGoalKnown = true;
+                const double f = nodes[entry.node].g + Heuristic(nodes[entry.node]);
+                if (f > entry.f) {
+                    open.push({f, entry.order, entry.node});
+                    continue;
+                }
+            }
+            const Node current = nodes[entry.node];
+            ++expansions;
+            // Measured once, the node's gap vouches for the start of every motion from it (all of them, in
+            // the open), so the exact measure is asked only for as much as one motion needs.
+            const double gap =
+                current.clearOfStart ? car.ClearanceFor(map, current.pose, settings.margin + Travel(settings.step)) : 0.0;
+
+            if (ShouldShoot(current)) {
+                if (auto route = Shoot(entry.node, gap)) {
+                    route->expansions = expansions;
+                    return std::move(*route);
+                }
+            }
+            for (int8_t direction : {int8_t{1}, int8_t{-1}}) {
+                for (double steer : kSteers) Expand(entry.node, gap, direction, steer);
             }
         }
-        const Node current = nodes[entry.node];
-        ++expansions;
-        // Measured once, the node's gap vouches for the start of every motion from it (all of them, in the
-        // open), so the exact measure is asked only for as much as one motion needs.
-        const double gap =
-            current.clearOfStart ? car.ClearanceFor(map, current.pose, settings.margin + Travel(settings.step)) : 0.0;
-        if (ShouldShoot(current)) {
-            if (auto route = Shoot(entry.node, gap)) return route;
-        }
-        for (int8_t direction : {int8_t{1}, int8_t{-1}}) {
-            for (double steer : kSteers) Expand(entry.node, gap, direction, steer);
-        }
-        return std::nullopt;
+        return engine::Error{"no route found within " + std::to_string(expansions) + " search steps"};
     }
 
 private:
@@ -218,7 +204,7 @@ private:
         const auto cellFree = [&](int cx, int cy) { return CellFits(cx, cy); };
         using Item = std::pair<double, int>;
         std::priority_queue<Item, std::vector<Item>, std::greater<>> queue;
-        for (const Pose2& goal : targets) {
+        for (const Pose2& goal : reachableGoals) {
             const int cx = static_cast<int>(std::floor((goal.x - map.MinX()) / settings.gridCell));
             const int cy = static_cast<int>(std::floor((goal.y - map.MinY()) / settings.gridCell));
             if (cx < 0 || cy < 0 || cx >= gridWidth || cy >= gridHeight) continue;
@@ -248,7 +234,7 @@ private:
 
     [[nodiscard]] double ReedsSheppToGoals(const Pose2& pose) const {
         double best = kInfinity;
-        for (const Pose2& goal : targets) best = std::min(best, ReedsSheppDistance(pose, goal, car.minTurnRadius));
+        for (const Pose2& goal : reachableGoals) best = std::min(best, ReedsSheppDistance(pose, goal, car.minTurnRadius));
         return best;
     }
 
@@ -263,7 +249,7 @@ private:
     // The straight line to the nearest goal: never longer than the Reeds-Shepp length, and cheap.
     [[nodiscard]] double StraightToGoals(const Pose2& pose) const {
         double best = kInfinity;
-        for (const Pose2& goal : targets) best = std::min(best, std::hypot(goal.x - pose.x, goal.y - pose.y));
+        for (const Pose2& goal : reachableGoals) best = std::min(best, std::hypot(goal.x - pose.x, goal.y - pose.y));
         return best;
     }
 
@@ -295,9 +281,7 @@ private:
         if (clearOfStart && !vouched && !car.ClearBy(map, pose, settings.margin)) return;
         const auto sampleAt = [&](int i) { return Drive(parent.pose, curvature, direction * spacing * i); };
         if (!MotionIsClear(sampleAt, samples, spacing, parentGap, clearOfStart)) return;
-        // From the goals, a motion the search drives forwards is driven backwards by the car.
-        const int8_t driven = fromGoals ? static_cast<int8_t>(-direction) : direction;
-        double cost = settings.step * (driven < 0 ? settings.reverseFactor : 1.0);
+        double cost = settings.step * (direction < 0 ? settings.reverseFactor : 1.0);
         cost += settings.steerPenalty * std::fabs(steer) * settings.step;
         cost += 0.1 * std::fabs(steer - parent.steer);
         if (parent.direction != 0 && parent.direction != direction) cost += settings.switchPenalty;
@@ -316,7 +300,7 @@ private:
     // Tries the shortest Reeds-Shepp curves from the node to each goal; the first clear one ends the search.
     std::optional<Route> Shoot(int nodeIndex, double gap) {
         const Node& node = nodes[nodeIndex];
-        for (const Pose2& goal : targets) {
+        for (const Pose2& goal : reachableGoals) {
             std::vector<ReedsSheppPath> candidates = ReedsSheppCandidates(node.pose, goal, car.minTurnRadius);
             const size_t tries = std::min<size_t>(candidates.size(), kShotCandidates);
             for (size_t i = 0; i < tries; ++i) {
@@ -341,27 +325,13 @@ private:
         return MotionIsClear(sampleAt, samples, length / samples, gap, clearOfStart) && clearOfStart;
     }
 
-    // The route driven the other way: the piece that ended at a point now starts there, in the other direction.
-    static void Reverse(std::vector<RoutePoint>& points) {
-        const size_t count = points.size();
-        std::vector<RoutePoint> reversed(count);
-        for (size_t j = 0; j < count; ++j) {
-            reversed[j].pose = points[count - 1 - j].pose;
-            reversed[j].forward = j == 0 ? true : !points[count - j].forward;
-            reversed[j].distance = j == 0 ? 0.0
-                                          : reversed[j - 1].distance + std::hypot(reversed[j].pose.x - reversed[j - 1].pose.x,
-                                                                                   reversed[j].pose.y - reversed[j - 1].pose.y);
-        }
-        points = std::move(reversed);
-    }
-
     Route BuildRoute(int lastNode, const ReedsSheppPath* finalCurve) const {
         std::vector<int> chain;
         for (int index = lastNode; index >= 0; index = nodes[index].parent) chain.push_back(index);
         std::reverse(chain.begin(), chain.end());
 
         Route route;
-        route.points.push_back({nodes[chain.front()].pose, true, 0.0});
+        route.points.push_back({start, true, 0.0});
         const auto append = [&](const Pose2& pose, bool forward) {
             const RoutePoint& last = route.points.back();
             const double gap = std::hypot(pose.x - last.pose.x, pose.y - last.pose.y);
@@ -386,7 +356,6 @@ private:
                 append(finalCurve->Sample(from, at), finalCurve->ForwardAt(at - 0.5 * length / samples));
             }
         }
-        if (fromGoals) Reverse(route.points);
         if (route.points.size() > 1) route.points.front().forward = route.points[1].forward;
         route.length = route.points.back().distance;
         route.minClearance = kInfinity;
@@ -403,14 +372,10 @@ private:
     const std::vector<Pose2>& goals;
     const PlannerSettings& settings;
     std::vector<Pose2> reachableGoals;
-    bool fromGoals = false;
-    int maxExpansions = 0;
     BestInCell bestInCell;
     std::priority_queue<OpenEntry, std::vector<OpenEntry>, std::greater<>> open;
     uint64_t order = 0;
     int expansions = 0;
-    std::vector<Pose2> roots;    // where the search begins: the start, or the goals when it runs backwards
-    std::vector<Pose2> targets;  // where it shoots to and measures its estimates from
     std::vector<Node> nodes;
     std::vector<double> gridDistance;
     int gridWidth = 0;
@@ -423,27 +388,7 @@ private:
 
 engine::Result<Route> PlanRoute(const FootprintMap& map, const CarShape& car, const Pose2& start,
                                 const std::vector<Pose2>& goals, const PlannerSettings& settings) {
-    // Leaving a slot is easy where entering it is not, and a start facing the wrong way is hard from the start
-    // but easy from the goals: the two searches take turns, and the first route found is the answer.
-    Search forwards(map, car, start, goals, settings, false);
-    if (engine::Status ready = forwards.Begin(); !ready) return ready.Failure();
-    // A start closer than the margin is left only on the forward search's terms (it may not get closer).
-    std::optional<Search> backwards;
-    if (forwards.StartIsClear()) {
-        backwards.emplace(map, car, start, goals, settings, true);
-        if (!backwards->Begin()) backwards.reset();
-    }
-    const auto total = [&] { return forwards.Expansions() + (backwards ? backwards->Expansions() : 0); };
-    while (!forwards.Exhausted() || (backwards && !backwards->Exhausted())) {
-        for (Search* search : {&forwards, backwards ? &*backwards : nullptr}) {
-            if (!search || search->Exhausted()) continue;
-            if (std::optional<Route> route = search->Step()) {
-                route->expansions = total();
-                return std::move(*route);
-            }
-        }
-    }
-    return engine::Error{"no route found within " + std::to_string(forwards.Expansions()) + " search steps"};
+    return Search(map, car, start, goals, settings).Run();
 }
 
 }  // namespace game::planning
