@@ -36,6 +36,17 @@ struct Lot {
     }
 };
 
+// Seeded poses on the lot, a little way in from its edge, facing anywhere.
+struct Poses {
+    std::mt19937 random;
+    explicit Poses(unsigned seed) : random(seed) {}
+    Pose2 Next() {
+        return {std::uniform_real_distribution<double>(2.5, 27.5)(random),
+                std::uniform_real_distribution<double>(2.5, 17.5)(random),
+                std::uniform_real_distribution<double>(-kPi, kPi)(random)};
+    }
+};
+
 Pose2 Arc(const Pose2& pose, double curvature, double distance) {
     if (curvature == 0.0) {
         return {pose.x + distance * std::cos(pose.heading), pose.y + distance * std::sin(pose.heading), pose.heading};
@@ -55,18 +66,15 @@ TEST(CarShape, TheReachIsTheFarthestCornerFromTheRearAxle) {
 
 TEST(CarShape, AGapShrinksNoFasterThanTheBodyTravelsOnAnyArc) {
     const Lot lot;
-    std::mt19937 random(11);
-    std::uniform_real_distribution<double> x(3.0, 27.0);
-    std::uniform_real_distribution<double> y(3.0, 17.0);
-    std::uniform_real_distribution<double> turn(-kPi, kPi);
+    Poses poses(11);
     std::uniform_real_distribution<double> steer(-1.0, 1.0);
     std::uniform_real_distribution<double> distance(-2.0, 2.0);
     const double factor = 1.0 + kBigCar.Reach() / kBigCar.minTurnRadius;
     int near = 0;
     for (int i = 0; i < 4000; ++i) {
-        const Pose2 from{x(random), y(random), turn(random)};
-        const double driven = distance(random);
-        const Pose2 to = Arc(from, steer(random) / kBigCar.minTurnRadius, driven);
+        const Pose2 from = poses.Next();
+        const double driven = distance(poses.random);
+        const Pose2 to = Arc(from, steer(poses.random) / kBigCar.minTurnRadius, driven);
         const double before = lot.ExactGap(from);
         const double after = lot.ExactGap(to);
         if (after < 1.0) ++near;
@@ -77,12 +85,9 @@ TEST(CarShape, AGapShrinksNoFasterThanTheBodyTravelsOnAnyArc) {
 
 TEST(CarShape, TheQuickClearanceNeverOverstatesAndAgreesWithClearByOnEveryMargin) {
     const Lot lot;
-    std::mt19937 random(5);
-    std::uniform_real_distribution<double> x(2.0, 28.0);
-    std::uniform_real_distribution<double> y(2.0, 18.0);
-    std::uniform_real_distribution<double> turn(-kPi, kPi);
+    Poses poses(5);
     for (int i = 0; i < 3000; ++i) {
-        const Pose2 pose{x(random), y(random), turn(random)};
+        const Pose2 pose = poses.Next();
         const double exact = lot.ExactGap(pose);
         for (const double needed : {0.0, 0.15, 0.25, 0.6, 1.2, 2.0}) {
             const double quick = kBigCar.ClearanceFor(lot.map, pose, needed);
