@@ -52,9 +52,18 @@ double ClearanceWithin(const CarShape& car, const FootprintMap& map, const Pose2
 }  // namespace
 
 bool CarShape::ClearBy(const FootprintMap& map, const Pose2& pose, double needed) const {
+    return ClearanceFor(map, pose, needed) >= needed;
+}
+
+double CarShape::ClearanceFor(const FootprintMap& map, const Pose2& pose, double needed) const {
     const double bound = CircleBound(*this, map, pose);
-    if (bound >= needed) return true;
-    return ClearanceWithin(*this, map, pose, bound) >= needed;
+    if (bound >= needed) return bound;
+    return ClearanceWithin(*this, map, pose, bound);
+}
+
+double CarShape::Reach() const {
+    const double along = std::max(rearOverhang, length - rearOverhang);
+    return std::hypot(along, 0.5 * width);
 }
 
 double CarShape::Clearance(const FootprintMap& map, const Pose2& pose) const {

@@ -29,6 +29,12 @@ struct CarShape {
     [[nodiscard]] double Clearance(const FootprintMap& map, const Pose2& pose) const;
     // Whether that gap is at least `needed`: the same answer as Clearance, usually without the exact measure.
     [[nodiscard]] bool ClearBy(const FootprintMap& map, const Pose2& pose, double needed) const;
+    // A value never above the gap that is at least `needed` exactly when ClearBy is true: the exact measure is
+    // taken only when the circles alone cannot tell.
+    [[nodiscard]] double ClearanceFor(const FootprintMap& map, const Pose2& pose, double needed) const;
+    // The farthest any point of the body lies from the rear axle's midpoint: driving d metres on a turn of
+    // radius r moves no point of the body more than d * (1 + Reach() / r).
+    [[nodiscard]] double Reach() const;
 };
 
 }  // namespace game::planning

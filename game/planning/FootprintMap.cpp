@@ -86,7 +86,10 @@ double PointBoxDistance(const Point& p, const PlacedBox& placed) {
     const double s = placed.s;
     const double along = std::fabs(c * (p.x - box.cx) + s * (p.y - box.cy)) - box.halfLength;
     const double across = std::fabs(-s * (p.x - box.cx) + c * (p.y - box.cy)) - box.halfWidth;
-    return std::hypot(std::max(along, 0.0), std::max(across, 0.0));
+    // hypot's care for overflow is wasted on metres, and this is the hottest line of a search.
+    const double a = std::max(along, 0.0);
+    const double b = std::max(across, 0.0);
+    return std::sqrt(a * a + b * b);
 }
 
 // The exact gap between two oriented boxes: 0 when they overlap, otherwise the smallest distance from a corner

@@ -3,6 +3,8 @@
 #include "game/planning/ReedsShepp.h"
 
 #include <algorithm>
+#include <array>
+#include <initializer_list>
 #include <cmath>
 #include <limits>
 
@@ -146,16 +148,30 @@ bool LpRmSLmRp(double x, double y, double phi, double& t, double& u, double& v) 
     return t >= kZero && v >= kZero;
 }
 
+// Gathers the words found, or (for the distance alone, asked for far more often) only the shortest length.
 struct Collector {
+    bool lengthOnly = false;
+    double shortest = std::numeric_limits<double>::infinity();
     std::vector<ReedsSheppPath> paths;
+};
+
+// A word's segment lengths, at most five; kept off the heap, as a search asks for thousands of words.
+struct Lengths5 {
+    std::array<double, 5> values{};
+    size_t count = 0;
+    Lengths5(std::initializer_list<double> list) : count(list.size()) {
+        std::copy(list.begin(), list.end(), values.begin());
+    }
 };
 
 // Adds one family word with its four symmetries: as is, time-flipped (x and phi negated, lengths negated),
 // reflected (y and phi negated, turns swapped), and both.
 template <typename Family, typename Lengths>
-void AddSymmetric(Collector& out, Family family, double x, double y, double phi, std::vector<Type> types,
+void AddSymmetric(Collector& out, Family family, double x, double y, double phi, std::initializer_list<Type> typeList,
                   Lengths lengths) {
-    std::vector<Type> mirrored = types;
+    std::array<Type, 5> types{};
+    std::copy(typeList.begin(), typeList.end(), types.begin());
+    std::array<Type, 5> mirrored = types;
     for (Type& type : mirrored) type = (type == L) ? R : (type == R ? L : S);
     struct Variant {
         double x, y, phi, sign;
@@ -170,11 +186,19 @@ void AddSymmetric(Collector& out, Family family, double x, double y, double phi,
         double u = 0.0;
         double v = 0.0;
         if (!family(variant.x, variant.y, variant.phi, t, u, v)) continue;
-        const std::vector<double> values = lengths(t * variant.sign, u * variant.sign, v * variant.sign, variant.sign);
-        const std::vector<Type>& word = variant.reflect ? mirrored : types;
+        const Lengths5 word = lengths(t * variant.sign, u * variant.sign, v * variant.sign, variant.sign);
+        if (out.lengthOnly) {
+            double total = 0.0;
+            for (size_t i = 0; i < word.count; ++i) {
+                if (std::fabs(word.values[i]) > 1e-12) total += std::fabs(word.values[i]);
+            }
+            out.shortest = std::min(out.shortest, total);
+            continue;
+        }
+        const std::array<Type, 5>& kinds = variant.reflect ? mirrored : types;
         ReedsSheppPath path;
-        for (size_t i = 0; i < values.size(); ++i) {
-            if (std::fabs(values[i]) > 1e-12) path.segments.push_back({word[i], values[i]});
+        for (size_t i = 0; i < word.count; ++i) {
+            if (std::fabs(word.values[i]) > 1e-12) path.segments.push_back({kinds[i], word.values[i]});
         }
         out.paths.push_back(std::move(path));
     }
@@ -184,8 +208,8 @@ void CollectAll(Collector& out, double x, double y, double phi) {
     // The backwards symmetry: the path read from goal to start, expressed in the goal's frame.
     const double xb = x * std::cos(phi) + y * std::sin(phi);
     const double yb = x * std::sin(phi) - y * std::cos(phi);
-    const auto tuv = [](double t, double u, double v, double) { return std::vector<double>{t, u, v}; };
-    const auto vut = [](double t, double u, double v, double) { return std::vector<double>{v, u, t}; };
+    const auto tuv = [](double t, double u, double v, double) { return Lengths5{t, u, v}; };
+    const auto vut = [](double t, double u, double v, double) { return Lengths5{v, u, t}; };
 
     // CSC
     AddSymmetric(out, LpSpLp, x, y, phi, {L, S, L}, tuv);
@@ -195,15 +219,15 @@ void CollectAll(Collector& out, double x, double y, double phi) {
     AddSymmetric(out, LpRmL, xb, yb, phi, {L, R, L}, vut);
     // CCCC
     AddSymmetric(out, LpRupLumRm, x, y, phi, {L, R, L, R},
-                 [](double t, double u, double v, double) { return std::vector<double>{t, u, -u, v}; });
+                 [](double t, double u, double v, double) { return Lengths5{t, u, -u, v}; });
     AddSymmetric(out, LpRumLumRp, x, y, phi, {L, R, L, R},
-                 [](double t, double u, double v, double) { return std::vector<double>{t, u, u, v}; });
+                 [](double t, double u, double v, double) { return Lengths5{t, u, u, v}; });
     // CCSC and its backwards form CSCC
     const auto quarterFirst = [](double t, double u, double v, double sign) {
-        return std::vector<double>{t, -kHalfPi * sign, u, v};
+        return Lengths5{t, -kHalfPi * sign, u, v};
     };
     const auto quarterLast = [](double t, double u, double v, double sign) {
-        return std::vector<double>{v, u, -kHalfPi * sign, t};
+        return Lengths5{v, u, -kHalfPi * sign, t};
     };
     AddSymmetric(out, LpRmSmLm, x, y, phi, {L, R, S, L}, quarterFirst);
     AddSymmetric(out, LpRmSmRm, x, y, phi, {L, R, S, R}, quarterFirst);
@@ -211,7 +235,7 @@ void CollectAll(Collector& out, double x, double y, double phi) {
     AddSymmetric(out, LpRmSmRm, xb, yb, phi, {R, S, R, L}, quarterLast);
     // CCSCC
     AddSymmetric(out, LpRmSLmRp, x, y, phi, {L, R, S, L, R}, [](double t, double u, double v, double sign) {
-        return std::vector<double>{t, -kHalfPi * sign, u, -kHalfPi * sign, v};
+        return Lengths5{t, -kHalfPi * sign, u, -kHalfPi * sign, v};
     });
 }
 
@@ -243,6 +267,17 @@ Pose2 Advance(const Pose2& pose, SegmentType type, double length) {
     return next;
 }
 
+// Every word from `start` to `goal`, in the start's frame on the unit circle.
+void Collect(Collector& collector, const Pose2& start, const Pose2& goal, double radius) {
+    const double dx = goal.x - start.x;
+    const double dy = goal.y - start.y;
+    const double c = std::cos(start.heading);
+    const double s = std::sin(start.heading);
+    const double x = (c * dx + s * dy) / radius;
+    const double y = (-s * dx + c * dy) / radius;
+    CollectAll(collector, x, y, goal.heading - start.heading);
+}
+
 }  // namespace
 
 double ReedsSheppPath::Length() const { return UnitLength(*this) * radius; }
@@ -272,16 +307,8 @@ bool ReedsSheppPath::ForwardAt(double distance) const {
 }
 
 std::vector<ReedsSheppPath> ReedsSheppCandidates(const Pose2& start, const Pose2& goal, double radius) {
-    const double dx = goal.x - start.x;
-    const double dy = goal.y - start.y;
-    const double c = std::cos(start.heading);
-    const double s = std::sin(start.heading);
-    const double x = (c * dx + s * dy) / radius;
-    const double y = (-s * dx + c * dy) / radius;
-    const double phi = goal.heading - start.heading;
-
     Collector collector;
-    CollectAll(collector, x, y, phi);
+    Collect(collector, start, goal, radius);
     std::vector<ReedsSheppPath> paths = std::move(collector.paths);
     for (ReedsSheppPath& path : paths) path.radius = radius;
     // Stable on ties so the same query always yields the same order.
@@ -291,8 +318,10 @@ std::vector<ReedsSheppPath> ReedsSheppCandidates(const Pose2& start, const Pose2
 }
 
 double ReedsSheppDistance(const Pose2& start, const Pose2& goal, double radius) {
-    const std::vector<ReedsSheppPath> paths = ReedsSheppCandidates(start, goal, radius);
-    return paths.empty() ? std::numeric_limits<double>::infinity() : paths.front().Length();
+    Collector collector;
+    collector.lengthOnly = true;
+    Collect(collector, start, goal, radius);
+    return collector.shortest * radius;
 }
 
 }  // namespace game::planning

@@ -74,6 +74,7 @@ public:
         gridWidth = std::max(1, static_cast<int>(std::ceil(map.Width() * map.CellSize() / settings.gridCell)));
         gridHeight = std::max(1, static_cast<int>(std::ceil(map.Height() * map.CellSize() / settings.gridCell)));
         startClearance = car.Clearance(map, start);
+        travelFactor = 1.0 + car.Reach() / car.minTurnRadius;
     }
 
     engine::Result<Route> Run() {
@@ -90,14 +91,10 @@ public:
             return engine::Error{"no way to the slot is wide enough for the car"};
         }
 
-        BestInCell bestInCell;
-        std::priority_queue<OpenEntry, std::vector<OpenEntry>, std::greater<>> open;
-        uint64_t order = 0;
         nodes.push_back({start, 0.0, startClearance >= settings.margin, 0.0, -1, 0, 0.0, ReedsSheppToGoals(start), true});
         open.push({Heuristic(nodes.back()), order++, 0});
         if (const int key = Key(start); key >= 0) bestInCell[key] = 0;
 
-        int expansions = 0;
         while (!open.empty() && expansions < settings.maxExpansions) {
             const OpenEntry entry = open.top();
             open.pop();
@@ -116,15 +113,19 @@ public:
             }
             const Node current = nodes[entry.node];
             ++expansions;
+            // Measured once, the node's gap vouches for the start of every motion from it (all of them, in
+            // the open), so the exact measure is asked only for as much as one motion needs.
+            const double gap =
+                current.clearOfStart ? car.ClearanceFor(map, current.pose, settings.margin + Travel(settings.step)) : 0.0;
 
-            if (ShouldShoot(current, expansions)) {
-                if (auto route = Shoot(entry.node)) {
+            if (ShouldShoot(current)) {
+                if (auto route = Shoot(entry.node, gap)) {
                     route->expansions = expansions;
                     return std::move(*route);
                 }
             }
             for (int8_t direction : {int8_t{1}, int8_t{-1}}) {
-                for (double steer : kSteers) Expand(entry.node, direction, steer, bestInCell, open, order);
+                for (double steer : kSteers) Expand(entry.node, gap, direction, steer);
             }
         }
         return engine::Error{"no route found within " + std::to_string(expansions) + " search steps"};
@@ -156,6 +157,34 @@ private:
         if (clearance < startClearance - 1e-6) return false;
         if (clearance <= 0.0 && driven > kEscapeReach) return false;
         clearOfStart = clearance >= settings.margin;
+        return true;
+    }
+
+    // The furthest any point of the body moves while the rear axle drives `distance` metres at up to full lock.
+    [[nodiscard]] double Travel(double distance) const { return distance * travelFactor; }
+
+    // Whether the poses `sampleAt(1..count)`, each `spacing` metres of driving after the one before, keep the
+    // body clear on a branch that has (or has not yet) reached the margin; the pose before the first keeps
+    // `known` metres or more. A gap shrinks no faster than the body's points move, so a sample with room to
+    // spare vouches for the next few: in the open most samples are never looked up, and the answer is the one
+    // looking at every sample would give.
+    template <typename SampleAt>
+    [[nodiscard]] bool MotionIsClear(const SampleAt& sampleAt, int count, double spacing, double known,
+                                     bool& clearOfStart, double drivenBefore) const {
+        const double perSample = Travel(spacing) + 1e-9;
+        double spare = clearOfStart ? known - settings.margin : -kInfinity;
+        for (int i = 1; i <= count; ++i) {
+            spare -= perSample;
+            if (spare >= 0.0) continue;
+            const Pose2 pose = sampleAt(i);
+            if (!clearOfStart) {
+                if (!Free(pose, clearOfStart, drivenBefore + spacing * i)) return false;
+                continue;  // spare stays unknown: the next sample is looked at
+            }
+            const double gap = car.ClearanceFor(map, pose, settings.margin);
+            if (gap < settings.margin) return false;
+            spare = gap - settings.margin;
+        }
         return true;
     }
 
@@ -239,29 +268,25 @@ private:
     }
 
     // Shots are dear (a curve's worth of collision checks): every step close to the goal, now and then far off.
-    [[nodiscard]] bool ShouldShoot(const Node& node, int expansions) const {
+    [[nodiscard]] bool ShouldShoot(const Node& node) const {
         const double distance = node.toGoal;
         if (distance < car.minTurnRadius) return true;
         if (distance < 2.0 * car.minTurnRadius) return expansions % 2 == 1;
         return expansions % (distance < 5.0 * car.minTurnRadius ? 4 : 16) == 1;
     }
 
-    void Expand(int parentIndex, int8_t direction, double steer, BestInCell& bestInCell,
-                std::priority_queue<OpenEntry, std::vector<OpenEntry>, std::greater<>>& open, uint64_t& order) {
+    void Expand(int parentIndex, double parentGap, int8_t direction, double steer) {
         const Node parent = nodes[parentIndex];
         const double curvature = steer / car.minTurnRadius;
         const int samples = std::max(1, static_cast<int>(std::ceil(settings.step / settings.sampleSpacing)));
         const double spacing = settings.step / samples;
-        Pose2 pose = parent.pose;
+        const Pose2 pose = Drive(parent.pose, curvature, direction * spacing * samples);
         bool clearOfStart = parent.clearOfStart;
+        const bool vouched = clearOfStart && parentGap - settings.margin >= Travel(settings.step) + 1e-9;
         // Clear of the start, each test stands alone: the end of the motion is the likeliest to hit, so first.
-        if (clearOfStart && !car.ClearBy(map, Drive(parent.pose, curvature, direction * settings.step), settings.margin)) {
-            return;
-        }
-        for (int i = 1; i <= samples; ++i) {
-            pose = Drive(parent.pose, curvature, direction * spacing * i);
-            if (!Free(pose, clearOfStart, parent.driven + spacing * i)) return;
-        }
+        if (clearOfStart && !vouched && !car.ClearBy(map, pose, settings.margin)) return;
+        const auto sampleAt = [&](int i) { return Drive(parent.pose, curvature, direction * spacing * i); };
+        if (!MotionIsClear(sampleAt, samples, spacing, parentGap, clearOfStart, parent.driven)) return;
         double cost = settings.step * (direction < 0 ? settings.reverseFactor : 1.0);
         cost += settings.steerPenalty * std::fabs(steer) * settings.step;
         cost += 0.1 * std::fabs(steer - parent.steer);
@@ -279,19 +304,19 @@ private:
     }
 
     // Tries the shortest Reeds-Shepp curves from the node to each goal; the first clear one ends the search.
-    std::optional<Route> Shoot(int nodeIndex) {
+    std::optional<Route> Shoot(int nodeIndex, double gap) {
         const Node& node = nodes[nodeIndex];
         for (const Pose2& goal : reachableGoals) {
             std::vector<ReedsSheppPath> candidates = ReedsSheppCandidates(node.pose, goal, car.minTurnRadius);
             const size_t tries = std::min<size_t>(candidates.size(), kShotCandidates);
             for (size_t i = 0; i < tries; ++i) {
-                if (CurveIsClear(candidates[i], node)) return BuildRoute(nodeIndex, &candidates[i]);
+                if (CurveIsClear(candidates[i], node, gap)) return BuildRoute(nodeIndex, &candidates[i]);
             }
         }
         return std::nullopt;
     }
 
-    [[nodiscard]] bool CurveIsClear(const ReedsSheppPath& curve, const Node& from) const {
+    [[nodiscard]] bool CurveIsClear(const ReedsSheppPath& curve, const Node& from, double gap) const {
         const double length = curve.Length();
         const int samples = std::max(1, static_cast<int>(std::ceil(length / settings.sampleSpacing)));
         // Most shots hit something: every tenth sample first finds that at a tenth of the cost. Each of those
@@ -302,11 +327,8 @@ private:
             }
         }
         bool clearOfStart = from.clearOfStart;
-        for (int i = 1; i <= samples; ++i) {
-            const double at = length * i / samples;
-            if (!Free(curve.Sample(from.pose, at), clearOfStart, from.driven + at)) return false;
-        }
-        return clearOfStart;
+        const auto sampleAt = [&](int i) { return curve.Sample(from.pose, length * i / samples); };
+        return MotionIsClear(sampleAt, samples, length / samples, gap, clearOfStart, from.driven) && clearOfStart;
     }
 
     Route BuildRoute(int lastNode, const ReedsSheppPath* finalCurve) const {
@@ -356,11 +378,16 @@ private:
     const std::vector<Pose2>& goals;
     const PlannerSettings& settings;
     std::vector<Pose2> reachableGoals;
+    BestInCell bestInCell;
+    std::priority_queue<OpenEntry, std::vector<OpenEntry>, std::greater<>> open;
+    uint64_t order = 0;
+    int expansions = 0;
     std::vector<Node> nodes;
     std::vector<double> gridDistance;
     int gridWidth = 0;
     int gridHeight = 0;
     double startClearance = 0.0;
+    double travelFactor = 1.0;  // see Travel
 };
 
 }  // namespace

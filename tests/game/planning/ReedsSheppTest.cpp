@@ -1,4 +1,5 @@
-// Reeds-Shepp curves: every candidate ends exactly at the goal, and the simple cases have their known lengths.
+// Reeds-Shepp curves: every candidate ends exactly at the goal, the distance is the shortest one's length, and
+// the simple cases have their known lengths.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -25,6 +26,8 @@ TEST(ReedsShepp, EveryCandidateDrivesFromStartToGoal) {
             ASSERT_NEAR(std::fabs(WrapAngle(end.heading - goal.heading)), 0.0, 1e-6);
         }
         for (size_t k = 1; k < paths.size(); ++k) ASSERT_LE(paths[k - 1].Length(), paths[k].Length());
+        // The distance alone is worked out without building the curves: it must be the shortest one's length.
+        ASSERT_EQ(ReedsSheppDistance(start, goal, 4.5), paths.front().Length());
     }
 }
 
