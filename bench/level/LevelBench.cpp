@@ -154,7 +154,8 @@ void BM_LevelFrame(benchmark::State& state) {
     }
     run->engine.RunFrames(60);  // the car settles on its start
     const engine::RenderTarget target{context->GetFramebuffer(), kWidth, kHeight};
-    bench::TimeOffscreenFrames(state, run->engine, *renderer, target);
+    bench::TimeOffscreenFrames(state, run->engine, *renderer, target,
+                              "goal at 1280x720: >= 100 fps, >= 40 with LP_NUM_THREADS=2");
     run.reset();
     renderer.reset();
 }
