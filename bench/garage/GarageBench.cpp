@@ -1,30 +1,23 @@
 // The real GarageScene, timed. Frame: one garage frame offscreen at 1280x720 on Mesa's llvmpipe with the showroom
 // car on its turntable and the main panel, once with the paint list open and once under the level selection
 // (goal >= 60 fps with LP_NUM_THREADS=2). Level selection: the play button's open of the level selection, its
-// page of ten tiles filled from the profile, to the end of the frame after it (goal < 5 ms). Run: build/default/bench/garage/bench_garage
+// page of ten tiles filled from the profile, to the end of the frame after it (goal < 5 ms).
+// Run: build/default/bench/garage/bench_garage
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <filesystem>
 #include <memory>
 #include <string>
 
-#include <unistd.h>
-
+#include "bench/support/GameFolder.h"
 #include "bench/support/OffscreenFrames.h"
-#include "engine/core/Device.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/KeyValueStore.h"
-#include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/UserData.h"
 #include "engine/platform/OffscreenContext.h"
-#include "engine/render/RenderModule.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/ui/UiOverlay.h"
-#include "engine/ui/UiRegistration.h"
 #include "game/core/LocalConfig.h"
 #include "game/core/PlayerModel.h"
 #include "game/core/Utility.h"
@@ -43,22 +36,8 @@ constexpr const char* kLevels = "GarageCanvas/pupSelectLevel";
 // first ten levels, so no first-run popup covers the garage.
 class GarageRun {
 public:
-    GarageRun() : folder(std::filesystem::temp_directory_path() / ("velmora-bench-garage-" + std::to_string(::getpid()))) {
-        std::filesystem::create_directories(folder);
-        engine::UserData::SetDirectory(folder);
-        engine::KeyValueStore::ResetDefault();
-        engine::Resources::SetDataRoot(VELMORA_DATA_DIR);
-        engine::RenderModule::Register();
-        engine::RegisterUiComponents();
-        engine::Device::SetScreen(kWidth, kHeight, 96.0f);
-        game::GarageScene::Register(engine.GetSceneManager());
-    }
-    ~GarageRun() {
-        engine.GetSceneManager().UnloadAll();
-        engine::KeyValueStore::ResetDefault();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
+    GarageRun() { game::GarageScene::Register(engine.GetSceneManager()); }
+    ~GarageRun() { engine.GetSceneManager().UnloadAll(); }
     GarageRun(const GarageRun&) = delete;
     GarageRun& operator=(const GarageRun&) = delete;
 
@@ -89,7 +68,7 @@ public:
     mutable engine::Engine engine;
 
 private:
-    std::filesystem::path folder;
+    bench::GameFolder folder{"garage", VELMORA_DATA_DIR, kWidth, kHeight};
 };
 
 enum class Over { PaintList, LevelSelection };
