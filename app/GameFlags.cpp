@@ -23,7 +23,7 @@ void GameFlags::AddFlags(CommandLine& commandLine, GameFlags& flags) {
                         flags.level = level;
                         return true;
                     });
-    commandLine.Add("--trace", "FILE", "write the level's state as JSON lines every 0.1 s of game time",
+    commandLine.Add("--trace", "FILE", "write the scene, language and level state as JSON lines every 0.1 s of game time",
                     [&flags](const std::string& value, std::string& error) {
                         if (value.empty()) {
                             error = "needs a file";

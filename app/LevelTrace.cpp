@@ -13,9 +13,13 @@
 #include "engine/core/Transform.h"
 #include "engine/core/UserData.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Texture.h"
 #include "game/core/LevelModel.h"
 #include "game/level/LevelController.h"
 #include "game/vehicle/Valtro_CarControllerV3.h"
+#include "sdk/localization/Localization.h"
 
 namespace app {
 namespace {
@@ -24,6 +28,16 @@ namespace {
 double Rounded(double value, int decimals) {
     const double scale = std::pow(10.0, decimals);
     return std::round(value * scale) / scale;
+}
+
+// The car's painted body: its child "Body", whose first material the garage paints.
+const engine::GameObject* Body(const engine::GameObject& car) {
+    const engine::Transform& transform = car.GetTransform();
+    for (int i = 0; i < transform.GetChildCount(); ++i) {
+        const engine::GameObject& child = transform.GetChild(i)->GetGameObject();
+        if (child.name == "Body") return &child;
+    }
+    return nullptr;
 }
 
 nlohmann::json CarState(const engine::GameObject& car) {
@@ -40,6 +54,12 @@ nlohmann::json CarState(const engine::GameObject& car) {
         state["steer"] = Rounded(controller->steerInput, 3);
         state["gas"] = Rounded(controller->gasInput, 3);
         state["brake"] = Rounded(controller->brakeInput, 3);
+    }
+    if (const engine::GameObject* shell = Body(car)) {
+        const auto* renderer = shell->GetComponent<engine::MeshRenderer>();
+        const engine::Material* material = renderer && !renderer->materials.empty() ? renderer->materials[0].get() : nullptr;
+        const engine::Texture* paint = material ? material->GetMainTexture().get() : nullptr;
+        state["paint"] = paint ? paint->name : "";
     }
     return state;
 }
@@ -63,6 +83,7 @@ void LevelTrace::Sample(engine::Engine& engine) {
         line["time"] = Rounded(nextTime, 1);
         const engine::Scene* scene = engine.GetSceneManager().GetActiveScene();
         line["scene"] = scene ? scene->GetName() : "";
+        line["language"] = sdk::Localization::Instance().CurrentLanguage();
         if (const game::LevelController* level = game::LevelController::Instance()) {
             line["level"] = level->levelModel ? level->levelModel->levelId : 0;
             line["hit_counter"] = level->hit_counter;

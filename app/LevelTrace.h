@@ -1,5 +1,6 @@
-// The --trace file: one JSON line every 0.1 s of game time with the scene, the level and the car's state.
-// heading is the car's yaw in degrees about the up axis (0 faces +z, 90 faces +x); speed is in km/h.
+// The --trace file: one JSON line every 0.1 s of game time with the scene, the language shown, the level and the
+// car's state. heading is the car's yaw in degrees about the up axis (0 faces +z, 90 faces +x); speed is in km/h;
+// paint is the texture on the car body's first material ("" for the plain base colour).
 #pragma once
 
 #include <filesystem>

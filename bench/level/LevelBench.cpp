@@ -6,26 +6,18 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <filesystem>
 #include <memory>
 #include <string>
 
-#include <unistd.h>
-
+#include "bench/support/GameFolder.h"
 #include "bench/support/OffscreenFrames.h"
-#include "engine/core/Device.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/KeyValueStore.h"
-#include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
-#include "engine/core/UserData.h"
 #include "engine/platform/OffscreenContext.h"
-#include "engine/render/RenderModule.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/ui/UiOverlay.h"
-#include "engine/ui/UiRegistration.h"
 #include "game/core/GameController.h"
 #include "game/core/LocalConfig.h"
 #include "game/core/PlayerModel.h"
@@ -40,21 +32,7 @@ constexpr int kWidth = 1280, kHeight = 720;
 // A headless run of MainScene on a private user data folder whose profile has the first ten levels open.
 class LevelRun {
 public:
-    LevelRun() : folder(std::filesystem::temp_directory_path() / ("velmora-bench-level-" + std::to_string(::getpid()))) {
-        std::filesystem::create_directories(folder);
-        engine::UserData::SetDirectory(folder);
-        engine::KeyValueStore::ResetDefault();
-        engine::Resources::SetDataRoot(VELMORA_DATA_DIR);
-        engine::RenderModule::Register();
-        engine::RegisterUiComponents();
-        engine::Device::SetScreen(kWidth, kHeight, 96.0f);
-        game::MainScene::Register(engine.GetSceneManager());
-    }
-    ~LevelRun() {
-        engine::KeyValueStore::ResetDefault();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
+    LevelRun() { game::MainScene::Register(engine.GetSceneManager()); }
     LevelRun(const LevelRun&) = delete;
     LevelRun& operator=(const LevelRun&) = delete;
 
@@ -104,7 +82,7 @@ public:
     engine::Engine engine;
 
 private:
-    std::filesystem::path folder;
+    bench::GameFolder folder{"level", VELMORA_DATA_DIR, kWidth, kHeight};
 };
 
 void BM_ReloadLevel(benchmark::State& state) {
@@ -154,7 +132,8 @@ void BM_LevelFrame(benchmark::State& state) {
     }
     run->engine.RunFrames(60);  // the car settles on its start
     const engine::RenderTarget target{context->GetFramebuffer(), kWidth, kHeight};
-    bench::TimeOffscreenFrames(state, run->engine, *renderer, target);
+    bench::TimeOffscreenFrames(state, run->engine, *renderer, target,
+                              "goal at 1280x720: >= 100 fps, >= 40 with LP_NUM_THREADS=2");
     run.reset();
     renderer.reset();
 }

@@ -141,7 +141,8 @@ void BM_DemoFrame(benchmark::State& state) {
     }
     engine::Device::SetScreen(width, height, 96.0f);
     const engine::RenderTarget target{context->GetFramebuffer(), width, height};
-    bench::TimeOffscreenFrames(state, *engine, *renderer, target);
+    bench::TimeOffscreenFrames(state, *engine, *renderer, target,
+                              "goal at 1280x720: >= 100 fps, >= 40 with LP_NUM_THREADS=2");
     engine.reset();
     renderer.reset();
 }

@@ -288,4 +288,50 @@ TEST_F(ExecutableTest, FromTheSplashAPlayerGetsACarInTheGarageForARewardedAdAndP
     engine::KeyValueStore::ResetDefault();
 }
 
+TEST_F(ExecutableTest, ANewPlayerPicksJapanesePaintsTheCarForARewardedAdAndDrivesLevelOneInThatPaint) {
+    // 1280x720: the test ads' own button sits at (640, 648). After the start-game ad: Japanese, a swipe across
+    // the showroom, the paint list, paint 3 (locked for a new player), its rewarded ad watched to the end (5 s)
+    // and closed, the claim popup closed, play, level 1.
+    std::ofstream(folder / "paint.txt") << "5.0 touch down 0 640 648\n5.1 touch up 0\n"
+                                           "5.4 touch down 0 GarageCanvas/PupSelectLanguage/Panel/Languages/Japanese\n"
+                                           "5.5 touch up 0\n"
+                                           "5.7 touch down 0 GarageCanvas/PupSelectLanguage/Panel/Confirm\n5.8 touch up 0\n"
+                                           "6.0 touch down 0 800 380\n6.1 touch move 0 650 380\n6.2 touch move 0 500 380\n"
+                                           "6.3 touch up 0\n"
+                                           "6.8 touch down 0 GarageCanvas/MainMenu/BottomBar/btnColor\n6.9 touch up 0\n"
+                                           "8.0 touch down 0 GarageCanvas/MainMenu/ListPanel/ListColor/Color3\n8.1 touch up 0\n"
+                                           "8.5 touch down 0 GarageCanvas/MainMenu/BottomBar/btnBuyColor\n8.6 touch up 0\n"
+                                           "15.0 touch down 0 640 648\n15.1 touch up 0\n"
+                                           "16.0 touch down 0 GarageCanvas/Claim/Panel/btnClose\n16.1 touch up 0\n"
+                                           "16.5 touch down 0 GarageCanvas/MainMenu/BottomBar/btnPlay\n16.6 touch up 0\n"
+                                           "17.5 touch down 0 GarageCanvas/pupSelectLevel/Panel/Page/Levels/Level1\n"
+                                           "17.6 touch up 0\n";
+    const std::string dir = folder.string();
+    const RunResult run = Velmora("--headless --seconds 19 --script " + dir + "/paint.txt --trace trace.jsonl --data-dir " + dir);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::ifstream trace(folder / "trace.jsonl");
+    std::vector<nlohmann::json> lines;
+    for (std::string line; std::getline(trace, line);) lines.push_back(nlohmann::json::parse(line));
+    ASSERT_FALSE(lines.empty()) << run.output;
+    const auto at = [&](double time) -> nlohmann::json {
+        const auto found = std::find_if(lines.begin(), lines.end(), [&](const nlohmann::json& l) { return l["time"] >= time - 1e-9; });
+        return found == lines.end() ? nlohmann::json() : *found;
+    };
+    EXPECT_EQ(at(0.0)["language"], "English") << "a new player starts in the default language";
+    EXPECT_EQ(at(6.0)["scene"], "GarageScene");
+    EXPECT_EQ(at(6.0)["language"], "Japanese") << "the garage shows the language just picked";
+    const nlohmann::json& last = lines.back();
+    EXPECT_EQ(last["scene"], "MainScene");
+    EXPECT_EQ(last["level"], 1);
+    EXPECT_EQ(last["language"], "Japanese");
+    EXPECT_EQ(last["paint"], "Textures/Paint/Paint3") << "the level's car wears the paint got in the garage";
+    engine::UserData::SetDirectory(folder);
+    engine::KeyValueStore::ResetDefault();
+    EXPECT_EQ(engine::KeyValueStore::Default().GetString("Localization.Language", ""), "Japanese");
+    const std::shared_ptr<game::PlayerModel> profile = game::Utility::LoadGameData();
+    EXPECT_TRUE(profile->colorUnlocked.Contains(3)) << run.output;
+    EXPECT_EQ(profile->currentColor, 3) << "the paint got is the paint played";
+    engine::KeyValueStore::ResetDefault();
+}
+
 }  // namespace

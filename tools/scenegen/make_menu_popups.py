@@ -90,10 +90,10 @@ def select_level(root="pupSelectLevel", main_menu=None, loading=None):
         node("FillArea", [stretch()], [node("Fill", [stretch(), image(PATH_GREEN, "UI/Sprites/RoundedRect", sliced=True)])])])
     page = node("Page", [rect(position=(0, 30), size=(bar_length, 360))], [
         path, node("Levels", [rect(size=(bar_length, 360))], [tile(root, i) for i in range(PER_PAGE)])])
-    markers = node("Tabs", [rect(position=(0, -190), size=(PAGES * 56, 40))], [
+    markers = node("Tabs", [rect(position=(0, -150), size=(PAGES * 56, 40))], [
         node("Tab%d" % (i + 1), [rect(position=((i - (PAGES - 1) / 2) * 56, 0), size=(40, 40))],
              [node("Dot", [rect(size=(26, 26)), image(LOCKED_GRAY, "UI/Sprites/Circle")])]) for i in range(PAGES)])
-    promo = node("MoreGames", [rect((0.5, 0), (0, 70), (1200, 90), pivot=(0.5, 0))], [
+    promo = node("MoreGames", [rect((0.5, 0), (0, 50), (1200, 90), pivot=(0.5, 0))], [
         node("Caption", [rect((0, 0.5), (160, 0), (320, 90)), label("menus.selectLevel.moreGames", 40, 5, SOFT_TEXT)]),
         wide_button("Promo1", rect((0.5, 0.5), (0, 0), (360, 90)), BLUE, "menus.selectLevel.promo1",
                     (root, "pupSelectLevel", "OnClickAds0"), size=38),
@@ -109,7 +109,7 @@ def select_level(root="pupSelectLevel", main_menu=None, loading=None):
         round_button("Next", rect((1, 0.5), (-64, 70), (96, 96)), "UI/Icons/ArrowRight",
                      (root, "pupSelectLevel", "OnNextLevelClick")),
         page, markers,
-        node("Hint", [rect(position=(0, -250), size=(1400, 60)), label("menus.selectLevel.hint", 38, color=SOFT_TEXT)]),
+        node("Hint", [rect(position=(0, -220), size=(1400, 60)), label("menus.selectLevel.hint", 38, color=SOFT_TEXT)]),
         promo], MainMenu=main_menu, Loading=loading)
 
 

@@ -1,6 +1,9 @@
 // The page panel without tiles, and the menus demo scene that opens the popups from a stand-in menu.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <utility>
+
 #include "dev/MenusDemoController.h"
 #include "dev/MenusDemoScene.h"
 #include "engine/core/GameObject.h"
@@ -10,6 +13,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/RenderModule.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "game/core/GameController.h"
@@ -105,6 +109,33 @@ TEST_F(MenusDemoTest, TheMenuOpensEachPopupAndEachClosesBackToTheMenu) {
     EXPECT_TRUE(about->IsShown());
     about->OnClose();
     EXPECT_TRUE(menu->IsActiveSelf());
+}
+
+TEST_F(MenusDemoTest, TheLevelSelectionsRowsStandApartFromTopToBottom) {
+    auto* levels = Scene().FindObjectOfType<pupSelectLevel>(true);
+    ASSERT_NE(levels, nullptr);
+    Press("DemoCanvas/Menu/Levels");
+    engine->RunFrames(1);
+    // Laid out as a 1280x720 screen shows it (the overlay does so before drawing).
+    for (engine::Transform* at = &levels->GetTransform(); at; at = at->GetParent()) {
+        if (auto* canvas = at->GetGameObject().GetComponent<engine::Canvas>()) canvas->UpdateLayout(1280, 720, 96.0f);
+    }
+    // Screen pixels from the bottom left: corner 0 is a rect's bottom left, corner 1 its top left.
+    const auto edges = [&](const char* path) -> std::pair<float, float> {
+        engine::Transform* row = levels->GetTransform().Find(path);
+        auto* rect = row ? row->GetGameObject().GetComponent<engine::RectTransform>() : nullptr;
+        if (!rect) return {0.0f, 0.0f};
+        const auto corners = rect->GetWorldCorners();
+        return {corners[0].y, corners[1].y};
+    };
+    const char* rows[] = {"Panel/Page/Path", "Panel/Tabs", "Panel/Hint", "Panel/MoreGames"};
+    for (size_t i = 0; i + 1 < std::size(rows); ++i) {
+        const auto [bottom, top] = edges(rows[i]);
+        const auto [nextBottom, nextTop] = edges(rows[i + 1]);
+        EXPECT_LT(bottom, top) << rows[i];
+        EXPECT_LT(nextBottom, nextTop) << rows[i + 1];
+        EXPECT_GT(bottom, nextTop) << rows[i] << " touches " << rows[i + 1] << " below it";
+    }
 }
 
 TEST(MenusDemoProfileTest, PlayingForwardClearsTheLevelsBeforeAndStandsOnTheGivenOne) {
