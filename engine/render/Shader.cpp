@@ -4,6 +4,7 @@
 #include <GLES3/gl3.h>
 
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -45,11 +46,23 @@ Shader::~Shader() {
 
 std::shared_ptr<Shader> Shader::Find(std::string_view shaderName) {
     static std::mutex mutex;
-    static std::shared_ptr<Shader> standard, unlit;
+    static std::shared_ptr<Shader> standard, unshadowed, unlit;
     std::lock_guard<std::mutex> lock(mutex);
     if (shaderName == "Standard") {
         if (!standard) standard = std::make_shared<Shader>("Standard", shaders::kMeshVertex, shaders::kLitFragment, Kind::Lit);
         return standard;
+    }
+    if (shaderName == "Standard Unshadowed") {
+        // Lit like "Standard" but never shadowed: for a large backdrop or floor where no shadow falls that
+        // matters, whose per-pixel shadow lookup is most of a software-GL frame.
+        if (!unshadowed) {
+            const std::string lit = shaders::kLitFragment;
+            const size_t versionEnd = lit.find('\n') + 1;
+            unshadowed = std::make_shared<Shader>("Standard Unshadowed", shaders::kMeshVertex,
+                                                  lit.substr(0, versionEnd) + "#define UNSHADOWED 1\n" + lit.substr(versionEnd),
+                                                  Kind::Lit);
+        }
+        return unshadowed;
     }
     if (shaderName == "Unlit") {
         if (!unlit) unlit = std::make_shared<Shader>("Unlit", shaders::kMeshVertex, shaders::kUnlitFragment, Kind::Unlit);

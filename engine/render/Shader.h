@@ -18,7 +18,8 @@ public:
     Shader(const Shader&) = delete;
     Shader& operator=(const Shader&) = delete;
 
-    // The built-in shaders: "Standard" (lit, shadowed, fogged) and "Unlit" (colour × texture, fogged).
+    // The built-in shaders: "Standard" (lit, shadowed, fogged), "Standard Unshadowed" (the same, never shadowed)
+    // and "Unlit" (colour × texture, fogged).
     // Unknown names give null.
     [[nodiscard]] static std::shared_ptr<Shader> Find(std::string_view name);
 

@@ -73,6 +73,9 @@ void main() {
 #endif
     // Branch-free, as software GL runs both sides of a branch anyway, and one lookup: the near cascade where it
     // covers the point, else the far one; outside both nothing is shadowed.
+#ifdef UNSHADOWED
+    float lit = 1.0;  // a wide surface that nothing casts on saves its per-pixel shadow test
+#else
     highp vec3 n = abs(vShadowNear);
     float near = step(max(max(n.x, n.y), n.z), 1.0);
     highp vec3 cascade = mix(vShadowFar, vShadowNear, near);
@@ -80,6 +83,7 @@ void main() {
     float inside = step(max(max(a.x, a.y), a.z), 1.0);
     highp vec3 coord = cascade * uShadowScale + vec3(0.75 - 0.5 * near, 0.5, 0.5);
     float lit = mix(1.0, texture(uShadowMap, coord), uShadowStrength * inside);
+#endif
     vec3 color = albedo.rgb * (vAmbient.rgb + vDirect.rgb * lit);
     fragColor = vec4(mix(color, uFogColor, vDirect.a), albedo.a * vAmbient.a);
 }

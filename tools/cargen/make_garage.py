@@ -23,10 +23,10 @@ PAINT_SWATCHES = ["#101010", "#1a4fd6", "#1fae3a", "#cb4814", "#800080", "#e01b1
 STEERING_WHEELS = 6
 
 MATERIALS = {
-    "Floor": {"shader": "Standard", "color": [0.20, 0.21, 0.24, 1]},
+    "Floor": {"shader": "Standard Unshadowed", "color": [0.20, 0.21, 0.24, 1]},
     "Turntable": {"shader": "Standard", "color": [0.46, 0.48, 0.52, 1]},
     "Rim": {"shader": "Standard", "color": [0.85, 0.55, 0.12, 1]},
-    "Backdrop": {"shader": "Standard", "color": [0.13, 0.15, 0.19, 1]},
+    "Backdrop": {"shader": "Standard Unshadowed", "color": [0.13, 0.15, 0.19, 1]},
 }
 
 TEXT = "#f3f5f8"
@@ -110,7 +110,9 @@ def showroom():
                                                 "skyGroundColor": [0.10, 0.11, 0.13, 1]}]},
         {"name": "Sun", "rotation": [52, 150, 0], "components": [{"type": "Light", "shadowDistance": 30}]},
         {"name": "Main Camera", "tag": "MainCamera", "position": [0, 2.5, 9.4], "rotation": [11, 180, 0],
-         "components": [{"type": "Camera", "fieldOfView": 38, "farClipPlane": 120}, {"type": "AudioListener"}]},
+         # The floor and the backdrop fill the view, so a sky behind them would only be drawn over.
+         "components": [{"type": "Camera", "fieldOfView": 38, "farClipPlane": 120, "clearFlags": 2,
+                         "backgroundColor": [0.13, 0.15, 0.19, 1]}, {"type": "AudioListener"}]},
         {"name": "Floor", "scale": [60, 1, 60],
          "components": [{"type": "MeshRenderer", "mesh": "Builtin/Plane", "materials": [m("Floor")], "castShadows": False}]},
         {"name": "Backdrop", "position": [0, 6, -14], "scale": [60, 12, 0.5],

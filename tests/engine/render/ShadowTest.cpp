@@ -5,7 +5,11 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/GameObject.h"
 #include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Shader.h"
 #include "engine/render/RenderSettings.h"
 #include "tests/engine/render/RenderFixture.h"
 
@@ -93,6 +97,17 @@ TEST_F(ShadowTest, EdgesRampThroughIntermediateShadesInsteadOfSteppingBetweenTwo
     ASSERT_GT(shades.lit - shades.shadowed, 0.1f) << "the picture shows both sunlit and shadowed ground";
     // Compared one texel at a time the edge is a staircase of the two shades only; filtered, each step is a ramp.
     EXPECT_GT(shades.Between(), kWidth * 2) << "of " << kWidth * kHeight;
+}
+
+TEST_F(ShadowTest, GroundOfTheUnshadowedShaderIsLitLikeStandardButTakesNoShadow) {
+    const Shades standard = Measure(RenderFrame());
+    ASSERT_GT(standard.lit - standard.shadowed, 0.1f) << "the picture shows both sunlit and shadowed ground";
+    GameObject* ground = GetScene().Find("Ground");
+    ASSERT_NE(ground, nullptr);
+    ground->GetComponent<MeshRenderer>()->materials = {std::make_shared<Material>(Shader::Find("Standard Unshadowed"))};
+    const Shades unshadowed = Measure(RenderFrame());
+    EXPECT_LT(unshadowed.lit - unshadowed.shadowed, 0.01f) << "one flat shade: the slab's shadow is gone";
+    EXPECT_NEAR(unshadowed.lit, standard.lit, 0.01f) << "as bright as sunlit Standard ground";
 }
 
 TEST_F(ShadowTest, ANearbyCastersEdgeIsSharpAtTheDefaultMapSize) {
