@@ -11,6 +11,7 @@
 #include "app/Application.h"
 #include "app/AutopilotRun.h"
 #include "app/LevelTrace.h"
+#include "engine/core/Device.h"
 #include "engine/core/Engine.h"
 #include "engine/core/UserData.h"
 #include "engine/ui/EventSystem.h"
@@ -89,14 +90,15 @@ EMSCRIPTEN_KEEPALIVE const char* velmora_trace() {
     return app::Answer(app::LevelTrace::Line(engine, engine.GetTime().unscaledTime));
 }
 
-// The centre of the widget at an object path, in canvas pixels, as JSON ({"x":..,"y":..}, or {"error":..}).
+// The centre of the widget at an object path, in canvas pixels from the top left (the interface counts from the
+// bottom), as JSON ({"x":..,"y":..}, or {"error":..}).
 EMSCRIPTEN_KEEPALIVE const char* velmora_widget_center(const char* path) {
     std::string why;
     const std::optional<glm::vec2> centre = engine::EventSystem::LocateWidget(path ? path : "", why);
     nlohmann::json answer;
     if (centre) {
         answer["x"] = centre->x;
-        answer["y"] = centre->y;
+        answer["y"] = static_cast<float>(engine::Device::ScreenHeight()) - centre->y;
     } else {
         answer["error"] = why;
     }
