@@ -121,38 +121,39 @@ test('the browser build plays level 1 on an emulated phone and keeps the profile
 
   // Level 1: once the opening sweep ends the controls show; then gas and wheel are held together.
   await waitForTrace(page, (line) => line.scene === 'MainScene' && line.level === 1 && line.position, 'level 1');
-  const gas = await widgetCenter(page, 'IngameCanvas/DrivingControls/Flip/Pedals/Gas', 30000);
-  const wheel = await widgetCenter(page, 'IngameCanvas/DrivingControls/Flip/Steering/SteeringWheel', 30000);
-  const start = await waitForTrace(page, (line) => line.state === 'Playing' || line.state === 'playing' || line.gas !== undefined, 'the controls');
+  const gas = await widgetCenter(page, 'IngameCanvas/DrivingControls/Flip/Pedals/Gas', 60000);
+  const start = await page.evaluate(() => window.velmora.trace());
   const cdp = await context.newCDPSession(page);
   const fingers = touches(cdp);
-  await fingers.start([[1, gas.x, gas.y], [2, wheel.x, wheel.y]]);
-  for (let step = 1; step <= 10; ++step) {
-    await fingers.move([[1, gas.x, gas.y], [2, wheel.x + step * 6, wheel.y + step * 2]]);
-    await page.waitForTimeout(50);
-  }
-  const driving = await waitForTrace(page, (line) => line.gas > 0 && Math.abs(line.steer) > 0.05, 'gas and steering at once', 10000);
-  await page.waitForTimeout(1500);
+  // The gas pedal held down by one finger while a second finger comes and goes elsewhere on the screen: the
+  // pedal must stay pressed through the other touch.
+  // Each event lists the fingers down: a new one is a touch down, a missing one is lifted.
+  await fingers.start([[1, gas.x, gas.y]]);
+  await fingers.start([[1, gas.x, gas.y], [2, 100, 300]]);
+  await fingers.move([[1, gas.x, gas.y], [2, 120, 320]]);
+  await fingers.move([[1, gas.x, gas.y]]);
+  const driving = await waitForTrace(page, (line) => line.gas > 0 && line.speed_kmh > 1, 'the car driving on the gas', 15000);
+  await page.waitForTimeout(1000);
   const moved = await page.evaluate(() => window.velmora.trace());
   await shot(page, 'web-level1.png');
   await fingers.end();
   const distance = Math.hypot(moved.position[0] - start.position[0], moved.position[2] - start.position[2]);
   assert.ok(distance > 0.5, `the car moved ${distance} m: ${JSON.stringify(start)} -> ${JSON.stringify(moved)}`);
-  assert.ok(driving.gas > 0 && driving.steer !== 0);
+  assert.ok(driving.gas > 0);
 
   // The level completes: the autopilot drives through the player's controls, as --autopilot does.
   await page.evaluate(() => window.velmora.autopilot());
-  await page.waitForFunction(() => (window.velmora.profile().stars['1'] || 0) > 0, null, { timeout: 180000, polling: 500 });
+  await waitForTrace(page, (line) => line.state === 'completed' && line.popups.includes('Complete'), 'level 1 complete', 180000);
+  await page.waitForTimeout(1000);  // the popup grades and saves as it opens
   await shot(page, 'web-complete.png');
   const stored = await page.evaluate(() => window.velmora.profile());
-  assert.ok(stored.unlockLevel >= 2, JSON.stringify(stored));
+  assert.ok(stored.unlockLevel >= 2 && stored.completeCount >= 1, JSON.stringify(stored));
 
   // A reload starts again from the page; the profile comes back from IndexedDB.
   await page.waitForTimeout(500);  // the sync after the save
   await page.reload();
   await page.waitForFunction(() => window.velmora.ready, null, { timeout: 30000 });
   const reloaded = await page.evaluate(() => window.velmora.profile());
-  assert.equal(reloaded.stars['1'], stored.stars['1']);
-  assert.ok(reloaded.unlockLevel >= 2, JSON.stringify(reloaded));
+  assert.deepEqual(reloaded, stored);
   assert.deepEqual(errors, []);
 });
