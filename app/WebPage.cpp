@@ -7,7 +7,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/AppOptions.h"
 #include "app/Application.h"
 #include "app/AutopilotRun.h"
 #include "app/LevelTrace.h"
@@ -46,11 +45,6 @@ void StartSync() {
 }
 
 }  // namespace
-
-void WebPage::FitOptions(AppOptions& options) {
-    options.width = EM_ASM_INT({ return window.innerWidth; });
-    options.height = EM_ASM_INT({ return window.innerHeight; });
-}
 
 WebPage::WebPage(Application& run, AutopilotRun& pilot) : application(run), autopilot(pilot) {
     page = this;

@@ -1,4 +1,4 @@
-// The browser page's side of a run (browser build only): the page's size for the window, the user data folder
+// The browser page's side of a run (browser build only): the user data folder
 // copied to IndexedDB after every change, the "ready" signal once the first frame is on screen, and the hooks
 // window.velmora offers the page and its tests (the level trace line, where a widget is, the autopilot, the
 // stored profile).
@@ -8,13 +8,9 @@ namespace app {
 
 class Application;
 class AutopilotRun;
-struct AppOptions;
 
 class WebPage {
 public:
-    // The window is the page: its inner size in CSS pixels.
-    static void FitOptions(AppOptions& options);
-
     // After Application::Start. The hooks reach `application` and `autopilot` while this lives.
     WebPage(Application& application, AutopilotRun& autopilot);
     ~WebPage();

@@ -62,9 +62,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "velmora: %s\n", applied.Failure().message.c_str());
         return 2;
     }
-#ifdef __EMSCRIPTEN__
-    app::WebPage::FitOptions(options);
-#endif
     app::Application application(options, RegisterScenes);
     if (!application.Start(error)) {
         std::fprintf(stderr, "velmora: %s\n", error.c_str());

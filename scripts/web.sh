@@ -149,4 +149,6 @@ if [ ! -d tests/web/node_modules/playwright-core ]; then
   step "installing playwright-core (no browser download: the test uses Debian's chromium)"
   (cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
 fi
+wasm_gzip=$(gzip -9 -c build/web/site/index.wasm | wc -c)
+step "index.wasm: $(($(stat -c %s build/web/site/index.wasm) / 1024)) KiB, $((wasm_gzip / 1024)) KiB gzipped"
 step "done: $root/build/web/site (serve it with: python3 -m http.server -d build/web/site 8080)"
