@@ -67,14 +67,19 @@ mkdir -p "$prefix/include" "$prefix/lib"
 built() { [ -f "$prefix/.built-$1" ]; }
 mark_built() { touch "$prefix/.built-$1"; }
 
+# Configures, builds and installs a CMake project for the browser into the prefix: emcmake_install NAME SOURCE ARGS...
+emcmake_install() {
+  local name=$1 src=$2
+  shift 2
+  emcmake cmake -S "$src" -B "$cache/build/$name" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" "$@" >/dev/null
+  cmake --build "$cache/build/$name" -j "$jobs" >/dev/null
+  cmake --install "$cache/build/$name" >/dev/null
+  mark_built "$name"
+}
+
 if ! built sdl2; then
   step "building SDL2 from Debian's libsdl2"
-  src=$(fetch_source libsdl2)
-  emcmake cmake -S "$src" -B "$cache/build/sdl2" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
-    -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF >/dev/null
-  cmake --build "$cache/build/sdl2" -j "$jobs" >/dev/null
-  cmake --install "$cache/build/sdl2" >/dev/null
-  mark_built sdl2
+  emcmake_install sdl2 "$(fetch_source libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF
 fi
 
 if ! built bullet; then
@@ -92,12 +97,8 @@ fi
 
 if ! built freetype; then
   step "building FreeType from Debian's freetype (optional codecs off)"
-  src=$(fetch_source freetype)
-  emcmake cmake -S "$src" -B "$cache/build/freetype" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
-    -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON >/dev/null
-  cmake --build "$cache/build/freetype" -j "$jobs" >/dev/null
-  cmake --install "$cache/build/freetype" >/dev/null
-  mark_built freetype
+  emcmake_install freetype "$(fetch_source freetype)" \
+    -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 fi
 
 if ! built sqlite; then
