@@ -2,17 +2,22 @@
 #include "app/AppOptions.h"
 
 #include <algorithm>
-#include <charconv>
+#include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace app {
 namespace {
 
+// strtod rather than from_chars: the browser build's library has no floating-point from_chars.
 bool ParseNumber(const std::string& text, double& out) {
-    const char* end = text.data() + text.size();
-    auto [at, failure] = std::from_chars(text.data(), end, out);
-    return failure == std::errc() && at == end && std::isfinite(out);
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text.front()))) return false;
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtod(text.c_str(), &end);
+    return errno == 0 && end == text.c_str() + text.size() && std::isfinite(out);
 }
 
 // Seconds as the person typed them: 1.5, not 1.500000.

@@ -178,7 +178,8 @@ bool Application::Start(std::string& error) {
         context = std::move(created);
         engine::AppLifecycle::InstallVibration();
     }
-    engine::Device::SetScreen(context->GetWidth(), context->GetHeight(), 96.0f);
+    // A window reports its own size and pixel ratio (and again on each resize).
+    if (!window) engine::Device::SetScreen(context->GetWidth(), context->GetHeight(), 96.0f);
 
     // Headless runs mix into a silent output in step with the frames; a window tries the real outputs first.
     engine::AudioDeviceOptions sound;

@@ -52,7 +52,7 @@ bool AutopilotRun::Engage() {
 }
 
 std::optional<int> AutopilotRun::Sample(engine::Engine&) {
-    if (!enabled) return std::nullopt;
+    if (!enabled || reported) return std::nullopt;
     if (!engaged && !Engage()) return std::nullopt;
     game::LevelController* level = game::LevelController::Instance();
     if (!level) return std::nullopt;
@@ -62,6 +62,7 @@ std::optional<int> AutopilotRun::Sample(engine::Engine&) {
         std::printf("level %d %s: hits left %d, stars %d, time %.1f s\n", number, result, level->hit_counter,
                     code == 0 ? grade.stars : 0, level->timeLevel);
         std::fflush(stdout);
+        reported = true;
         return code;
     };
     // The complete popup grades, records and saves as it opens (after any interstitial).

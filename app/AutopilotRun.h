@@ -15,15 +15,18 @@ class AutopilotRun {
 public:
     explicit AutopilotRun(bool on) : enabled(on) {}
 
+    // Asks for the autopilot during a run (the browser page's hook); it engages once the level is ready.
+    void Enable() { enabled = true; }
     // After every frame. Engages the autopilot when the level is ready; once the complete popup has stored the
     // result (exit 0) or the fail popup is open (exit 1), or the autopilot found no route (exit 3), returns the
-    // exit code, having printed one line: level, result, hits left, stars, time.
+    // exit code, once, having printed one line: level, result, hits left, stars, time.
     [[nodiscard]] std::optional<int> Sample(engine::Engine& engine);
 
 private:
     [[nodiscard]] bool Engage();
     bool enabled = false;
     bool engaged = false;
+    bool reported = false;
 };
 
 }  // namespace app

@@ -15,12 +15,12 @@ namespace app {
 void GameFlags::AddFlags(CommandLine& commandLine, GameFlags& flags) {
     commandLine.Add("--level", "N", "start MainScene on level N (1 to 49), creating the profile if needed",
                     [&flags](const std::string& value, std::string& error) {
-                        int level = 0;
-                        if (!ParseInteger(value, level) || level < 1 || level > game::LevelHelper::LevelCount) {
+                        int number = 0;
+                        if (!ParseInteger(value, number) || number < 1 || number > game::LevelHelper::LevelCount) {
                             error = "'" + value + "' is not a level (1 to " + std::to_string(game::LevelHelper::LevelCount) + ")";
                             return false;
                         }
-                        flags.level = level;
+                        flags.level = number;
                         return true;
                     });
     commandLine.Add("--trace", "FILE", "write the scene, language and level state as JSON lines every 0.1 s of game time",

@@ -79,22 +79,26 @@ void LevelTrace::Sample(engine::Engine& engine) {
     const double now = engine.GetTime().unscaledTime;
     if (now < nextTime - 1e-9) return;
     while (now >= nextTime - 1e-9) {
-        nlohmann::json line;
-        line["time"] = Rounded(nextTime, 1);
-        const engine::Scene* scene = engine.GetSceneManager().GetActiveScene();
-        line["scene"] = scene ? scene->GetName() : "";
-        line["language"] = sdk::Localization::Instance().CurrentLanguage();
-        if (const game::LevelController* level = game::LevelController::Instance()) {
-            line["level"] = level->levelModel ? level->levelModel->levelId : 0;
-            line["hit_counter"] = level->hit_counter;
-            line["state"] = level->StateName();
-            line["popups"] = level->OpenPopups();
-            if (const engine::GameObject* car = level->Car.Get()) line.update(CarState(*car));
-        }
-        out << line.dump() << '\n';
+        out << Line(engine, nextTime) << '\n';
         nextTime += Interval;
     }
     out.flush();
+}
+
+std::string LevelTrace::Line(engine::Engine& engine, double time) {
+    nlohmann::json line;
+    line["time"] = Rounded(time, 1);
+    const engine::Scene* scene = engine.GetSceneManager().GetActiveScene();
+    line["scene"] = scene ? scene->GetName() : "";
+    line["language"] = sdk::Localization::Instance().CurrentLanguage();
+    if (const game::LevelController* level = game::LevelController::Instance()) {
+        line["level"] = level->levelModel ? level->levelModel->levelId : 0;
+        line["hit_counter"] = level->hit_counter;
+        line["state"] = level->StateName();
+        line["popups"] = level->OpenPopups();
+        if (const engine::GameObject* car = level->Car.Get()) line.update(CarState(*car));
+    }
+    return line.dump();
 }
 
 }  // namespace app

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "engine/core/Result.h"
 
@@ -22,6 +23,8 @@ public:
     [[nodiscard]] bool IsOpen() const { return out.is_open(); }
     // After each frame: writes the lines that came due (the first at time 0).
     void Sample(engine::Engine& engine);
+    // One line of the trace (without its newline): the state now, stamped `time`.
+    [[nodiscard]] static std::string Line(engine::Engine& engine, double time);
 
 private:
     std::ofstream out;

@@ -4,9 +4,13 @@
 #include "app/AppOptions.h"
 #include "app/Application.h"
 #include "app/AutopilotRun.h"
+#include "app/FrameLoop.h"
 #include "app/GameFlags.h"
 #include "app/LevelTrace.h"
 #include "app/HelpText.h"
+#ifdef __EMSCRIPTEN__
+#include "app/WebPage.h"
+#endif
 #include "app/demo/EngineDemo.h"
 #include "dev/DriveTestScene.h"
 #include "engine/core/SceneManager.h"
@@ -77,13 +81,22 @@ int main(int argc, char** argv) {
         }
     }
     app::AutopilotRun autopilot(game.autopilot);
-    for (bool running = true; running;) {
-        running = application.Tick();
+#ifdef __EMSCRIPTEN__
+    app::WebPage page(application, autopilot);
+#endif
+    std::optional<int> headlessResult;
+    app::RunFrames([&] {
+        const bool running = application.Tick();
         trace.Sample(application.GetEngine());  // the last frame's state too
-        if (!running) break;
+#ifdef __EMSCRIPTEN__
+        page.AfterFrame();
+#endif
+        if (!running) return false;
         const std::optional<int> result = autopilot.Sample(application.GetEngine());
-        if (result && options.headless) return *result;
-    }
+        if (result && options.headless) headlessResult = result;
+        return !headlessResult;
+    });
+    if (headlessResult) return *headlessResult;
     // A headless autopilot run that ends (--seconds) before a result has not proved the level.
     if (game.autopilot && options.headless) return 4;
     return application.ExitCode();

@@ -3,6 +3,11 @@
 # Our code builds with warnings as errors; outside headers are included as system headers.
 function(velmora_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Wpedantic -Werror)
+  if(EMSCRIPTEN)
+    # The browser toolchain's libc++ has only <experimental/coroutine> (engine/core/Coroutine.h picks it), which
+    # its clang marks deprecated.
+    target_compile_options(${target} PRIVATE -Wno-deprecated-experimental-coroutine)
+  endif()
 endfunction()
 
 # velmora_library(NAME [ALL_SOURCES] SOURCES ... DEPS ...): a static library of one module. ALL_SOURCES takes

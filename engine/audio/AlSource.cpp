@@ -30,6 +30,19 @@ constexpr float kMaxPitch = 16.0f;
 // A reference distance of 0 makes OpenAL's inverse model silent at any distance.
 constexpr float kMinReferenceDistance = 1e-3f;
 
+
+// Both voices in one call, so they stay sample-aligned. emscripten 3.1.6's OpenAL breaks on the v-calls (it takes
+// the ids for sources and throws), so there the voices go one by one; Web Audio starts them at the same audio time.
+template <void (*Each)(ALuint), void (*Both)(ALsizei, const ALuint*)>
+void BothVoices(const ALuint (&ids)[2]) {
+#ifdef __EMSCRIPTEN__
+    Each(ids[0]);
+    Each(ids[1]);
+#else
+    Both(2, ids);
+#endif
+}
+
 }  // namespace
 
 AlSource::AlSource() {
@@ -70,7 +83,7 @@ bool AlSource::EnsureVoices() {
 void AlSource::ReleaseVoices() {
     if (HasVoices()) {
         const ALuint ids[2] = {voices[0], voices[1]};
-        alSourceStopv(2, ids);
+        BothVoices<alSourceStop, alSourceStopv>(ids);
         alDeleteSources(2, ids);
     }
     voices = {0, 0};
@@ -145,8 +158,8 @@ void AlSource::SetClip(AudioClip value) {
     if (HasVoices()) {
         const ALuint buffer = value.Empty() ? 0 : AudioDevice::Current()->BufferFor(*value.Data());
         const ALuint ids[2] = {voices[0], voices[1]};
-        alSourceStopv(2, ids);
-        alSourceRewindv(2, ids);
+        BothVoices<alSourceStop, alSourceStopv>(ids);
+        BothVoices<alSourceRewind, alSourceRewindv>(ids);
         for (unsigned voice : voices) alSourcei(voice, AL_BUFFER, static_cast<ALint>(buffer));
     }
     // The old clip is let go only now that no voice holds its buffer.
@@ -213,33 +226,33 @@ void AlSource::Play() {
     const int state = State();
     if (state != AL_PAUSED) {
         // A playing source starts over; the start offset must be set while stopped to apply to both voices at once.
-        if (state == AL_PLAYING) alSourceStopv(2, ids);
+        if (state == AL_PLAYING) BothVoices<alSourceStop, alSourceStopv>(ids);
         if (pendingTime > 0.0f) {
             for (unsigned voice : voices) alSourcef(voice, AL_SEC_OFFSET, pendingTime);
         }
     }
     pendingTime = 0.0f;
-    alSourcePlayv(2, ids);
+    BothVoices<alSourcePlay, alSourcePlayv>(ids);
 }
 
 void AlSource::Pause() {
     if (State() != AL_PLAYING) return;
     const ALuint ids[2] = {voices[0], voices[1]};
-    alSourcePausev(2, ids);
+    BothVoices<alSourcePause, alSourcePausev>(ids);
 }
 
 void AlSource::UnPause() {
     if (State() != AL_PAUSED) return;
     const ALuint ids[2] = {voices[0], voices[1]};
-    alSourcePlayv(2, ids);
+    BothVoices<alSourcePlay, alSourcePlayv>(ids);
 }
 
 void AlSource::Stop() {
     pendingTime = 0.0f;
     if (!HasVoices()) return;
     const ALuint ids[2] = {voices[0], voices[1]};
-    alSourceStopv(2, ids);
-    alSourceRewindv(2, ids);
+    BothVoices<alSourceStop, alSourceStopv>(ids);
+    BothVoices<alSourceRewind, alSourceRewindv>(ids);
 }
 
 bool AlSource::IsPlaying() const { return State() == AL_PLAYING; }

@@ -315,6 +315,7 @@ bool KeyValueStore::Run(Statement& statement, std::string_view what) {
         return false;
     }
     WriteWorked();
+    UserData::NotifyChanged();
     return true;
 }
 

@@ -46,7 +46,7 @@ std::string RoutineScheduler::Describe(const Entry& entry) {
 void RoutineScheduler::Advance(size_t index, const TimeState& time) {
     // Nothing of the entry is held across the resume: the routine may start others and move the list. Its
     // index stays, since the list is only appended to until the walk's end.
-    const Routine::Handle handle = entries[index].handle;
+    Routine::Handle handle = entries[index].handle;  // not const: resume() is not const in every library
     entries[index].running = true;
     const bool returned = CallSafely([&] { return Describe(entries[index]); }, [&] { handle.resume(); });
     Entry& entry = entries[index];

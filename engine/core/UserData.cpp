@@ -14,6 +14,11 @@ std::optional<std::filesystem::path>& Override() {
     return directory;
 }
 
+std::function<void()>& ChangeHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
 std::filesystem::path DefaultDirectory() {
     if (const char* fromEnvironment = std::getenv("VELMORA_USER_DATA_DIR"); fromEnvironment && *fromEnvironment) {
         return fromEnvironment;
@@ -37,5 +42,11 @@ const std::filesystem::path& UserData::Directory() {
 }
 
 void UserData::SetDirectory(std::filesystem::path directory) { Override() = std::move(directory); }
+
+void UserData::NotifyChanged() {
+    if (ChangeHook()) ChangeHook()();
+}
+
+void UserData::SetChangeHook(std::function<void()> hook) { ChangeHook() = std::move(hook); }
 
 }  // namespace engine

@@ -16,7 +16,8 @@ std::unique_ptr<OffscreenContext> OffscreenContext::Create(int width, int height
         error = "EGL lacks eglGetPlatformDisplayEXT (needs Mesa's EGL)";
         return nullptr;
     }
-    EGLDisplay display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    // The surfaceless platform takes no native display (EGL_DEFAULT_DISPLAY, a null pointer).
+    EGLDisplay display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, nullptr, nullptr);
     EGLint major = 0, minor = 0;
     if (display == EGL_NO_DISPLAY || !eglInitialize(display, &major, &minor)) {
         error = "EGL's surfaceless platform is not available (is libegl-mesa0 installed?)";

@@ -10,15 +10,19 @@
 
 namespace engine {
 namespace {
-const char* kHeadlessHint = "run it headless with --headless, or inside a virtual display: xvfb-run -a velmora ...";
+[[maybe_unused]] const char* kHeadlessHint = "run it headless with --headless, or inside a virtual display: xvfb-run -a velmora ...";
 
-bool HasEnvironment(const char* name) {
+[[maybe_unused]] bool HasEnvironment(const char* name) {
     const char* value = std::getenv(name);
     return value && *value;
 }
 }  // namespace
 
 std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string& error) {
+#ifdef __EMSCRIPTEN__
+    // The page's canvas is the window; keys are read only while it has the focus, so the page keeps its own.
+    SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
+#else
     const char* driver = nullptr;
     if (HasEnvironment("DISPLAY")) {
         driver = "x11";
@@ -31,6 +35,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
     SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
     // GL ES through EGL on X11 too, the same path phones take.
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+#endif
     SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("the window system could not start (") + SDL_GetError() + "): " + kHeadlessHint;
@@ -42,7 +47,8 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN;
+    // High-DPI: a phone's canvas gets a pixel per device pixel, not one per CSS pixel.
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     std::unique_ptr<Window> result(new Window());
     result->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -79,7 +85,12 @@ void Window::Present() { SDL_GL_SwapWindow(window); }
 
 void Window::RefreshSize() {
     SDL_GL_GetDrawableSize(window, &width, &height);
-    Device::SetScreen(width, height, 96.0f);
+    // Pixels per point: 96 dpi at one drawable pixel per window point, more on a high-DPI screen.
+    int pointsWide = 0;
+    int pointsHigh = 0;
+    SDL_GetWindowSize(window, &pointsWide, &pointsHigh);
+    const float pixelRatio = pointsWide > 0 ? static_cast<float>(width) / static_cast<float>(pointsWide) : 1.0f;
+    Device::SetScreen(width, height, 96.0f * pixelRatio);
 }
 
 void Window::SetFullscreen(bool on) {

@@ -11,7 +11,9 @@
 namespace sdk::ads {
 
 SimulationScheduler::SimulationScheduler(bool workerThread) {
-    if (workerThread) worker = std::make_unique<WorkerThread>();
+    // Advance waits for the worker to deliver, which only a real thread can do; without threads (the browser
+    // build) the callbacks are delivered on the main thread as they come due.
+    if (workerThread && VELMORA_WORKER_THREADS) worker = std::make_unique<WorkerThread>();
     TestAdScreen::AddClient(this);
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/UserData.h"
 #include "sdk/analytics/EventLogFormat.h"
 
 namespace sdk {
@@ -19,7 +20,9 @@ EventLog::EventLog(std::filesystem::path path, std::function<void()> listener)
     : file(std::move(path)), onWritten(std::move(listener)) {
     // Opened here, once: the writer never creates folders, so a folder removed meanwhile (a test's) stays gone.
     OpenFile();
+#if VELMORA_WORKER_THREADS
     writer = std::thread([this] { Run(); });
+#endif
 }
 
 EventLog::~EventLog() {
@@ -28,7 +31,9 @@ EventLog::~EventLog() {
         stopping = true;
     }
     wake.notify_all();
+#if VELMORA_WORKER_THREADS
     writer.join();
+#endif
     if (descriptor >= 0) ::close(descriptor);
 }
 
@@ -38,7 +43,16 @@ void EventLog::Record(AnalyticsEvent event) {
         queue.push_back(std::move(event));
         ++recordedCount;
     }
+#if VELMORA_WORKER_THREADS
     wake.notify_one();
+#else
+    // No writer thread: the line is written now (the caller's one thread does what the writer would).
+    std::vector<AnalyticsEvent> batch;
+    batch.swap(queue);
+    WriteBatch(batch);
+    writtenCount += batch.size();
+    if (onWritten) onWritten();
+#endif
 }
 
 void EventLog::Flush() {
@@ -106,6 +120,7 @@ void EventLog::WriteBatch(std::vector<AnalyticsEvent>& batch) {
     }
     // Once per batch: the lines survive a crash of the machine, not only of the game.
     ::fdatasync(descriptor);
+    engine::UserData::NotifyChanged();
 }
 
 engine::Result<EventLog::Contents> EventLog::Read(const std::filesystem::path& path) {

@@ -1,5 +1,5 @@
 // The analytics stand-in's event log: every event appended as one JSON line to a file, by a writer thread fed
-// through a queue so the main thread only enqueues. Each line reaches the file with one write() of the whole
+// through a queue so the main thread only enqueues (without threads, the browser build, Record writes the line). Each line reaches the file with one write() of the whole
 // line and its newline (a short write is cut back off), so after a crash a line is either whole or absent.
 #pragma once
 
@@ -13,6 +13,7 @@
 
 #include "engine/core/Result.h"
 #include "sdk/analytics/EventSink.h"
+#include "sdk/core/Threads.h"
 
 namespace sdk {
 
@@ -59,7 +60,9 @@ private:
     std::uint64_t recordedCount = 0;
     std::uint64_t writtenCount = 0;
     bool stopping = false;
+#if VELMORA_WORKER_THREADS
     std::thread writer;
+#endif
 };
 
 }  // namespace sdk

@@ -3,10 +3,12 @@
 
 #include <mutex>
 
+#include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/core/UserData.h"
 #include "sdk/analytics/EventLog.h"
 #include "sdk/analytics/EventUploader.h"
+#include "sdk/core/Threads.h"
 
 namespace sdk {
 
@@ -31,6 +33,11 @@ std::shared_ptr<EventLog> OpenDefaultLog(const std::filesystem::path& folder) {
     EventUploader::Options options;
     options.collectorUrl = engine::Settings::GetString("analytics.collectorUrl");
     if (options.collectorUrl.empty()) return std::make_shared<EventLog>(file);
+    if (!VELMORA_WORKER_THREADS) {
+        // The uploader is a thread of its own; the browser build has none, so its log stays local.
+        engine::Log::Warning("[EventLog] analytics.collectorUrl is not used in this build: events stay in the log");
+        return std::make_shared<EventLog>(file);
+    }
     // The log's writer tells the uploader of each batch on disk; the uploader lives as long as the log.
     auto uploader = std::make_shared<EventUploader>(file, options);
     return std::make_shared<EventLog>(file, [uploader] { uploader->Notify(); });

@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "engine/core/Log.h"
-#include "sdk/net/CurlHttpClient.h"
+#include "sdk/net/HttpClient.h"
 
 namespace sdk {
 
@@ -29,7 +29,7 @@ EventUploader::EventUploader(std::filesystem::path log, Options settings, std::u
       cursorFile(CursorFileOf(logFile)),
       options(std::move(settings)),
       acknowledged(ReadCursor(cursorFile)),
-      http(client ? std::move(client) : std::make_unique<CurlHttpClient>()) {
+      http(client ? std::move(client) : CreateHttpClient()) {
     thread = std::thread([this] { Run(); });
 }
 

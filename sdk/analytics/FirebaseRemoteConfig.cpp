@@ -9,7 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "sdk/core/DecimalText.h"
-#include "sdk/net/CurlHttpClient.h"
+#include "sdk/net/HttpClient.h"
 
 namespace sdk {
 
@@ -63,7 +63,7 @@ engine::Result<std::map<std::string, std::string>> ParseRemoteConfigDocument(con
 
 FirebaseRemoteConfig::FirebaseRemoteConfig(RemoteConfigOptions settings, std::unique_ptr<HttpClient> client)
     : options(std::move(settings)), http(std::move(client)) {
-    if (!http && IsUrl(options.source)) http = std::make_unique<CurlHttpClient>();
+    if (!http && IsUrl(options.source)) http = CreateHttpClient();
 }
 
 FirebaseRemoteConfig::~FirebaseRemoteConfig() = default;

@@ -45,6 +45,8 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
 
 }  // namespace
 
+std::unique_ptr<HttpClient> CreateHttpClient() { return std::make_unique<CurlHttpClient>(); }
+
 CurlHttpClient::CurlHttpClient() { GlobalInit(); }
 
 CurlHttpClient::~CurlHttpClient() {

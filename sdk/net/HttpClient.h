@@ -1,11 +1,12 @@
 // HTTP(S) for the SDK stand-ins behind one small interface: a request goes out and its completion comes back
-// once, on the client's own thread. The desktop client is libcurl on a worker thread; a browser build would
-// fetch through the browser and complete on the main loop.
+// once, on the client's own thread. The desktop client is libcurl on a worker thread; the browser build fetches
+// through the browser and completes on the main loop.
 #pragma once
 
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,5 +42,8 @@ public:
     // is an error. `done` runs exactly once, on the client's thread, never inside Send.
     virtual void Send(HttpRequest request, Completion done) = 0;
 };
+
+// The platform's client: CurlHttpClient on the desktop, FetchHttpClient in the browser build.
+[[nodiscard]] std::unique_ptr<HttpClient> CreateHttpClient();
 
 }  // namespace sdk
