@@ -311,15 +311,15 @@ def level32():
     """Mines among the bays: a lit row at night, mines in its empty bays, and the free one at the end."""
     lv = Level(32, "night")
     lv.start_at(0, -20, 0)
-    bay_row(lv, 7.4, -2, 0, 90, 8, 2.8, free={1, 3, 5, 7}, slot=7)
+    bay_row(lv, 5.6, -2, 0, 90, 8, 2.8, free={1, 3, 5, 7}, slot=7)
     for i in (1, 3, 5):
-        lv.mine(7.4, -2 + 2.8 * i)
-        lv.mine(5.8, -2 + 2.8 * i)
-    bay_row(lv, -7.4, -2, 0, -90, 8, 2.8, free=set())
+        lv.mine(5.6, -2 + 2.8 * i)
+        lv.mine(4.0, -2 + 2.8 * i)
+    bay_row(lv, -5.6, -2, 0, -90, 8, 2.8, free=set())
     for z in (-6, 6, 18):
         lamp(lv, 0, z)
-    lv.enclosure(-10.6, -24, 10.6, 24)
-    return lv, (-10.6, -24, 10.6, 24)
+    lv.enclosure(-8.8, -24, 8.8, 24)
+    return lv, (-8.8, -24, 8.8, 24)
 
 
 def level33():
