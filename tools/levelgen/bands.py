@@ -351,12 +351,12 @@ def level34():
 
 
 def level35():
-    """Rain and mines: a field of them before an angled row, the free bay at 60 degrees."""
+    """Rain and mines: a field of them before an angled row that leans away; back into the free bay."""
     lv = Level(35, "rain")
     lv.start_at(4, -22, 15)
     for (x, z) in ((-3.5, -4), (0.5, -2), (4.5, -4.5), (-1.5, 4), (3, 6), (-5, 8)):
         lv.mine(x, z)
-    bay_row(lv, -4.6, 14, 90, 30, 5, 3.2, free={3}, slot=3)
+    bay_row(lv, -4.6, 14, 90, 150, 5, 3.2, free={3}, slot=3)
     for (x, z) in ((2, -8), (-2, 1), (1, 10)):
         puddle(lv, x, z, 20, 2.0, 3.0)
     lv.enclosure(-9, -26, 12, 20)
