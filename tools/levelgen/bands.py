@@ -364,12 +364,12 @@ def level35():
 
 
 def level36():
-    """Two turning bars in a narrow street, then the kerbside space between the cars beyond them."""
+    """Two turning bars in a narrow street, then a 7 m kerbside space between the cars beyond them."""
     lv = Level(36, "street")
     lv.start_at(0, -18, 0)
     lv.spinner(-3.0, -6, 2.8)
     lv.spinner(3.0, 4, 2.8)
-    parallel_row(lv, 3.4, 14, 0, 4, 1, 8.0)
+    parallel_row(lv, 3.2, 14, 0, 4, 1, 7.0)
     lv.enclosure(-5.6, -22, 5.6, 42)
     return lv, (-5.6, -22, 5.6, 42)
 
