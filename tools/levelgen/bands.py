@@ -419,13 +419,13 @@ def level39():
 
 
 def level40():
-    """The band's test: a turning bar, a mine field, and a 7.6 m kerbside space in the rain."""
+    """The band's test: a turning bar, a mine field, and a 7.1 m kerbside space in the rain."""
     lv = Level(40, "rain")
     lv.start_at(-1.5, -20, 0)
     lv.spinner(-2.6, -8, 2.6)
     for (x, z) in ((1.5, -2), (-3, 3), (0.5, 8)):
         lv.mine(x, z)
-    parallel_row(lv, 3.2, 14, 0, 4, 1, 7.6)
+    parallel_row(lv, 3.2, 14, 0, 4, 1, 7.1)
     lv.enclosure(-5.4, -24, 5.4, 44)
     return lv, (-5.4, -24, 5.4, 44)
 
