@@ -345,7 +345,7 @@ def level34():
     lv.start_at(-3, -22, 0)
     container_stack(lv, 0.6, -22, 0, 5)
     lv.lifter(-3.0, 12, 0, 4.6, 1.5, 2.0)
-    parallel_row(lv, 7.0, 0, 0, 4, 1, 8.0)
+    parallel_row(lv, 7.0, 0, 0, 4, 1, 7.2)
     lv.enclosure(-5.6, -26, 9.0, 27)
     return lv, (-5.6, -26, 9.0, 27)
 
