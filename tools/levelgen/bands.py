@@ -462,15 +462,15 @@ def level42():
 
 
 def level43():
-    """Two turning bars in a long street, then a 7.5 m kerbside space between cars."""
+    """Two turning bars in a long street, then a 7.1 m kerbside space between cars."""
     lv = Level(43, "street")
     lv.start_at(-1.5, -28, 0)
     lv.spinner(2.6, -16, 2.6)
     lv.spinner(-2.6, -4, 2.6)
     parallel_row(lv, -4.0, -28, 0, 4, 0, 0, slot=False, spacing=6.0, kerb_side=-1)
-    parallel_row(lv, 3.2, 10, 0, 4, 1, 7.5)
-    lv.enclosure(-6.2, -32, 5.4, 40)
-    return lv, (-6.2, -32, 5.4, 40)
+    parallel_row(lv, 3.2, 10, 0, 4, 1, 7.1)
+    lv.enclosure(-5.6, -32, 5.4, 40)
+    return lv, (-5.6, -32, 5.4, 40)
 
 
 def level44():
