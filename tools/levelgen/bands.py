@@ -519,15 +519,15 @@ def level46():
 
 
 def level47():
-    """Through the container yard's lanes to an 8.2 m space along the quay edge."""
+    """Through the container yard's lanes to a 7.2 m space along the quay edge."""
     lv = Level(47, "quay")
     lv.start_at(-9.5, -22, 0)
     container_stack(lv, -5.2, -24, 0, 3)
     container_stack(lv, 0.8, -16, 0, 3)
     container_stack(lv, -8.0, 9.0, 90, 2, length=5.0)
-    parallel_row(lv, 9.4, -18, 0, 4, 1, 8.2)
-    lv.enclosure(-12, -28, 12.2, 12)
-    return lv, (-12, -28, 12.2, 12)
+    parallel_row(lv, 9.4, -18, 0, 4, 1, 7.2)
+    lv.enclosure(-12, -28, 11.4, 12)
+    return lv, (-12, -28, 11.4, 12)
 
 
 def level48():
