@@ -351,7 +351,7 @@ def level34():
 
 
 def level35():
-    """Rain and mines: a field of them before an angled row that leans away; back into the free bay."""
+    """Rain and mines: a field of them before an angled row, the free bay between two cars near its end."""
     lv = Level(35, "rain")
     lv.start_at(4, -22, 15)
     for (x, z) in ((-3.5, -4), (0.5, -2), (4.5, -4.5), (-1.5, 4), (3, 6), (-5, 8)):
