@@ -552,7 +552,7 @@ def level49():
         lv.mine(x, z)
     lv.wall(-8.5, -6, 14, -6)
     lv.lifter(-11.5, 0.5, 90, 3.2, 1.5, 1.6)
-    pillars(lv, -4.5, -1.2, 90, 4, 5.5)
+    pillars(lv, -4.5, -0.8, 90, 4, 5.5)
     bay_row(lv, -9.6, 6.0, 90, 0, 10, 2.4, free={2, 5, 7}, slot=7)
     for i in (2, 5):
         lv.slot(-9.6 + 2.4 * i, 6.0, 0, width=2.4)
