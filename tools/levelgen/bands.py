@@ -311,15 +311,15 @@ def level32():
     """Mines among the bays: a lit row at night, mines in its empty bays, and the free one at the end."""
     lv = Level(32, "night")
     lv.start_at(0, -20, 0)
-    bay_row(lv, 7.4, -2, 0, 90, 8, 2.8, free={1, 3, 5, 7}, slot=7)
+    bay_row(lv, 5.6, -2, 0, 90, 8, 2.8, free={1, 3, 5, 7}, slot=7)
     for i in (1, 3, 5):
-        lv.mine(7.4, -2 + 2.8 * i)
-        lv.mine(5.8, -2 + 2.8 * i)
-    bay_row(lv, -7.4, -2, 0, -90, 8, 2.8, free=set())
+        lv.mine(5.6, -2 + 2.8 * i)
+        lv.mine(4.0, -2 + 2.8 * i)
+    bay_row(lv, -5.6, -2, 0, -90, 8, 2.8, free=set())
     for z in (-6, 6, 18):
         lamp(lv, 0, z)
-    lv.enclosure(-10.6, -24, 10.6, 24)
-    return lv, (-10.6, -24, 10.6, 24)
+    lv.enclosure(-8.8, -24, 8.8, 24)
+    return lv, (-8.8, -24, 8.8, 24)
 
 
 def level33():
@@ -345,18 +345,18 @@ def level34():
     lv.start_at(-3, -22, 0)
     container_stack(lv, 0.6, -22, 0, 5)
     lv.lifter(-3.0, 12, 0, 4.6, 1.5, 2.0)
-    parallel_row(lv, 7.0, 0, 0, 4, 1, 8.0)
+    parallel_row(lv, 7.0, 0, 0, 4, 1, 7.2)
     lv.enclosure(-5.6, -26, 9.0, 27)
     return lv, (-5.6, -26, 9.0, 27)
 
 
 def level35():
-    """Rain and mines: a field of them before an angled row, the free bay at 60 degrees."""
+    """Rain and mines: a field of them before an angled row, the free bay between two cars near its end."""
     lv = Level(35, "rain")
     lv.start_at(4, -22, 15)
     for (x, z) in ((-3.5, -4), (0.5, -2), (4.5, -4.5), (-1.5, 4), (3, 6), (-5, 8)):
         lv.mine(x, z)
-    bay_row(lv, -4.6, 14, 90, 30, 5, 3.2, free={3}, slot=3)
+    bay_row(lv, -4.6, 14, 90, 150, 5, 3.2, free={3}, slot=3)
     for (x, z) in ((2, -8), (-2, 1), (1, 10)):
         puddle(lv, x, z, 20, 2.0, 3.0)
     lv.enclosure(-9, -26, 12, 20)
@@ -364,12 +364,12 @@ def level35():
 
 
 def level36():
-    """Two turning bars in a narrow street, then the kerbside space between the cars beyond them."""
+    """Two turning bars in a narrow street, then a 7 m kerbside space between the cars beyond them."""
     lv = Level(36, "street")
     lv.start_at(0, -18, 0)
     lv.spinner(-3.0, -6, 2.8)
     lv.spinner(3.0, 4, 2.8)
-    parallel_row(lv, 3.4, 14, 0, 4, 1, 8.0)
+    parallel_row(lv, 3.2, 14, 0, 4, 1, 7.0)
     lv.enclosure(-5.6, -22, 5.6, 42)
     return lv, (-5.6, -22, 5.6, 42)
 
@@ -411,21 +411,21 @@ def level39():
     lv.start_at(-9, -12, 0)
     pillars(lv, -4.5, -12, 0, 4, 6.0)
     bay_row(lv, 2.5, 10.4, 90, 0, 4, 2.6, free={2}, slot=2)
-    for (x, z) in ((-0.5, -6), (3, -9), (7.5, -5), (0, 2)):
+    for (x, z) in ((-0.5, -6), (3, -9), (7.5, -5), (-3.5, 3)):
         lv.mine(x, z)
-    lv.wall(-1, -2, 10, -2)
+    lv.wall(-1, -1.2, 10, -1.2)
     lv.enclosure(-12, -16, 12, 13.6)
     return lv, (-12, -16, 12, 13.6)
 
 
 def level40():
-    """The band's test: a turning bar, a mine field, and a 7.6 m kerbside space in the rain."""
+    """The band's test: a turning bar, a mine field, and a 7.1 m kerbside space in the rain."""
     lv = Level(40, "rain")
     lv.start_at(-1.5, -20, 0)
     lv.spinner(-2.6, -8, 2.6)
     for (x, z) in ((1.5, -2), (-3, 3), (0.5, 8)):
         lv.mine(x, z)
-    parallel_row(lv, 3.2, 14, 0, 4, 1, 7.6)
+    parallel_row(lv, 3.2, 14, 0, 4, 1, 7.1)
     lv.enclosure(-5.4, -24, 5.4, 44)
     return lv, (-5.4, -24, 5.4, 44)
 
@@ -452,25 +452,25 @@ def level42():
     """Look-alike bays 3.2 m between cars: a long row with four empty ones, and only the numbered first counts."""
     lv = Level(42, "lot")
     lv.start_at(-10, -10.8, 90)
-    bay_row(lv, -9.0, 5.55, 90, 0, 8, 2.55, free={1, 3, 5, 7}, slot=5)
+    bay_row(lv, -9.0, 5.35, 90, 0, 8, 2.55, free={1, 3, 5, 7}, slot=5)
     for i in (1, 3, 7):
-        lv.slot(-9.0 + 2.55 * i, 5.55, 0, width=2.55)
-    bay_row(lv, -9.0, -5.55, 90, 180, 8, 2.55, free=set())
+        lv.slot(-9.0 + 2.55 * i, 5.35, 0, width=2.55)
+    bay_row(lv, -9.0, -5.35, 90, 180, 8, 2.55, free=set())
     sign(lv, -13.0, 0, 90, vanish_after=10)
     lv.enclosure(-14.5, -14.8, 14.5, 8.9)
     return lv, (-14.5, -14.8, 14.5, 8.9)
 
 
 def level43():
-    """Two turning bars in a long street, then a 7.5 m kerbside space between cars."""
+    """Two turning bars in a long street, then a 7.1 m kerbside space between cars."""
     lv = Level(43, "street")
     lv.start_at(-1.5, -28, 0)
     lv.spinner(2.6, -16, 2.6)
     lv.spinner(-2.6, -4, 2.6)
     parallel_row(lv, -4.0, -28, 0, 4, 0, 0, slot=False, spacing=6.0, kerb_side=-1)
-    parallel_row(lv, 3.2, 10, 0, 4, 1, 7.5)
-    lv.enclosure(-6.2, -32, 5.4, 40)
-    return lv, (-6.2, -32, 5.4, 40)
+    parallel_row(lv, 3.2, 10, 0, 4, 1, 7.1)
+    lv.enclosure(-5.6, -32, 5.4, 40)
+    return lv, (-5.6, -32, 5.4, 40)
 
 
 def level44():
@@ -519,15 +519,15 @@ def level46():
 
 
 def level47():
-    """Through the container yard's lanes to an 8.2 m space along the quay edge."""
+    """Through the container yard's lanes to a 7.2 m space along the quay edge."""
     lv = Level(47, "quay")
     lv.start_at(-9.5, -22, 0)
     container_stack(lv, -5.2, -24, 0, 3)
     container_stack(lv, 0.8, -16, 0, 3)
     container_stack(lv, -8.0, 9.0, 90, 2, length=5.0)
-    parallel_row(lv, 9.4, -18, 0, 4, 1, 8.2)
-    lv.enclosure(-12, -28, 12.2, 12)
-    return lv, (-12, -28, 12.2, 12)
+    parallel_row(lv, 9.4, -18, 0, 4, 1, 7.2)
+    lv.enclosure(-12, -28, 11.4, 12)
+    return lv, (-12, -28, 11.4, 12)
 
 
 def level48():
@@ -552,7 +552,7 @@ def level49():
         lv.mine(x, z)
     lv.wall(-8.5, -6, 14, -6)
     lv.lifter(-11.5, 0.5, 90, 3.2, 1.5, 1.6)
-    pillars(lv, -4.5, -1.2, 90, 4, 5.5)
+    pillars(lv, -4.5, -0.8, 90, 4, 5.5)
     bay_row(lv, -9.6, 6.0, 90, 0, 10, 2.4, free={2, 5, 7}, slot=7)
     for i in (2, 5):
         lv.slot(-9.6 + 2.4 * i, 6.0, 0, width=2.4)
