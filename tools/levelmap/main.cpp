@@ -114,8 +114,10 @@ int Table(int first, int last, const std::filesystem::path& maps) {
             ++failures;
         }
         const Measures& way = measures.Get();
-        std::printf("| %d | %.1f | %d | %.2f | %d | %.0f | %.1f |\n", number, way.length, way.manoeuvres,
-                    way.minClearance, way.hazards, 1000.0 * way.planSeconds, drive.gameSeconds);
+        // A drive that did not park says so in its row, so the table never passes it off as a proof.
+        std::printf("| %d | %.1f | %d | %.2f | %d | %.0f | %.1f%s |\n", number, way.length, way.manoeuvres,
+                    way.minClearance, way.hazards, 1000.0 * way.planSeconds, drive.gameSeconds,
+                    drive.arrived ? "" : " (did not park)");
         std::fflush(stdout);
         BandSums& band = bands[static_cast<size_t>(BandOf(number))];
         ++band.levels;
