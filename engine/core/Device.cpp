@@ -6,6 +6,13 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// In the browser the page opens a link, in a tab of its own that cannot reach back into the game's page.
+EM_JS(void, velmora_open_link, (const char* url), { window.open(UTF8ToString(url), '_blank', 'noopener'); });
+#endif
+
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -124,6 +131,10 @@ bool Device::OpenURL(const std::string& url) {
         State().links.push_back(url);
         return true;
     }
+#ifdef __EMSCRIPTEN__
+    velmora_open_link(url.c_str());
+    return true;
+#else
     pid_t child = 0;
     char program[] = "xdg-open";
     std::string argument = url;
@@ -136,6 +147,7 @@ bool Device::OpenURL(const std::string& url) {
     int status = 0;
     waitpid(child, &status, 0);
     return true;
+#endif
 }
 
 void Device::SetRecordLinks(bool record) { State().recordLinks = record; }

@@ -18,7 +18,7 @@ template <typename T>
 class FieldList;
 class Button;
 class GameObject;
-class Sprite;
+struct Sprite;
 class Text;
 }  // namespace engine
 

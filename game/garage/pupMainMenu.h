@@ -14,7 +14,7 @@ template <typename T>
 class FieldList;
 class Button;
 class GameObject;
-class Sprite;
+struct Sprite;
 class Transform;
 }  // namespace engine
 

@@ -11,7 +11,7 @@
 
 namespace engine {
 class GameObject;
-class Sprite;
+struct Sprite;
 template <typename T>
 class FieldList;
 }  // namespace engine

@@ -206,7 +206,10 @@ void Localization::ReadTable(const std::filesystem::path& file) const {
             continue;
         }
         std::map<std::string, std::string>& entry = texts[key];
-        for (const auto& [language, text] : byLanguage.items()) {
+        for (const auto& item : byLanguage.items()) {
+            // Named copies, not structured bindings: a lambda may not capture a binding before C++20's last fixes.
+            const std::string& language = item.key();
+            const auto& text = item.value();
             const bool known = std::any_of(languages.begin(), languages.end(),
                                            [&](const Language& l) { return l.name == language; });
             if (!known || !text.is_string()) {

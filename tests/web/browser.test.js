@@ -1,6 +1,7 @@
 // The browser build (build/web/site) in Debian's chromium, emulating a phone: it starts, shows its first frame,
-// goes from the splash through the garage to level 1 by touch, drives with gas and wheel at once, completes the
-// level (the autopilot drives through the same controls), and keeps the profile across a reload.
+// goes from the splash through the language popup, the garage and the level selection to level 1 by touch, holds
+// the gas with one finger while a second comes and goes, completes the level (the autopilot drives through the
+// same controls), keeps the profile across a reload, and on level 3 holds the gas and turns the wheel at once.
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert/strict');
@@ -55,6 +56,13 @@ async function widgetCenter(page, widget, timeoutMs = 15000) {
   return handle.jsonValue();
 }
 
+// Taps a widget once it is shown, as a finger would.
+async function tap(page, widget) {
+  const centre = await widgetCenter(page, widget);
+  await page.touchscreen.tap(centre.x, centre.y);
+  await page.waitForTimeout(300);
+}
+
 // A test ad on screen (the app-open ad when the page comes back to the front, an interstitial) is closed as a
 // player would, once its close button counts down.
 async function closeAds(page, timeoutMs = 20000) {
@@ -82,7 +90,7 @@ function touches(cdp) {
   return { start: (points) => send('touchStart', points), move: (points) => send('touchMove', points), end: () => send('touchEnd', []) };
 }
 
-test('the browser build plays level 1 on an emulated phone and keeps the profile', { timeout: 300000 }, async (t) => {
+test('the browser build plays level 1 on an emulated phone, keeps the profile and steers with gas and wheel at once', { timeout: 300000 }, async (t) => {
   assert.ok(fs.existsSync(path.join(site, 'index.html')), `no build in ${site}: run scripts/web.sh`);
   const server = await serve(site);
   const browser = await launch();
@@ -113,11 +121,16 @@ test('the browser build plays level 1 on an emulated phone and keeps the profile
   await waitForTrace(page, (line) => line.scene === 'SplashScene', 'the splash');
   await shot(page, 'web-splash.png');
   await waitForTrace(page, (line) => line.scene === 'GarageScene', 'the garage');
-  const play = await widgetCenter(page, 'GarageCanvas/PlayButton');
+  await widgetCenter(page, 'GarageCanvas/PupSelectLanguage/Panel/Confirm');
   await page.waitForTimeout(500);
   await closeAds(page);
+  // A new player picks a language first; then Play opens the level selection.
+  await tap(page, 'GarageCanvas/PupSelectLanguage/Panel/Languages/English');
+  await tap(page, 'GarageCanvas/PupSelectLanguage/Panel/Confirm');
+  await widgetCenter(page, 'GarageCanvas/MainMenu/BottomBar/btnPlay');
   await shot(page, 'web-garage.png');
-  await page.touchscreen.tap(play.x, play.y);
+  await tap(page, 'GarageCanvas/MainMenu/BottomBar/btnPlay');
+  await tap(page, 'GarageCanvas/pupSelectLevel/Panel/Page/Levels/Level1');
 
   // Level 1: once the opening sweep ends the controls show; then gas and wheel are held together.
   await waitForTrace(page, (line) => line.scene === 'MainScene' && line.level === 1 && line.position, 'level 1');
@@ -155,5 +168,31 @@ test('the browser build plays level 1 on an emulated phone and keeps the profile
   await page.waitForFunction(() => window.velmora.ready, null, { timeout: 30000 });
   const reloaded = await page.evaluate(() => window.velmora.profile());
   assert.deepEqual(reloaded, stored);
+
+  // Gas and wheel at once, on a level that shows the wheel (the page's query is the command line): one finger
+  // holds the pedal while another turns the wheel a quarter to the right.
+  await page.goto(`${url}?level=3`);
+  await page.waitForFunction(() => window.velmora.ready, null, { timeout: 30000 });
+  await waitForTrace(page, (line) => line.scene === 'MainScene' && line.level === 3 && line.position, 'level 3');
+  const pedal = await widgetCenter(page, 'IngameCanvas/DrivingControls/Flip/Pedals/Gas', 60000);
+  const wheelPath = 'IngameCanvas/DrivingControls/Flip/Steering/SteeringWheel';
+  // The autopilot of level 1 steered with the buttons, which the profile keeps: the drive-type switch brings the
+  // wheel back, as a player would.
+  if (!(await page.evaluate((name) => window.velmora.widgetCenter(name), wheelPath))) {
+    await tap(page, 'IngameCanvas/Hud/Buttons/DriveTypeButton');
+  }
+  const wheel = await widgetCenter(page, wheelPath);
+  const both = touches(await context.newCDPSession(page));
+  const grip = 50;  // CSS pixels from the wheel's centre
+  await both.start([[1, pedal.x, pedal.y]]);
+  await both.start([[1, pedal.x, pedal.y], [2, wheel.x, wheel.y - grip]]);
+  for (let step = 1; step <= 6; ++step) {
+    const angle = (Math.PI / 2) * (step / 6);
+    await both.move([[1, pedal.x, pedal.y], [2, wheel.x + grip * Math.sin(angle), wheel.y - grip * Math.cos(angle)]]);
+    await page.waitForTimeout(50);
+  }
+  const steering = await waitForTrace(page, (line) => line.gas > 0 && line.steer > 0.2, 'gas and wheel held together', 15000);
+  await both.end();
+  assert.ok(steering.gas > 0 && steering.steer > 0.2, JSON.stringify(steering));
   assert.deepEqual(errors, []);
 });
