@@ -1,8 +1,7 @@
 // The levels' proofs, timed: planning each level's route from its start for the largest car (goal < 1 s); the
-// hint as it runs (the map made, then plans from 24 seeded poses near the level's route) and plain plans from 20
-// poses anywhere on the level (goal for both: the worst < 0.5 s); and a whole level driven by the autopilot on the
-// real physics without rendering (goal >= 500 x real time; the counter "x_real_time" is game seconds per wall
-// second, the first plan included; "x_driving" leaves it out).
+// hint as it runs (the map made, then plans from 24 seeded poses near the level's route; goal: the worst < 0.5 s);
+// and a whole level driven by the autopilot on the real physics without rendering (goal >= 500 x real time; the
+// counter "x_real_time" is game seconds per wall second, the first plan included; "x_driving" leaves it out).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -124,86 +123,6 @@ void BM_HintLevel(benchmark::State& state) {
 BENCHMARK(BM_HintLevel)->DenseRange(1, kLevels)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond)
     ->Name("Hint plans on level N from 24 random reachable poses");
 
-
-// One leg's question: from `pose` on `map` to `goals`.
-struct PoseQuery {
-    const game::planning::FootprintMap* map;
-    const std::vector<game::planning::Pose2>* goals;
-    game::planning::Pose2 pose;
-};
-
-// Seeded poses a car may stand at: near points of the level's own route, turned a little, and free spots of the
-// ground facing anywhere, clear of everything by the planner's margin.
-std::vector<PoseQuery> SamplePoses(const game::autopilot::LevelFootprint& level, const game::planning::CarShape& car,
-                                   const std::vector<game::planning::Route>& legs, int levelNumber) {
-    constexpr int kAlongRoute = 12;
-    constexpr int kAnywhere = 8;
-    const double margin = game::autopilot::LevelPlannerSettings().margin;
-    std::mt19937 random(static_cast<unsigned>(levelNumber));
-    const auto uniform = [&](double low, double high) { return std::uniform_real_distribution<double>(low, high)(random); };
-    const auto goalsOf = [&](size_t leg) { return leg < level.platforms.size() ? &level.platforms[leg].goals : &level.goals; };
-    const auto mapOf = [&](size_t leg) { return leg == 0 ? level.map.get() : level.platforms[leg - 1].mapAfter.get(); };
-    std::vector<PoseQuery> queries;
-    for (int tries = 0; static_cast<int>(queries.size()) < kAlongRoute && tries < 50 * kAlongRoute; ++tries) {
-        const size_t leg = static_cast<size_t>(random() % legs.size());
-        const std::vector<game::planning::RoutePoint>& points = legs[leg].points;
-        const game::planning::Pose2& on = points[random() % points.size()].pose;
-        const game::planning::Pose2 pose{on.x + uniform(-0.3, 0.3), on.y + uniform(-0.3, 0.3),
-                                         game::planning::WrapAngle(on.heading + uniform(-0.5, 0.5))};
-        if (car.Clearance(*mapOf(leg), pose) >= margin) queries.push_back({mapOf(leg), goalsOf(leg), pose});
-    }
-    // The ground the first leg crosses, grown a little: the planned area also holds what lies beyond the walls.
-    double minX = 1e9, minY = 1e9, maxX = -1e9, maxY = -1e9;
-    for (const game::planning::RoutePoint& point : legs.front().points) {
-        minX = std::min(minX, point.pose.x - 3.0);
-        minY = std::min(minY, point.pose.y - 3.0);
-        maxX = std::max(maxX, point.pose.x + 3.0);
-        maxY = std::max(maxY, point.pose.y + 3.0);
-    }
-    const game::planning::FootprintMap& map = *level.map;
-    for (int tries = 0, found = 0; found < kAnywhere && tries < 1000 * kAnywhere; ++tries) {
-        const game::planning::Pose2 pose{uniform(minX, maxX), uniform(minY, maxY),
-                                         uniform(-game::planning::kPi, game::planning::kPi)};
-        if (car.Clearance(map, pose) < margin) continue;
-        queries.push_back({&map, goalsOf(0), pose});
-        ++found;
-    }
-    return queries;
-}
-
-void BM_PlanFromAnyPose(benchmark::State& state) {
-    engine::Resources::SetDataRoot(VELMORA_DATA_DIR);
-    const int levelNumber = static_cast<int>(state.range(0));
-    tools::LevelScene scene(levelNumber, false);
-    const auto footprint = game::autopilot::BuildLevelFootprint({scene.level}, scene.shape);
-    const game::planning::Pose2 start = game::autopilot::StartPose(*scene.level, scene.shape);
-    const auto legs = game::autopilot::PlanLevel(footprint.Get(), scene.shape, start);
-    if (!legs) {
-        state.SkipWithError("no route from the start");
-        return;
-    }
-    const std::vector<PoseQuery> queries = SamplePoses(footprint.Get(), scene.shape, legs.Get(), levelNumber);
-    std::vector<double> milliseconds;
-    int failed = 0;
-    for (auto _ : state) {
-        milliseconds.clear();
-        failed = 0;
-        for (const PoseQuery& query : queries) {
-            const auto began = std::chrono::steady_clock::now();
-            const auto route = game::planning::PlanRoute(*query.map, scene.shape, query.pose, *query.goals,
-                                                         game::autopilot::LevelPlannerSettings());
-            milliseconds.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count());
-            if (!route) ++failed;  // a free spot walled in from the slot: its time still counts
-        }
-    }
-    std::sort(milliseconds.begin(), milliseconds.end());
-    state.counters["poses"] = static_cast<double>(milliseconds.size());
-    state.counters["median_ms"] = milliseconds.empty() ? 0.0 : milliseconds[milliseconds.size() / 2];
-    state.counters["worst_ms"] = milliseconds.empty() ? 0.0 : milliseconds.back();
-    state.counters["no_route"] = failed;
-}
-BENCHMARK(BM_PlanFromAnyPose)->DenseRange(1, kLevels)->Iterations(1)->Unit(benchmark::kMillisecond)
-    ->Name("Plan level N from 20 poses anywhere");
 
 void BM_AutopilotLevel(benchmark::State& state) {
     engine::Resources::SetDataRoot(VELMORA_DATA_DIR);

@@ -32,6 +32,12 @@ unsigned Compile(GLenum stage, const std::string& source, const std::string& lab
     return shader;
 }
 
+// `source` with `#define name 1` right after its #version line, which must stay first.
+std::string WithDefine(const std::string& source, const char* name) {
+    const size_t versionEnd = source.find('\n') + 1;
+    return source.substr(0, versionEnd) + "#define " + name + " 1\n" + source.substr(versionEnd);
+}
+
 }  // namespace
 
 Shader::Shader(std::string shaderName, std::string vertex, std::string fragment, Kind shaderKind)
@@ -56,11 +62,8 @@ std::shared_ptr<Shader> Shader::Find(std::string_view shaderName) {
         // Lit like "Standard" but never shadowed: for a large backdrop or floor where no shadow falls that
         // matters, whose per-pixel shadow lookup is most of a software-GL frame.
         if (!unshadowed) {
-            const std::string lit = shaders::kLitFragment;
-            const size_t versionEnd = lit.find('\n') + 1;
             unshadowed = std::make_shared<Shader>("Standard Unshadowed", shaders::kMeshVertex,
-                                                  lit.substr(0, versionEnd) + "#define UNSHADOWED 1\n" + lit.substr(versionEnd),
-                                                  Kind::Lit);
+                                                  WithDefine(shaders::kLitFragment, "UNSHADOWED"), Kind::Lit);
         }
         return unshadowed;
     }
@@ -103,13 +106,8 @@ unsigned Shader::GetProgram(bool textured) {
     }
     Variant& variant = variants[textured ? 1 : 0];
     if (variant.program || variant.failed) return variant.program;
-    // The variant's switch goes right after the #version line, which must stay first.
-    auto withDefine = [&](const std::string& source) {
-        if (!textured) return source;
-        const size_t lineEnd = source.find('\n');
-        return source.substr(0, lineEnd + 1) + "#define TEXTURED 1\n" + source.substr(lineEnd + 1);
-    };
-    variant.program = Build(withDefine(vertexSource), withDefine(fragmentSource), name + (textured ? "" : " (untextured)"));
+    auto variantOf = [&](const std::string& source) { return textured ? WithDefine(source, "TEXTURED") : source; };
+    variant.program = Build(variantOf(vertexSource), variantOf(fragmentSource), name + (textured ? "" : " (untextured)"));
     variant.failed = variant.program == 0;
     return variant.program;
 }

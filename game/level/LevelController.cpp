@@ -388,10 +388,9 @@ bool LevelController::DrivenForPlayer() const {
     if (isComplete) return skipped;
     const autopilot::Autopilot* pilot = Car ? Car->GetComponent<autopilot::Autopilot>() : nullptr;
     const autopilot::Autopilot::State state = pilot ? pilot->GetState() : autopilot::Autopilot::State::Idle;
-    // Arrived counts too: the autopilot may end its route a moment before the slot notices the car; and so does
-    // its last creep into the slot.
-    return state == autopilot::Autopilot::State::Driving || state == autopilot::Autopilot::State::Riding ||
-           state == autopilot::Autopilot::State::Pushing || state == autopilot::Autopilot::State::Arrived;
+    // Every state of an engaged autopilot counts, Arrived too: it may end its route a moment before the slot
+    // notices the car.
+    return state != autopilot::Autopilot::State::Idle && state != autopilot::Autopilot::State::Failed;
 }
 
 const char* LevelController::StateName() const {
