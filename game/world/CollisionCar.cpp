@@ -3,6 +3,7 @@
 
 #include "engine/core/Device.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/Collision.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "game/world/PlayerTag.h"
@@ -11,7 +12,26 @@ namespace game {
 
 namespace {
 constexpr float kFlashStepSeconds = 0.15f;
+
+CarHit DescribeHit(const engine::Collision& collision, engine::GameObject& obstacle, const std::string& what) {
+    CarHit hit;
+    hit.what = what;
+    hit.obstacle = &obstacle;
+    hit.point = obstacle.GetTransform().GetPosition();
+    float deepest = 0.0f;
+    bool found = false;
+    for (const engine::ContactPoint& contact : collision.contacts) {
+        if (found && contact.separation >= deepest) continue;
+        found = true;
+        deepest = contact.separation;
+        hit.point = contact.point;
+        hit.normal = -contact.normal;  // the contact's normal points from the car towards the obstacle here
+    }
+    return hit;
 }
+}  // namespace
+
+engine::Event<const CarHit&> CollisionCar::Hit;
 
 CollisionCar::CollisionCar() {
     RegisterInvokable("ChangeRed", [this] { ChangeRed(); });
@@ -34,6 +54,7 @@ void CollisionCar::OnCollisionEnter(const engine::Collision& collision) {
     if (!level) return;
     _isCollision = true;
     engine::Device::Vibrate();
+    Hit.Raise(DescribeHit(collision, GetGameObject(), what));
     level->CrashCar();
     ChangeRed();
 }
@@ -68,7 +89,8 @@ void CollisionCar::ChangeMaterial(const engine::Color& colour) {
 }
 
 void CollisionCar::DescribeFields(engine::FieldList<CollisionCar>& f) {
-    f.Field("colorParam", &CollisionCar::colorParam).Field("rearmDelay", &CollisionCar::rearmDelay);
+    f.Field("colorParam", &CollisionCar::colorParam).Field("rearmDelay", &CollisionCar::rearmDelay)
+        .Field("what", &CollisionCar::what);
 }
 
 }  // namespace game

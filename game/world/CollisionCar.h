@@ -8,7 +8,9 @@
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "game/world/CarHit.h"
 
 namespace engine {
 class Renderer;
@@ -23,6 +25,11 @@ public:
     // Seconds the car must stay away after a clean leave before a touch counts again. 0 for walls and parked
     // cars; a cone pushed along rattles on the bumper, and each rattle is not a new hit.
     float rearmDelay = 0.0f;
+    // What the player reads the obstacle as when it is hit ("cone", "wall", "parked car", ...).
+    std::string what = "obstacle";
+
+    // Raised for every counted hit, before the level counts it.
+    static engine::Event<const CarHit&> Hit;
 
     CollisionCar();
 

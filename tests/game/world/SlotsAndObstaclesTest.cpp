@@ -71,6 +71,24 @@ TEST_F(ObstacleTest, AScrapeIsOneHitAndATouchAfterLeavingIsASecondWithASingleFla
     EXPECT_EQ(Tint(*renderer), engine::Color::White());
 }
 
+TEST_F(ObstacleTest, ACountedHitIsAnnouncedOnceWithTheContactOnTheFaceTheCarTouchedAndWhatWasHit) {
+    CollisionCar* wall = Wall("Wall", {0, 1, 0}, {0.2f, 2, 60});
+    wall->what = "wall";
+    std::vector<CarHit> hits;
+    engine::Subscription listening(CollisionCar::Hit, [&](const CarHit& hit) { hits.push_back(hit); });
+    MakeCar({-1.05f, 0, -25});
+    Steps(5);
+    Drive({1.0f, 0, 6.0f});
+    Seconds(3.0f);
+    ASSERT_EQ(hits.size(), 1u) << "a scrape is announced once, as it is counted once";
+    EXPECT_EQ(level->crashes, 1);
+    EXPECT_EQ(hits[0].what, "wall");
+    EXPECT_EQ(hits[0].obstacle, &wall->GetGameObject());
+    EXPECT_NEAR(hits[0].point.x, -0.1f, 0.05f) << "on the wall's face towards the car";
+    EXPECT_GT(hits[0].point.y, 0.0f);
+    EXPECT_LT(hits[0].normal.x, -0.9f) << "from the wall towards the car";
+}
+
 TEST_F(ObstacleTest, TheFlashIsRedWhiteRedOnFixedStepsOfAQuarterSecondAndAHalf) {
     CollisionCar* wall = Wall("Wall", {0, 1, 10}, {1, 1, 1});
     auto* renderer = wall->GetGameObject().GetComponent<engine::MeshRenderer>();
