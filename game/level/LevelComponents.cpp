@@ -10,6 +10,7 @@
 #include "game/core/CoreComponents.h"
 #include "game/core/LocalConfig.h"
 #include "game/core/SceneFile.h"
+#include "game/level/HitCallout.h"
 #include "game/level/LevelController.h"
 #include "game/level/pupComplete.h"
 #include "game/level/pupFail.h"
@@ -24,6 +25,7 @@ namespace game {
 void LevelComponents::Register() {
     static const bool registered = [] {
         engine::ComponentRegistry& registry = engine::ComponentRegistry::Get();
+        registry.Add<HitCallout>("HitCallout");
         registry.Add<LevelController>("LevelController");
         registry.Add<pupComplete>("pupComplete");
         registry.Add<pupFail>("pupFail");

@@ -36,6 +36,7 @@
 #include "game/level/pupHint.h"
 #include "game/vehicle/Valtro_CarControllerV3.h"
 #include "game/vehicle/Valtro_Settings.h"
+#include "game/world/CollisionCar.h"
 #include "game/world/ob.h"
 #include "sdk/localization/Localization.h"
 
@@ -108,12 +109,16 @@ void LevelController::OnEnable() {
     engine::Link<WorldLevelLink>::Provide(this, this);
     engine::Link<VehicleLevelLink>::Provide(this, this);
     engine::Link<SettingsLevelLink>::Provide(this, this);
+    hits = engine::Subscription(CollisionCar::Hit, [this](const CarHit& hit) {
+        lastHit = LevelHit{hit.what, hit.point, hit.normal, timeLevel};
+    });
 }
 
 void LevelController::OnDisable() {
     engine::Link<WorldLevelLink>::Withdraw(this);
     engine::Link<VehicleLevelLink>::Withdraw(this);
     engine::Link<SettingsLevelLink>::Withdraw(this);
+    hits = {};
 }
 
 void LevelController::Start() {
@@ -230,6 +235,7 @@ void LevelController::HideDriveTypeSwitch() { SetShown(btnChangeDriveType.Get(),
 void LevelController::CrashCar() {
     AudioController* audio = AudioController::Instance();
     if (hit_counter <= 0) {
+        finalHit = lastHit;
         if (audio) audio->CarHit();
         FailLevel();
         return;
@@ -354,6 +360,7 @@ void LevelController::ResumeLevel() {
 void LevelController::ContinueLevel() {
     hit_counter = kHitsPerAttempt;
     failed = false;
+    finalHit.reset();
     ShowNumber(hit_counter_text.Get(), std::to_string(hit_counter));
     timeLevel = timeLevel > kReviveTimeBack ? timeLevel - kReviveTimeBack : 0.0f;
     countTime = true;

@@ -5,13 +5,16 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SingleInstance.h"
 #include "game/core/DriveMobile.h"
+#include "game/level/LevelHit.h"
 #include "game/ui/SettingsLevelLink.h"
 #include "game/vehicle/VehicleLevelLink.h"
 #include "game/world/WorldLevelLink.h"
@@ -114,6 +117,10 @@ public:
 
     // "playing", "completed", "skipped" (parked by the autopilot for the player) or "failed".
     [[nodiscard]] const char* StateName() const;
+    // The last counted hit of this attempt, and the one that failed it (none when it did not fail on a hit).
+    [[nodiscard]] const std::optional<LevelHit>& LastHit() const { return lastHit; }
+    [[nodiscard]] const std::optional<LevelHit>& FinalHit() const { return finalHit; }
+
     // The names of the open level popups (complete, fail, pause, settings), in that order.
     [[nodiscard]] std::vector<std::string> OpenPopups() const;
 
@@ -121,6 +128,8 @@ private:
     bool failed = false;
     bool drivenForPlayer = false;
     bool skipped = false;  // completed by the autopilot for the player
+    std::optional<LevelHit> lastHit, finalHit;
+    engine::Subscription hits;  // the obstacles' announcements, which come just before their CrashCar
     engine::Routine ShowComplete();
     // The end of an attempt the autopilot parked: the car rests in the slot, then the next level opens.
     engine::Routine ShowSkip();

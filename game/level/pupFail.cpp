@@ -4,11 +4,15 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/analytics/LogController.h"
 #include "game/core/PlayerModel.h"
 #include "game/level/LevelAds.h"
+#include "game/level/LevelController.h"
 #include "game/level/LevelFlow.h"
 #include "game/level/pupHint.h"
+#include "game/world/HitKinds.h"
+#include "sdk/localization/Localization.h"
 
 namespace game {
 
@@ -22,7 +26,7 @@ pupFail::~pupFail() = default;
 
 void pupFail::DescribeFields(engine::FieldList<pupFail>& f) {
     f.Field("btnRestart", &pupFail::btnRestart).Field("listButton", &pupFail::listButton).Field("Loading", &pupFail::Loading)
-        .Field("Hint", &pupFail::Hint);
+        .Field("Hint", &pupFail::Hint).Field("txtFinalHit", &pupFail::txtFinalHit);
 }
 
 void pupFail::Start() {
@@ -33,6 +37,12 @@ void pupFail::Start() {
 void pupFail::OnShown() {
     rewards = engine::Subscription(LevelAds::RewardComplete(), [this](bool isDone) { OnRewardAds(isDone); });
     LevelAds::AdmobBanner(true);
+    if (engine::Text* line = txtFinalHit.Get()) {
+        const LevelController* level = LevelController::Instance();
+        const bool onHit = level && level->FinalHit();
+        if (onHit) line->text = sdk::Localization::Instance().Format("hits.finalHit", {HitKinds::Name(level->FinalHit()->what)});
+        line->GetGameObject().SetActive(onHit);
+    }
 }
 
 void pupFail::OnHidden() {

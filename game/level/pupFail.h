@@ -13,6 +13,7 @@ template <typename T>
 class FieldList;
 class Button;
 class GameObject;
+class Text;
 }  // namespace engine
 
 namespace game {
@@ -29,6 +30,7 @@ public:
     engine::Ref<engine::GameObject> listButton;
     engine::Ref<engine::GameObject> Loading;
     engine::Ref<engine::GameObject> Hint;  // the "show me" popup (pupHint)
+    engine::Ref<engine::Text> txtFinalHit;  // what the hit that failed the level was; hidden for other failures
     std::shared_ptr<PlayerModel> _player;
     std::unique_ptr<LogController> _log;
     ADTYPE _adType = ADTYPE::NONE;

@@ -16,6 +16,7 @@ struct CarHit {
     glm::vec3 normal{0.0f, 1.0f, 0.0f}; // from the obstacle towards the car
     std::string what;                   // the obstacle's kind (CollisionCar::what): "cone", "wall", "parked car", ...
     engine::GameObject* obstacle = nullptr;  // valid for the length of the call only
+    engine::GameObject* car = nullptr;       // the car's body object; valid for the length of the call only
 };
 
 }  // namespace game

@@ -17,6 +17,7 @@ CarHit DescribeHit(const engine::Collision& collision, engine::GameObject& obsta
     CarHit hit;
     hit.what = what;
     hit.obstacle = &obstacle;
+    hit.car = collision.gameObject;
     hit.point = obstacle.GetTransform().GetPosition();
     float deepest = 0.0f;
     bool found = false;

@@ -7,6 +7,7 @@
 #include "game/world/Desi_valtro.h"
 #include "game/world/FinishPoint.h"
 #include "game/world/GearButton.h"
+#include "game/world/HitMarks.h"
 #include "game/world/Lift.h"
 #include "game/world/LightCarController.h"
 #include "game/world/ListFinishPoint.h"
@@ -30,6 +31,7 @@ void WorldComponents::Register() {
         registry.Add<CollisionCar>("CollisionCar");
         registry.Add<Desi_valtro>("Desi_valtro");
         registry.Add<FinishPoint>("FinishPoint");
+        registry.Add<HitMarks>("HitMarks");
         registry.Add<Lift>("Lift");
         registry.Add<ListFinishPoint>("ListFinishPoint");
         registry.Add<Mine>("Mine");

@@ -57,8 +57,9 @@ def number_marker(number):
 REARM_SECONDS = 1.0
 
 
-def light_prop(name, mesh, material, size, mass, band_material, band_height):
-    """A prop a car knocks aside: a light body whose own renderer flashes when it counts a hit."""
+def light_prop(name, mesh, material, size, mass, band_material, band_height, what):
+    """A prop a car knocks aside: a light body whose own renderer flashes when it counts a hit; `what` is the
+    kind the player reads when it is hit."""
     width, height, depth = size
     band = {"name": "Band", "position": [0, band_height, 0], "scale": [1.02, 0.18, 1.02],
             "components": [{"type": "MeshRenderer", "mesh": mesh, "materials": [band_material]}]}
@@ -66,7 +67,7 @@ def light_prop(name, mesh, material, size, mass, band_material, band_height):
             "components": [{"type": "MeshRenderer", "mesh": mesh, "materials": [material]},
                            {"type": "BoxCollider", "size": [1, 1, 1]},
                            {"type": "Rigidbody", "mass": mass, "angularDrag": 0.5},
-                           {"type": "CollisionCar", "rearmDelay": REARM_SECONDS}],
+                           {"type": "CollisionCar", "rearmDelay": REARM_SECONDS, "what": what}],
             "children": [band]}
 
 
@@ -78,9 +79,9 @@ def write_all(data):
     m = lambda name: "Materials/GameItem/" + name
     # Positions are of the prop's centre; a level lifts it by half its height.
     write_json(os.path.join(data, "GameItem", "Props", "Cone.json"),
-               light_prop("Cone", "Builtin/Cylinder", m("Cone"), (0.3, 0.6, 0.3), 3.0, m("ConeBand"), 0.15))
+               light_prop("Cone", "Builtin/Cylinder", m("Cone"), (0.3, 0.6, 0.3), 3.0, m("ConeBand"), 0.15, "cone"))
     write_json(os.path.join(data, "GameItem", "Props", "Barrier.json"),
-               light_prop("Barrier", "Builtin/Box", m("Barrier"), (1.2, 0.8, 0.3), 12.0, m("BarrierBand"), 0.1))
+               light_prop("Barrier", "Builtin/Box", m("Barrier"), (1.2, 0.8, 0.3), 12.0, m("BarrierBand"), 0.1, "barrier"))
 
 
 def main():

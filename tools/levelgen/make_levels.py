@@ -45,6 +45,16 @@ def rounded(values):
     return [round(v, 4) + 0.0 for v in values]
 
 
+# What the player reads an obstacle as when it is hit (CollisionCar's "what", a key of the hit texts); a solid
+# obstacle's kind follows from its name.
+SOLID_KINDS = {"Wall": "wall", "Kerb": "wall", "ParkedCar": "parked car", "Container": "container",
+               "Pillar": "pillar", "Bollard": "bollard", "Lamp": "post", "SignPost": "post"}
+
+
+def obstacle(what):
+    return {"type": "CollisionCar", "what": what}
+
+
 class Level:
     """One layout under construction: objects in the order they are added, names kept unique."""
 
@@ -123,7 +133,7 @@ class Level:
         self.objects.append({"name": name, "position": rounded([x, y, z]), "rotation": rounded([0, yaw, 0]),
                              "scale": rounded(size),
                              "components": [{"type": "MeshRenderer", "mesh": mesh, "materials": [self.material(role)]},
-                                            {"type": "BoxCollider"}, {"type": "CollisionCar"}] + list(extra)})
+                                            {"type": "BoxCollider"}, obstacle(SOLID_KINDS[base])] + list(extra)})
         return self.objects[-1]
 
     def wall(self, x1, z1, x2, z2, height=1.2, thickness=0.4):
@@ -157,7 +167,7 @@ class Level:
                              "components": [{"type": "MeshRenderer", "mesh": "Builtin/Cylinder",
                                              "materials": [self.material("cone")]},
                                             {"type": "BoxCollider"}, {"type": "Rigidbody", "mass": 4},
-                                            {"type": "CollisionCar"}]})
+                                            obstacle("cone")]})
 
     def barrier(self, x, z, yaw):
         name = self.unique("Barrier")
@@ -166,7 +176,7 @@ class Level:
                              "components": [{"type": "MeshRenderer", "mesh": "Builtin/Box",
                                              "materials": [self.material("cone")]},
                                             {"type": "BoxCollider"}, {"type": "Rigidbody", "mass": 15},
-                                            {"type": "CollisionCar"}]})
+                                            obstacle("barrier")]})
 
     def mine(self, x, z):
         """A mine: a trigger a little wider than the disc that shows it."""
@@ -186,11 +196,11 @@ class Level:
                              "children": [{"name": "Arm", "position": [0, 0.6, 0], "scale": rounded([0.3, 0.3, arm]),
                                            "components": [{"type": "MeshRenderer", "mesh": "Builtin/Box",
                                                            "materials": [self.material("cone")]},
-                                                          {"type": "BoxCollider"}, {"type": "CollisionCar"}]},
+                                                          {"type": "BoxCollider"}, obstacle("bar")]},
                                           {"name": "Post", "position": [0, 0.45, 0], "scale": [0.4, 0.9, 0.4],
                                            "components": [{"type": "MeshRenderer", "mesh": "Builtin/Cylinder",
                                                            "materials": [self.material("wall")]},
-                                                          {"type": "BoxCollider"}, {"type": "CollisionCar"}]}]})
+                                                          {"type": "BoxCollider"}, obstacle("post")]}]})
 
     def lifter(self, x, z, yaw, width, height, timer):
         """A gate that rises and sinks for ever (MoveLoop); the route keeps out of its footprint at every phase."""
@@ -200,7 +210,7 @@ class Level:
                              "children": [{"name": "Bar", "position": [0, 0.5, 0], "scale": rounded([width, 0.25, 0.35]),
                                            "components": [{"type": "MeshRenderer", "mesh": "Builtin/Box",
                                                            "materials": [self.material("cone")]},
-                                                          {"type": "BoxCollider"}, {"type": "CollisionCar"}]}]})
+                                                          {"type": "BoxCollider"}, obstacle("bar")]}]})
 
     def turntable(self, x, z, turn, seconds, rail_gap=3.2, rail_length=7.9, radius=4.5, stop=1.2):
         """A round deck with two rails, open at both ends, that turns by `turn` degrees over `seconds` as soon as
@@ -213,7 +223,7 @@ class Level:
         rails = [{"name": "Rail%d" % (i + 1), "position": rounded([side * rail_x, 0.45, 0]),
                   "scale": rounded([0.2, 0.9, rail_length]),
                   "components": [{"type": "MeshRenderer", "mesh": "Builtin/Box", "materials": [self.material("kerb")]},
-                                 {"type": "BoxCollider"}, {"type": "CollisionCar"}]}
+                                 {"type": "BoxCollider"}, obstacle("wall")]}
                  for i, side in enumerate((-1, 1))]
         pad = {"name": "Pad", "position": rounded([0, 1.0, stop + 0.25]),
                "components": [{"type": "BoxCollider", "isTrigger": True, "size": rounded([rail_gap - 0.6, 1.4, 0.5])},

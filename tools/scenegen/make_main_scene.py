@@ -213,7 +213,7 @@ def fail_popup():
         button_row(860, [button("Restart", rect((0, 0.5), (200, 0), (380, 130)), BLUE, "level.restart",
                                 (own, "pupFail", "Restart"), "UI/Icons/Restart"),
                          button("Skip", rect((1, 0.5), (-200, 0), (380, 130)), AMBER, "level.skip",
-                                (own, "pupFail", "OnSkipLevel"), "UI/Icons/Play")])], component,
+                                (own, "pupFail", "OnSkipLevel"), "UI/Icons/Play")]), final_hit_line(own, component)], component,
                  [show_me_button(own, "pupFail", 640)])
 
 
@@ -330,10 +330,35 @@ def scene():
         node("IngameCanvas", [], [hud(), {"name": "DrivingControls", "prefab": "UI/DrivingControls"}]),
         # The hint's route on the ground (an empty mesh until a hint is drawn).
         node("HintRoute", [{"type": "HintRibbon"}]),
+        *hit_feedback(),
         node(POPUPS, canvas(20), [complete_popup(), fail_popup(), pause_popup(), hint_popup(),
                                   rate_popup(POPUPS + "/Rate", POPUPS + "/Complete"), guide_popup(POPUPS + "/Guide"),
                                   loading_popup()]),
         {"name": "Setting", "prefab": "UI/Popups/pupSetting", "active": False}]}
+
+
+# --- Where each counted hit happened and what it was ---
+CALLOUT = "HitCallout"
+
+
+def hit_feedback():
+    """The marks at each hit's contact point, and the badge beside the hit counter naming what was hit (on its
+    own canvas, so it stays up while the hit that failed the level ends it)."""
+    callout = {"type": "HitCallout", "label": ref(CALLOUT + "/Badge/Text"), "badge": ref(CALLOUT + "/Badge"),
+               "hudScaler": ref(HUD)}
+    return [node("HitMarks", [{"type": "HitMarks"}]),
+            node(CALLOUT, canvas(13) + [callout], [
+                node("Badge", [rect((0, 1), (456, -166), (420, 96), pivot=(0, 1)),
+                               image("#8f2f2fe6", "UI/Sprites/RoundedRect", sliced=True)],
+                     [node("Text", [stretch(16, 16), text("", 56, color="#ffffff", fit=True, one_line=True)])],
+                     active=False)])]
+
+
+def final_hit_line(own, component):
+    """The fail popup's line naming the hit that failed the level, between its message and its buttons."""
+    component["txtFinalHit"] = ref(own + "/Panel/FinalHit")
+    return node("FinalHit", [rect((0.5, 1), (0, -385), (840, 80)), text("", 50, color=GOLD, fit=True, one_line=True)],
+                active=False)
 
 
 def main():
