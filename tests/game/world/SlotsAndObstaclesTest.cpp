@@ -1,5 +1,6 @@
 // Parking slots and obstacles: hits counted once per touch, re-arming only after a clean leave, the shield,
 // the red flash on the obstacle's own renderer, and the slot list that arms slot 1 and numbers the rest.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/world/CollisionCar.h"
 #include "game/world/FinishPoint.h"
+#include "game/world/HitKinds.h"
+#include "game/world/HitMarks.h"
 #include "game/world/ListFinishPoint.h"
 #include "game/world/ob.h"
 
@@ -194,6 +197,86 @@ TEST_F(ObstacleTest, ACarPushingAConeAlongIsOneHitAndTheConeGoesWhereItIsPushed)
     Drive({0, 0, 2.0f});
     Seconds(1.5f);
     EXPECT_EQ(level->crashes, 2) << "touched again after a rest, it counts again";
+}
+
+TEST_F(ObstacleTest, AScrapeLeavesOneMarkOnTheWallAndOneOnTheCarWhichFadeWhileTheCarScrapesOn) {
+    Wall("Wall", {0, 1, 0}, {0.2f, 2, 60})->what = "wall";
+    auto* marks = scene->CreateGameObject("HitMarks")->AddComponent<HitMarks>();
+    MakeCar({-1.05f, 0, -25});
+    Steps(5);
+    Drive({1.0f, 0, 6.0f});
+    size_t most = 0;
+    for (int step = 0; step < 300; ++step) {  // 6 s along the wall
+        Steps(1);
+        most = std::max(most, marks->Marks().size());
+    }
+    EXPECT_EQ(level->crashes, 1);
+    EXPECT_EQ(most, 2u) << "one touch, one pair of marks";
+    EXPECT_TRUE(marks->Marks().empty()) << "faded while the car still scraped on";
+    EXPECT_LT(car.Position().x, -0.9f) << "still against the wall";
+}
+
+TEST_F(ObstacleTest, MarksGoWhenTheirComponentDoesAndNothingListensOnceTheLevelHasClosed) {
+    Wall("Wall", {0, 1, 0}, {0.2f, 2, 20});
+    engine::GameObject* holder = scene->CreateGameObject("HitMarks");
+    auto* marks = holder->AddComponent<HitMarks>();
+    MakeCar({-2.0f, 0, 0});
+    Drive({3.0f, 0, 0});
+    Seconds(0.5f);
+    ASSERT_EQ(level->crashes, 1);
+    ASSERT_EQ(marks->Marks().size(), 2u);
+    const int listeners = CollisionCar::Hit.Count();
+    holder->SetActive(false);
+    Steps(1);
+    EXPECT_TRUE(marks->Marks().empty());
+    EXPECT_EQ(scene->Find("HitMark"), nullptr);
+    EXPECT_EQ(car.root->GetTransform().Find("HitMark"), nullptr) << "the car keeps none of them";
+    EXPECT_EQ(CollisionCar::Hit.Count(), listeners - 1);
+
+    holder->SetActive(true);
+    Drive({-3.0f, 0, 0});
+    Seconds(0.5f);
+    Drive({3.0f, 0, 0});
+    Seconds(0.8f);
+    ASSERT_EQ(level->crashes, 2);
+    ASSERT_EQ(marks->Marks().size(), 2u);
+    engine.GetSceneManager().Register("Next", 1, [](engine::Scene&) {});
+    ASSERT_TRUE(engine.GetSceneManager().LoadSceneNow("Next"));
+    Steps(1);
+    EXPECT_EQ(CollisionCar::Hit.Count(), listeners - 1) << "the closed level's marks listen no more";
+}
+
+// Every obstacle of every level, and the light props, says what it is in words the player has a text for.
+TEST_F(WorldTest, EveryObstacleOfEveryLevelAndEveryPropIsAKnownKind) {
+    std::vector<std::string> paths = {"GameItem/Props/Cone", "GameItem/Props/Barrier"};
+    for (int number = 1; number <= 49; ++number) paths.push_back("Data/Levels/Lv " + std::to_string(number));
+    int obstacles = 0;
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        engine::GameObject* layout = engine::Resources::Instantiate(path);
+        ASSERT_NE(layout, nullptr);
+        const std::vector<CollisionCar*> found = layout->GetComponentsInChildren<CollisionCar>(true);
+        EXPECT_FALSE(found.empty());
+        for (const CollisionCar* obstacle : found) {
+            EXPECT_TRUE(HitKinds::IsKnown(obstacle->what)) << obstacle->GetGameObject().name << ": " << obstacle->what;
+            EXPECT_NE(obstacle->what, "obstacle") << obstacle->GetGameObject().name << " keeps the default kind";
+        }
+        obstacles += static_cast<int>(found.size());
+        engine::GameObject::Destroy(layout);
+        Steps(1);
+    }
+    EXPECT_GT(obstacles, 49 * 4);
+}
+
+TEST(HitKindsTest, KindsNameTheirTextAndAnUnknownKindReadsAsAnObstacleWithOneWarning) {
+    const struct {
+        const char* what;
+        const char* key;
+    } cases[] = {{"cone", "hits.cone"}, {"parked car", "hits.parkedCar"}, {"obstacle", "hits.obstacle"}};
+    for (const auto& c : cases) EXPECT_EQ(HitKinds::TextKey(c.what), c.key) << c.what;
+    engine::LogCapture log;
+    EXPECT_EQ(HitKinds::TextKey("trampoline"), "hits.obstacle");
+    EXPECT_TRUE(log.Contains("unknown obstacle kind 'trampoline'"));
 }
 
 // A level's slot list: list -> holder -> bay -> marking (sprite) -> slot (box collider, FinishPoint).
