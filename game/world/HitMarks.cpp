@@ -27,8 +27,8 @@ constexpr float kLift = 0.015f;
 constexpr float kPopSeconds = 0.12f;
 constexpr float kFadeSeconds = 1.0f;
 
-// An eight-pointed burst: a pale core, an orange body and a dark rim, so it shows on pale concrete by day and
-// on dark asphalt at night alike.
+// An eight-pointed burst: a pale core, a yellow body and a dark rim, so it shows on pale concrete by day, on
+// dark asphalt at night and on an obstacle flashing red alike.
 std::shared_ptr<engine::Texture> BurstTexture() {
     constexpr int kSide = 64;
     std::vector<std::uint8_t> pixels(static_cast<size_t>(kSide * kSide * 4), 0);
@@ -42,11 +42,11 @@ std::shared_ptr<engine::Texture> BurstTexture() {
             const float pixel = 2.0f / kSide;
             const float coverage = std::clamp((edge - r) / pixel, 0.0f, 1.0f);
             if (coverage <= 0.0f) continue;
-            std::uint8_t rgb[3] = {110, 24, 12};  // rim
+            std::uint8_t rgb[3] = {56, 14, 8};  // rim
             if (r < 0.28f) {
                 rgb[0] = 255, rgb[1] = 246, rgb[2] = 200;  // core
             } else if (r < edge - 0.16f) {
-                rgb[0] = 255, rgb[1] = 170, rgb[2] = 30;  // body
+                rgb[0] = 255, rgb[1] = 204, rgb[2] = 36;  // body
             }
             std::uint8_t* out = &pixels[static_cast<size_t>((y * kSide + x) * 4)];
             out[0] = rgb[0], out[1] = rgb[1], out[2] = rgb[2];

@@ -25,7 +25,7 @@ public:
     // Seconds a mark stays, its last second fading out.
     float seconds = 1.5f;
     // The mark's width in metres.
-    float size = 0.45f;
+    float size = 0.7f;
 
     // Listens to CollisionCar::Hit while enabled; disabling (the scene closing) removes every mark.
     void OnEnable() override;
