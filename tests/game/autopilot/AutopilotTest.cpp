@@ -24,6 +24,7 @@
 #include "game/vehicle/Valtro_MobileButtons.h"
 #include "game/vehicle/Valtro_Settings.h"
 #include "game/vehicle/Valtro_UIController.h"
+#include "game/world/Lift.h"
 #include "game/world/PlatformAnimator.h"
 #include "game/world/Rotator.h"
 #include "game/world/MoveLoop.h"
@@ -470,6 +471,93 @@ TEST_F(RampTest, AStopHalfwayUpHoldsTheCarWhereItStands) {
     // does; left standing on the slope, it would roll back down.
     EXPECT_LT(rolledBack, 0.1) << "pulled away without rolling back down";
     EXPECT_NEAR(Position().y, kRise, 0.2);
+}
+
+// A car lift as the levels build one: its floor at the ground between the shaft's walls, a pad across it a
+// little ahead of its middle, a four-second ride 2.4 m up to a deck to the north, the level holding the car
+// from the ride's first key to its last.
+TEST_F(AutopilotTest, TheCarStopsOnTheLiftRidesUpAndDrivesOffOntoTheDeck) {
+    engine::Scene* scene = engine.GetSceneManager().GetActiveScene();
+    auto* world = scene->CreateGameObject("World")->AddComponent<test::FakeWorldLevel>();
+    engine::GameObject* level = scene->CreateGameObject("Level");
+    engine::Transform* root = &level->GetTransform();
+    const float height = 2.4f, liftZ = 10.0f;
+    const glm::vec3 down{0, 0, liftZ}, up{0, height, liftZ};
+    engine::GameObject* lift = scene->CreateGameObject("Lift", root);
+    lift->GetTransform().SetLocalPosition(down);
+    lift->AddComponent<engine::Rigidbody>()->isKinematic = true;
+    lift->AddComponent<MoveLoop>();
+    auto* animator = lift->AddComponent<PlatformAnimator>();
+    animator->keys = {{0.0f, down, {}, "OnStartMove"}, {0.5f, down, {}, ""}, {4.5f, up, {}, ""}, {5.0f, up, {}, "OnCompleteMove"}};
+    animator->SetEnabled(false);
+    engine::GameObject* floor = scene->CreateGameObject("Floor", &lift->GetTransform());
+    floor->tag = kDrivableTag;
+    floor->GetTransform().SetLocalPosition({0, -0.15f, 0});
+    floor->AddComponent<engine::BoxCollider>()->size = {3.6f, 0.3f, 8.4f};
+    engine::GameObject* pad = scene->CreateGameObject("Pad", &lift->GetTransform());
+    pad->GetTransform().SetLocalPosition({0, 1.0f, 1.55f});
+    auto* trigger = pad->AddComponent<engine::BoxCollider>();
+    trigger->size = {3.0f, 1.4f, 0.5f};
+    trigger->isTrigger = true;
+    pad->AddComponent<Lift>();
+    engine::GameObject* deck = scene->CreateGameObject("Deck", root);
+    deck->tag = kDrivableTag;
+    deck->GetTransform().SetLocalPosition({0, height / 2, liftZ + 4.2f + 6.0f});
+    deck->AddComponent<engine::BoxCollider>()->size = {10, height, 12};
+    // The shaft's walls, the lane to it and the deck's parapets.
+    for (const float x : {-2.0f, 2.0f}) Solid(root, {x, (height + 0.9f) / 2, liftZ}, {0.3f, height + 0.9f, 8.8f});
+    for (const float x : {-2.0f, 2.0f}) Solid(root, {x, 0.6f, 0.5f}, {0.3f, 1.2f, 10.6f});
+    Solid(root, {0, 0.6f, -4.8f}, {4.3f, 1.2f, 0.3f});
+    for (const float x : {-5.0f, 5.0f}) Solid(root, {x, height + 0.45f, liftZ + 10.2f}, {0.3f, 0.9f, 12});
+    Solid(root, {0, height + 0.45f, liftZ + 16.2f}, {10, 0.9f, 0.3f});
+    for (const float x : {-3.5f, 3.5f}) Solid(root, {x, height + 0.45f, liftZ + 4.3f}, {3.0f, 0.9f, 0.3f});
+
+    Spawn("Car5");
+    world->held = body;
+    WaitForEngine();
+    engine.RunFrames(1);
+    const engine::Result<Envelope> envelope = LargestCar();
+    ASSERT_TRUE(envelope);
+    const engine::Result<LevelFootprint> footprint = BuildLevelFootprint({level}, envelope.Get().shape);
+    ASSERT_TRUE(footprint) << footprint.Failure().message;
+    ASSERT_EQ(footprint.Get().platforms.size(), 1u) << "the lift is a stop on the way";
+    AutopilotTask task = TaskForLevel(footprint.Get(), envelope.Get().shape);
+    const planning::Box2 goal{0.0, liftZ + 11.0, 2.6, 1.0, planning::kPi / 2};
+    task.goals = {GoalsInSlot(goal, task.shape).front()};
+    autopilot = car->GetGameObject().AddComponent<Autopilot>();
+    autopilot->Engage(*car, Controls(), task);
+    const CarMeasure measure = MeasureCar(engine::Resources::LoadPrefab("Car/Car5")->roots.front()).Get();
+    double closest = 1e9, tailWhenHeld = -1e9, highestRiding = 0.0;
+    bool rode = false;
+    for (int frame = 0; frame < 90 * 60 && (autopilot->GetState() == Autopilot::State::Driving ||
+                                           autopilot->GetState() == Autopilot::State::Riding ||
+                                           autopilot->GetState() == Autopilot::State::Pushing); ++frame) {
+        const bool wasRiding = autopilot->GetState() == Autopilot::State::Riding;
+        engine.RunFrames(1);
+        const planning::Pose2 pose = CarPose(car->GetGameObject(), measure.rearAxleZ);
+        if (autopilot->GetState() == Autopilot::State::Riding) {
+            if (!wasRiding) tailWhenHeld = measure.shape.Body(pose).cy - measure.shape.Body(pose).halfLength;
+            rode = true;
+            highestRiding = std::max(highestRiding, static_cast<double>(Position().y));
+        } else {
+            // The level as it stands: before the ride, and as the ride leaves it.
+            const planning::FootprintMap& map = rode ? *footprint.Get().platforms.front().mapAfter : *task.map;
+            closest = std::min(closest, measure.shape.Clearance(map, pose));
+        }
+    }
+    ASSERT_EQ(autopilot->GetState(), Autopilot::State::Arrived);
+    EXPECT_TRUE(rode);
+    EXPECT_FALSE(pad->IsActiveSelf()) << "the pad started the ride and went out of use";
+    EXPECT_TRUE(animator->Finished());
+    EXPECT_EQ(world->pauses, 1);
+    EXPECT_EQ(world->releases, 1);
+    EXPECT_GT(tailWhenHeld, liftZ - 4.2 + 0.1) << "held with its tail on the floor, clear of the entrance";
+    EXPECT_NEAR(highestRiding, height, 0.2) << "it rode up with the floor";
+    EXPECT_EQ(autopilot->GetStage(), 1u);
+    EXPECT_GT(closest, 0.0) << "the body never touched the shaft or the parapets";
+    const planning::Box2 parked = measure.shape.Body(CarPose(car->GetGameObject(), measure.rearAxleZ));
+    EXPECT_NEAR(parked.cy, goal.cy, 0.4) << "drove off onto the deck";
+    EXPECT_NEAR(Position().y, height, 0.2);
 }
 
 TEST_F(AutopilotTest, AWalledInCarFailsWithOneLine) {
