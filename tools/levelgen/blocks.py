@@ -145,9 +145,10 @@ def turntable_junction(lv, x, z, turn, entry_from, exit_to=None, lane=1.8, ring=
 # planner takes their tops for the ground there; what is under a deck or a ramp is solid or walled off. ---
 
 DRIVABLE = "Drivable"
-# A ramp climbs at 1:7 between two transitions at half that gradient, as real car-park ramps do (1:6 to 1:8 with
-# transitions), so no joint bends the way by more than about 4 degrees: well inside what the longest car clears
-# at the crest and the foot (its wheelbase and ground clearance allow about 9 degrees).
+# A ramp climbs at 1:7 (8 degrees) between two transitions at half that gradient, as real car-park ramps do (1:6
+# to 1:8 with transitions), so no joint bends the way by more than about 4 degrees: well inside what every car
+# clears at the crest and the foot (the lowest body, Car9's, about 0.3 m up with 1.05 m ahead of its front axle,
+# clears 16 degrees at its nose; the longest wheelbase, Car5's 3.15 m under 0.4 m, 28 degrees at its middle).
 RAMP_GRADIENT = 1.0 / 7.0
 RAMP_TRANSITION = 2.0
 RAMP_SLAB = 0.3
