@@ -169,6 +169,7 @@ struct Ride {
 struct Shapes {
     std::vector<Box2> obstacles;
     std::vector<Circle2> hazards;
+    std::vector<RaisedSurface> surfaces;
 };
 
 // Whether the object or one above it moves up and down for ever (a MoveLoop with `loop`).
@@ -304,7 +305,12 @@ Shapes CollectShapes(const std::vector<engine::GameObject*>& roots, const std::v
             if (std::optional<Surface> face = TopFace(*collider, RideOf(object, rides))) surfaces.push_back(*face);
         }
     }
-    for (const Surface& surface : surfaces) AddDropEdges(surface, surfaces, shapes.obstacles);
+    for (const Surface& surface : surfaces) {
+        AddDropEdges(surface, surfaces, shapes.obstacles);
+        shapes.surfaces.push_back({{surface.top.x, surface.top.z, std::hypot(surface.edgeB.x, surface.edgeB.z),
+                                    std::hypot(surface.edgeA.x, surface.edgeA.z), std::atan2(surface.edgeB.z, surface.edgeB.x)},
+                                   surface.top.y});
+    }
     for (engine::GameObject* root : roots) {
         if (!root) continue;
         for (engine::Collider* collider : root->GetComponentsInChildren<engine::Collider>()) {
@@ -466,6 +472,7 @@ engine::Result<LevelFootprint> CollectLevelFootprint(const std::vector<engine::G
     if (shapes.obstacles.empty() && shapes.hazards.empty()) return engine::Error{"the level has no obstacles"};
     footprint.obstacles = std::move(shapes.obstacles);
     footprint.hazards = std::move(shapes.hazards);
+    footprint.surfaces = std::move(shapes.surfaces);
     for (size_t i = 0; i < footprint.platforms.size(); ++i) {
         Shapes after = CollectShapes(roots, std::vector<Ride>(rides.begin(), rides.begin() + static_cast<long>(i) + 1));
         footprint.platforms[i].obstaclesAfter = std::move(after.obstacles);

@@ -38,10 +38,17 @@ struct PlatformStop {
     [[nodiscard]] planning::Pose2 Carried(const planning::Pose2& pose) const;
 };
 
+// A surface driven on above the ground (a ramp, a deck, a lift's floor), for pictures.
+struct RaisedSurface {
+    planning::Box2 box;   // its top face seen from above
+    double height = 0.0;  // of the face's middle
+};
+
 struct LevelFootprint {
     std::shared_ptr<planning::FootprintMap> map;  // built, ready for PlanRoute
     std::vector<planning::Box2> obstacles;         // what went into it, for pictures
     std::vector<planning::Circle2> hazards;        // mines and swept areas, also in the map
+    std::vector<RaisedSurface> surfaces;           // what is driven on above the ground, as the level starts
     // A slot's box is its painted frame (its trigger's box when it has none): the car parks centred in it.
     std::vector<planning::Box2> slots;             // every slot in the order of the hierarchy, armed or not
     bool hasSlot = false;
