@@ -2,6 +2,7 @@
 #include "game/world/Lift.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/vehicle/Valtro_CarControllerV3.h"
 #include "game/world/PlatformAnimator.h"
 #include "game/world/PlayerTag.h"
@@ -24,8 +25,13 @@ void Lift::OnTriggerEnter(engine::Collider& other) {
     // The car's wheels are rays, so a pad lying on a lift's floor is reached by the body's collider crossing its
     // trigger; the whole car must then ride, or the floor would rise through it.
     if (!IsPlayer(other)) return;
-    auto* car = other.GetGameObject().GetComponentInParent<Valtro_CarControllerV3>();
-    Start(car ? car->GetGameObject() : other.GetGameObject());
+    engine::GameObject* rider = &other.GetGameObject();
+    if (auto* car = rider->GetComponentInParent<Valtro_CarControllerV3>()) {
+        rider = &car->GetGameObject();
+    } else if (auto* body = rider->GetComponentInParent<engine::Rigidbody>()) {
+        rider = &body->GetGameObject();
+    }
+    Start(*rider);
 }
 
 void Lift::Start(engine::GameObject& rider) {
