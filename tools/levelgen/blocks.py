@@ -8,6 +8,8 @@ driven in nose first.
 
 import math
 
+from make_levels import held_ride
+
 
 def ahead(yaw):
     """The unit ground vector (x, z) a yaw faces."""
@@ -238,14 +240,7 @@ def car_lift(lv, x, z, height, seconds=4.0, width=3.6, length=8.4, stop=1.3):
                                          "size": [round(width - 0.2, 4), 0.3]}]}]}
     chevron = {"name": "Arrow", "position": [0, 0.012, -1.0], "rotation": [90, 0, 0],
                "components": [{"type": "SpriteRenderer", "color": [1, 1, 1, 0.6], "size": [0.5, 1.2]}]}
-    lv.objects.append({"name": name, "position": at,
-                       "components": [{"type": "Rigidbody", "isKinematic": True},
-                                      {"type": "MoveLoop", "loop": False},
-                                      {"type": "PlatformAnimator", "enabled": False, "keys": [
-                                          {"time": 0.0, "position": at, "message": "OnStartMove"},
-                                          {"time": 0.5, "position": at},
-                                          {"time": 0.5 + seconds, "position": up},
-                                          {"time": 1.0 + seconds, "position": up, "message": "OnCompleteMove"}]}],
+    lv.objects.append({"name": name, "position": at, "components": held_ride(at, up, seconds),
                        "children": [floor, chevron, pad]})
     top = height + PARAPET
     for side in (-1, 1):
