@@ -45,6 +45,14 @@ protected:
         object->tag = kDrivableTag;
         return object;
     }
+    // The footprint of `level` for `shape`, which has one platform stop on its way.
+    LevelFootprint WithOneStop(engine::GameObject* level, const planning::CarShape& shape) {
+        engine::Result<LevelFootprint> footprint = BuildLevelFootprint({level}, shape);
+        EXPECT_TRUE(footprint) << (footprint ? "" : footprint.Failure().message);
+        if (!footprint) return {};
+        EXPECT_EQ(footprint.Get().platforms.size(), 1u);
+        return footprint.Take();
+    }
     engine::GameObject* Trigger(const char* name, glm::vec3 position, glm::vec3 size, engine::Transform* parent) {
         engine::GameObject* object = Box(name, position, {0, 0, 0}, size, parent);
         object->GetComponent<engine::BoxCollider>()->isTrigger = true;
@@ -188,10 +196,9 @@ TEST_F(LevelFootprintTest, APlatformOnTheWayGivesItsStopAndTheLevelAsTheRideLeav
     engine.RunFrames(1);
 
     const planning::CarShape shape;
-    const engine::Result<LevelFootprint> footprint = BuildLevelFootprint({level}, shape);
-    ASSERT_TRUE(footprint) << footprint.Failure().message;
-    ASSERT_EQ(footprint.Get().platforms.size(), 1u);
-    const PlatformStop& stop = footprint.Get().platforms.front();
+    const LevelFootprint footprint = WithOneStop(level, shape);
+    ASSERT_EQ(footprint.platforms.size(), 1u);
+    const PlatformStop& stop = footprint.platforms.front();
     EXPECT_EQ(stop.platform.Get(), animator);
     ASSERT_EQ(stop.goals.size(), 2u);
     for (const planning::Pose2& goal : stop.goals) {
@@ -209,7 +216,7 @@ TEST_F(LevelFootprintTest, APlatformOnTheWayGivesItsStopAndTheLevelAsTheRideLeav
     EXPECT_NEAR(stop.Carried(north).heading, 0.0, 1e-5) << "north turns to east";
 
     // The rail stands east of the centre before the ride and south of it after; the fixed wall stays.
-    const planning::FootprintMap& before = *footprint.Get().map;
+    const planning::FootprintMap& before = *footprint.map;
     ASSERT_TRUE(stop.mapAfter);
     const planning::FootprintMap& after = *stop.mapAfter;
     EXPECT_EQ(before.LowerBound(1.7, 12.5), 0.0);
@@ -284,14 +291,13 @@ TEST_F(LevelFootprintTest, ALiftsFloorMeetsTheDeckOnlyOnceItIsUp) {
     engine.RunFrames(1);
 
     const planning::CarShape shape;
-    const engine::Result<LevelFootprint> footprint = BuildLevelFootprint({level}, shape);
-    ASSERT_TRUE(footprint) << footprint.Failure().message;
-    ASSERT_EQ(footprint.Get().platforms.size(), 1u);
-    const PlatformStop& stop = footprint.Get().platforms.front();
+    const LevelFootprint footprint = WithOneStop(level, shape);
+    ASSERT_EQ(footprint.platforms.size(), 1u);
+    const PlatformStop& stop = footprint.platforms.front();
     const planning::Pose2 carried = stop.Carried(stop.goals.front());
     EXPECT_NEAR(carried.x, stop.goals.front().x, 1e-4) << "the ride only lifts";
     EXPECT_NEAR(carried.y, stop.goals.front().y, 1e-4);
-    const planning::FootprintMap& before = *footprint.Get().map;
+    const planning::FootprintMap& before = *footprint.map;
     const planning::FootprintMap& after = *stop.mapAfter;
     EXPECT_GT(before.LowerBound(0, -4.1), 1.0) << "the floor's south end is level with the ground";
     EXPECT_EQ(before.LowerBound(0, 4.15), 0.0) << "the deck's face stands at its north end";
