@@ -35,6 +35,10 @@ constexpr double kRunEnd = 0.12;           // metres short of a run's end where 
 constexpr double kStrayHeading = 0.6;      // radians off the route's heading before it replans
 constexpr float kDeceleration = 0.9f;      // m/s^2 the approach to a stop plans for
 constexpr float kCrawl = 0.35f;            // m/s: the slowest approach speed
+constexpr float kSlope = 0.035f;           // the sine of a pitch (2 degrees) from which the car stands on a slope
+constexpr float kSlopeGas = 3.5f;          // pedal per unit of the climb's sine: what a 1:7 ramp takes, about half
+constexpr float kTrimRate = 1.0f;          // pedal per (m/s of speed short) per second on a slope
+constexpr float kTrimFade = 0.5f;          // pedal per second the trim fades by on the flat
 
 float AxleZ(const Valtro_CarControllerV3& car, const engine::Ref<Valtro_WheelCollider>& wheel) {
     if (!wheel) return 0.0f;
@@ -104,6 +108,7 @@ void Autopilot::Prepare(Valtro_CarControllerV3& driven, Valtro_MobileButtons& bu
     replans = 0;
     stage = 0;
     riding = 0.0f;
+    slopeTrim = 0.0f;
     firstRoute = {};
 }
 
@@ -213,6 +218,7 @@ void Autopilot::LateUpdate() {
     engine::Rigidbody* body = driven->rigid.Get();
     const float velocity =
         body ? driven->GetTransform().InverseTransformDirection(body->GetVelocity()).z : 0.0f;
+    slope = driven->GetTransform().Forward().y;
     if (body && body->isKinematic) {  // the slot has taken the car
         state = State::Arrived;
         Apply({});
@@ -251,6 +257,8 @@ Autopilot::Pedals Autopilot::Stop(float velocity) const {
     // Forwards the brake slows the car; backwards the automatic gearbox swaps the pedals, so the gas does.
     if (velocity > kStopped) pedals.brake = 1.0f;
     if (velocity < -kStopped) pedals.gas = 1.0f;
+    // Standing on a ramp, the handbrake keeps the car from rolling back while nothing else is pressed.
+    if (std::fabs(velocity) <= kStopped && std::fabs(slope) > kSlope) pedals.handbrake = 1.0f;
     return pedals;
 }
 
@@ -281,8 +289,9 @@ Autopilot::Pedals Autopilot::Drive(const Pose2& pose, float velocity) {
     if (remaining < kRunEnd || nearest == run.last) {
         if (std::fabs(velocity) > kStopped) return Stop(velocity);
         ++runIndex;
+        slopeTrim = 0.0f;
         if (runIndex >= runs.size()) EndRoute();
-        return {};
+        return Stop(velocity);
     }
 
     Pedals pedals = Approach(run.forward, velocity, remaining);
@@ -290,18 +299,32 @@ Autopilot::Pedals Autopilot::Drive(const Pose2& pose, float velocity) {
     return pedals;
 }
 
-Autopilot::Pedals Autopilot::Approach(bool forward, float velocity, double remaining) const {
+Autopilot::Pedals Autopilot::Approach(bool forward, float velocity, double remaining) {
     const float along = forward ? velocity : -velocity;  // speed in the run's direction
     Pedals pedals;
     if (car->direction != (forward ? 1 : -1) || along < -kStopped) {
-        // Wrong way: the pedal that slows it also brings the gearbox round once the car stands.
+        // Wrong way: the pedal that slows it also brings the gearbox round once the car stands (held on a slope
+        // by the handbrake meanwhile).
         if (forward) pedals.gas = 1.0f;
         else pedals.brake = 1.0f;
+        if (std::fabs(along) <= kStopped && std::fabs(slope) > kSlope) pedals.handbrake = 1.0f;
         return pedals;
     }
     const float target = std::clamp(std::sqrt(2.0f * kDeceleration * static_cast<float>(remaining)), kCrawl, cruiseSpeed);
     const float error = target - along;
-    const float drive = std::clamp(0.15f + 0.6f * error, 0.0f, 1.0f);
+    // The flat's pedal falls short up a ramp and runs away down one: on a slope the pedal adds what the climb
+    // takes (or takes off what the descent gives), and a trim learns what the car at hand still lacks or has
+    // too much of; it fades once the car is level again.
+    const float dt = engine::Time::DeltaTime();
+    const float climb = forward ? slope : -slope;
+    const bool onSlope = std::fabs(slope) > kSlope;
+    if (onSlope) {
+        slopeTrim = std::clamp(slopeTrim + kTrimRate * error * dt, -0.3f, 0.5f);
+    } else {
+        slopeTrim -= std::clamp(slopeTrim, -kTrimFade * dt, kTrimFade * dt);
+    }
+    const float hill = onSlope ? kSlopeGas * climb : 0.0f;
+    const float drive = std::clamp(0.15f + 0.6f * error + hill + slopeTrim, 0.0f, 1.0f);
     const float slow = error < -0.15f ? std::clamp(-0.8f * error, 0.0f, 1.0f) : 0.0f;
     if (forward) {
         pedals.gas = slow > 0 ? 0.0f : drive;

@@ -112,10 +112,11 @@ private:
     void Ride(float velocity);
     void Push(const planning::Pose2& pose, float velocity);
     [[nodiscard]] Pedals Drive(const planning::Pose2& pose, float velocity);
+    // The pedals that bring the car to a stand and, on a slope, hold it there.
     [[nodiscard]] Pedals Stop(float velocity) const;
     // The gas and brake that bring the car's speed along its way (`velocity` along its +Z) to the approach speed
-    // for `remaining` metres, first bringing the gearbox round when it is the wrong way.
-    [[nodiscard]] Pedals Approach(bool forward, float velocity, double remaining) const;
+    // for `remaining` metres, first bringing the gearbox round when it is the wrong way. Called once a frame.
+    [[nodiscard]] Pedals Approach(bool forward, float velocity, double remaining);
     [[nodiscard]] float SteerTowards(const planning::Pose2& pose, const Run& run, size_t nearest) const;
     void Apply(Pedals pedals);
     // Presses the button while its travel is short of `wanted` (0..1), so its input follows it within a step.
@@ -136,6 +137,9 @@ private:
     float riding = 0.0f;  // seconds stood on the current stage's platform
     double rearAxleZ = 0.0;
     double wheelBase = 2.6;
+    float slope = 0.0f;  // the sine of the car's pitch this frame, nose up positive
+    // The pedal a slope asks for beyond the flat's: learnt while the car climbs or descends, faded on the flat.
+    float slopeTrim = 0.0f;
     // How much farther the car's bumpers may go, forwards and backwards, before leaving the planned body.
     double spareAhead = 0.0;
     double spareBehind = 0.0;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -168,10 +169,9 @@ struct Ride {
 struct Shapes {
     std::vector<Box2> obstacles;
     std::vector<Circle2> hazards;
+    std::vector<RaisedSurface> surfaces;
 };
 
-// The shapes of the active colliders under `roots`, those riding on the platforms in `rides` moved as their
-// rides leave them.
 // Whether the object or one above it moves up and down for ever (a MoveLoop with `loop`).
 bool IsLoopingMover(const engine::GameObject& object) {
     for (const engine::Transform* at = &object.GetTransform(); at; at = at->GetParent()) {
@@ -180,20 +180,144 @@ bool IsLoopingMover(const engine::GameObject& object) {
     return false;
 }
 
+// A surface the car drives on: the top face of a box collider on an object tagged "Drivable" (a ramp, a
+// deck, a lift's floor), where its ride leaves it.
+struct Surface {
+    glm::vec3 top;          // the face's centre
+    glm::vec3 edgeA, edgeB; // its half-edges
+};
+
+std::optional<Surface> TopFace(const engine::Collider& collider, const glm::mat4& moved) {
+    const engine::ColliderShape shape = collider.DescribeShape();
+    if (shape.kind != engine::ColliderShape::Kind::Box) return std::nullopt;
+    const engine::Transform& transform = collider.GetTransform();
+    const auto place = [&](const glm::vec3& local) {
+        return glm::vec3(moved * glm::vec4(transform.TransformPoint(local), 1.0f));
+    };
+    const glm::vec3 half = shape.size * 0.5f;
+    const glm::vec3 centre = place(shape.center);
+    std::array<glm::vec3, 3> axes{place(shape.center + glm::vec3(half.x, 0, 0)) - centre,
+                                  place(shape.center + glm::vec3(0, half.y, 0)) - centre,
+                                  place(shape.center + glm::vec3(0, 0, half.z)) - centre};
+    // The face on top is the one whose axis points most nearly up.
+    int up = 0;
+    for (int i = 1; i < 3; ++i) {
+        if (std::fabs(axes[i].y) / std::max(1e-6f, glm::length(axes[i])) >
+            std::fabs(axes[up].y) / std::max(1e-6f, glm::length(axes[up]))) {
+            up = i;
+        }
+    }
+    const glm::vec3 normal = axes[up].y >= 0.0f ? axes[up] : -axes[up];
+    return Surface{centre + normal, axes[(up + 1) % 3], axes[(up + 2) % 3]};
+}
+
+// The height of `surface` above the ground point (x, z), or nullopt when the point is not under it.
+std::optional<double> HeightOn(const Surface& surface, double x, double z) {
+    const double det = surface.edgeA.x * surface.edgeB.z - surface.edgeB.x * surface.edgeA.z;
+    if (std::fabs(det) < 1e-9) return std::nullopt;
+    const double dx = x - surface.top.x, dz = z - surface.top.z;
+    const double a = (dx * surface.edgeB.z - surface.edgeB.x * dz) / det;
+    const double b = (surface.edgeA.x * dz - dx * surface.edgeA.z) / det;
+    if (std::fabs(a) > 1.0 + 1e-6 || std::fabs(b) > 1.0 + 1e-6) return std::nullopt;
+    return surface.top.y + a * surface.edgeA.y + b * surface.edgeB.y;
+}
+
+// What the car stands on at (x, z): the highest surface over the point, else the ground at 0. A level keeps
+// one surface per point (nothing drivable under a deck), so the highest is the one.
+double SurfaceAt(const std::vector<Surface>& surfaces, double x, double z) {
+    double height = 0.0;
+    bool found = false;
+    for (const Surface& surface : surfaces) {
+        if (const std::optional<double> on = HeightOn(surface, x, z); on && (!found || *on > height)) {
+            height = *on;
+            found = true;
+        }
+    }
+    return height;
+}
+
+// How far a surface may meet its neighbour above or below and still be driven across; how far past an edge
+// the neighbour is looked for; and the spacing of those looks.
+constexpr double kStep = 0.1;
+constexpr double kEdgeProbe = 0.1;
+constexpr double kEdgeSpacing = 0.25;
+// How far round a standing collider the surfaces it might stand up from are looked for: a rail at a deck's
+// edge stands on the deck even where it overhangs it.
+constexpr double kSkirt = 0.3;
+
+// A surface's edges where the neighbour beyond is not level with it (a deck's side above the ground, a lift's
+// floor beside a deck it has not yet reached): the car can neither drive off nor climb there. Thin boxes just
+// inside the edge, one per stretch.
+void AddDropEdges(const Surface& surface, const std::vector<Surface>& surfaces, std::vector<Box2>& obstacles) {
+    for (int side = 0; side < 4; ++side) {
+        const glm::vec3 out = (side < 2 ? surface.edgeA : surface.edgeB) * (side % 2 == 0 ? 1.0f : -1.0f);
+        const glm::vec3 along = side < 2 ? surface.edgeB : surface.edgeA;
+        const double outLength = std::hypot(out.x, out.z);
+        const double alongLength = std::hypot(along.x, along.z);
+        if (outLength < 1e-6 || alongLength < 1e-6) continue;
+        const double ox = out.x / outLength, oz = out.z / outLength;
+        const int pieces = std::max(1, static_cast<int>(std::ceil(2.0 * alongLength / kEdgeSpacing)));
+        for (int k = 0; k < pieces; ++k) {
+            const float t = -1.0f + (2.0f * static_cast<float>(k) + 1.0f) / static_cast<float>(pieces);
+            const glm::vec3 at = surface.top + out + along * t;
+            const double beyond = SurfaceAt(surfaces, at.x + ox * kEdgeProbe, at.z + oz * kEdgeProbe);
+            if (std::fabs(beyond - at.y) <= kStep) continue;
+            obstacles.push_back({at.x - ox * 0.05, at.z - oz * 0.05, alongLength / pieces, 0.05,
+                                 std::atan2(along.z, along.x)});
+        }
+    }
+}
+
+// Whether a collider spanning [bottom, top] in height stands in the way of a car on some surface at or just
+// round `box`: it rises above that surface and starts below the car's roof over it.
+bool StandsInTheWay(const Box2& box, double bottom, double top, const std::vector<Surface>& surfaces) {
+    const double c = std::cos(box.heading), s = std::sin(box.heading);
+    for (const double u : {-1.0, 0.0, 1.0}) {
+        for (const double v : {-1.0, 0.0, 1.0}) {
+            const double along = u * (box.halfLength + (u != 0.0 ? kSkirt : 0.0));
+            const double across = v * (box.halfWidth + (v != 0.0 ? kSkirt : 0.0));
+            const double floor = SurfaceAt(surfaces, box.cx + c * along - s * across, box.cy + s * along + c * across);
+            if (top > floor + kGroundHeight && bottom < floor + kCeilingHeight) return true;
+        }
+    }
+    return false;
+}
+
+glm::mat4 RideOf(const engine::GameObject& object, const std::vector<Ride>& rides) {
+    if (const engine::GameObject* platform = PlatformOf(object)) {
+        for (const Ride& ride : rides) {
+            if (ride.platform == platform) return ride.move;
+        }
+    }
+    return glm::mat4(1.0f);
+}
+
+// The shapes of the active colliders under `roots`, those riding on the platforms in `rides` moved as their
+// rides leave them.
 Shapes CollectShapes(const std::vector<engine::GameObject*>& roots, const std::vector<Ride>& rides) {
     Shapes shapes;
+    std::vector<Surface> surfaces;
+    for (engine::GameObject* root : roots) {
+        if (!root) continue;
+        for (engine::Collider* collider : root->GetComponentsInChildren<engine::Collider>()) {
+            const engine::GameObject& object = collider->GetGameObject();
+            if (!object.CompareTag(kDrivableTag) || !collider->IsEnabled() || collider->isTrigger) continue;
+            if (std::optional<Surface> face = TopFace(*collider, RideOf(object, rides))) surfaces.push_back(*face);
+        }
+    }
+    for (const Surface& surface : surfaces) {
+        AddDropEdges(surface, surfaces, shapes.obstacles);
+        shapes.surfaces.push_back({{surface.top.x, surface.top.z, std::hypot(surface.edgeB.x, surface.edgeB.z),
+                                    std::hypot(surface.edgeA.x, surface.edgeA.z), std::atan2(surface.edgeB.z, surface.edgeB.x)},
+                                   surface.top.y});
+    }
     for (engine::GameObject* root : roots) {
         if (!root) continue;
         for (engine::Collider* collider : root->GetComponentsInChildren<engine::Collider>()) {
             const engine::GameObject& object = collider->GetGameObject();
             if (IsCar(object) || !collider->IsEnabled() || HasComponentNamed(object, "FinishPoint")) continue;
-            glm::mat4 moved(1.0f);
-            if (const engine::GameObject* platform = PlatformOf(object)) {
-                for (const Ride& ride : rides) {
-                    if (ride.platform == platform) moved = ride.move;
-                }
-            }
-            const Projection projection = Project(*collider, moved);
+            if (object.CompareTag(kDrivableTag) && !collider->isTrigger) continue;
+            const Projection projection = Project(*collider, RideOf(object, rides));
             if (InParentNamed(object, "Mine")) {
                 shapes.hazards.push_back(Around(projection.box));
                 continue;
@@ -202,7 +326,7 @@ Shapes CollectShapes(const std::vector<engine::GameObject*>& roots, const std::v
             // A gate that rises and sinks for ever comes down into the way whatever its height now; it moves
             // only up and down, so where it stands is the whole of what it sweeps.
             const bool risesAndSinks = IsLoopingMover(object);
-            if (!risesAndSinks && (projection.top <= kGroundHeight || projection.bottom >= kCeilingHeight)) continue;
+            if (!risesAndSinks && !StandsInTheWay(projection.box, projection.bottom, projection.top, surfaces)) continue;
             if (InParentNamed(object, "Rotate")) {
                 // A steadily turning prop sweeps the circle of its reach; the route keeps out of all of it.
                 shapes.hazards.push_back(Around(projection.box));
@@ -348,6 +472,7 @@ engine::Result<LevelFootprint> CollectLevelFootprint(const std::vector<engine::G
     if (shapes.obstacles.empty() && shapes.hazards.empty()) return engine::Error{"the level has no obstacles"};
     footprint.obstacles = std::move(shapes.obstacles);
     footprint.hazards = std::move(shapes.hazards);
+    footprint.surfaces = std::move(shapes.surfaces);
     for (size_t i = 0; i < footprint.platforms.size(); ++i) {
         Shapes after = CollectShapes(roots, std::vector<Ride>(rides.begin(), rides.begin() + static_cast<long>(i) + 1));
         footprint.platforms[i].obstaclesAfter = std::move(after.obstacles);

@@ -38,10 +38,17 @@ struct PlatformStop {
     [[nodiscard]] planning::Pose2 Carried(const planning::Pose2& pose) const;
 };
 
+// A surface driven on above the ground (a ramp, a deck, a lift's floor), for pictures.
+struct RaisedSurface {
+    planning::Box2 box;   // its top face seen from above
+    double height = 0.0;  // of the face's middle
+};
+
 struct LevelFootprint {
     std::shared_ptr<planning::FootprintMap> map;  // built, ready for PlanRoute
     std::vector<planning::Box2> obstacles;         // what went into it, for pictures
     std::vector<planning::Circle2> hazards;        // mines and swept areas, also in the map
+    std::vector<RaisedSurface> surfaces;           // what is driven on above the ground, as the level starts
     // A slot's box is its painted frame (its trigger's box when it has none): the car parks centred in it.
     std::vector<planning::Box2> slots;             // every slot in the order of the hierarchy, armed or not
     bool hasSlot = false;
@@ -52,11 +59,18 @@ struct LevelFootprint {
     double cellSize = 0.05;                        // of the map, metres
 };
 
-// Colliders lower than this are the ground, markings and flat pads; higher than the ceiling, overhead.
+// Heights are measured from the surface the car stands on there: colliders lower than this above it are
+// markings and flat pads; higher than the ceiling, overhead.
 inline constexpr double kGroundHeight = 0.05;
 inline constexpr double kCeilingHeight = 2.2;
+// The tag of the objects whose box colliders are driven on (ramps, raised decks, a lift's floor): their top
+// faces are surfaces, never obstacles, and the planner stays in the plane. A level keeps one surface per point
+// (what is under a deck or a ramp is solid or walled off); where a surface's edge meets the ground or another
+// surface more than a step higher or lower, the edge is in the way.
+inline constexpr const char* kDrivableTag = "Drivable";
 
-// Walks the active colliders under `roots` (the car, tagged "Player", is left out wherever it is). The armed
+// Walks the active colliders under `roots` (the car, tagged "Player", is left out wherever it is), standing
+// colliders judged against the surface under them or just round them (kDrivableTag). The armed
 // slot is the first enabled collider on an object with a `FinishPoint`; the goals centre `car` in its frame. Every active
 // `Rotator` or `Lift` pad whose parent has a `PlatformAnimator` is a platform stop; its `mapAfter` has that
 // platform's colliders (and those of the stops before it) where its last key leaves them. `cellSize` is the

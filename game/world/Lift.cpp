@@ -2,6 +2,8 @@
 #include "game/world/Lift.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/vehicle/Valtro_CarControllerV3.h"
 #include "game/world/PlatformAnimator.h"
 #include "game/world/PlayerTag.h"
 
@@ -16,12 +18,28 @@ void EnableAnimator(engine::Transform* platform) {
 }  // namespace
 
 void Lift::OnCollisionEnter(const engine::Collision& collision) {
-    if (!IsPlayer(collision)) return;
+    if (IsPlayer(collision)) Start(*collision.gameObject);
+}
+
+void Lift::OnTriggerEnter(engine::Collider& other) {
+    // The car's wheels are rays, so a pad lying on a lift's floor is reached by the body's collider crossing its
+    // trigger; the whole car must then ride, or the floor would rise through it.
+    if (!IsPlayer(other)) return;
+    engine::GameObject* rider = &other.GetGameObject();
+    if (auto* car = rider->GetComponentInParent<Valtro_CarControllerV3>()) {
+        rider = &car->GetGameObject();
+    } else if (auto* body = rider->GetComponentInParent<engine::Rigidbody>()) {
+        rider = &body->GetGameObject();
+    }
+    Start(*rider);
+}
+
+void Lift::Start(engine::GameObject& rider) {
     engine::Transform* platform = GetTransform().GetParent();
     EnableAnimator(platform ? platform->GetParent() : nullptr);
     EnableAnimator(platform);
     GetGameObject().SetActive(false);
-    collision.gameObject->GetTransform().SetParent(platform, true);
+    rider.GetTransform().SetParent(platform, true);
 }
 
 void Lift::OnCollisionExit(const engine::Collision& collision) {

@@ -13,6 +13,12 @@ public:
     void OnCollisionEnter(const engine::Collision& collision) override;
     // When the car stops touching the pad: it goes back to the top of the scene, keeping its placement.
     void OnCollisionExit(const engine::Collision& collision) override;
+    // After a physics step, when a collider tagged "Player" enters the pad's trigger: as for a touch, with the
+    // car's root (the object with the vehicle controller, else the one with its body) riding on the platform.
+    void OnTriggerEnter(engine::Collider& other) override;
+
+private:
+    void Start(engine::GameObject& rider);
 };
 
 }  // namespace game

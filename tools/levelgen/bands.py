@@ -2,15 +2,16 @@
 Each band opens with a breather and brings at most one new idea, first alone and then combined:
   11-20 angled bays; 21-30 parallel parking between cars in the street; 31-40 mines among the bays, with
   turning bars and rising gates on the way; 41-49 everything at its tightest, the numbered bay among look-alike
-  decoys. Level 9's turntable comes back in 33 (a quarter turn into a hall) and 46 (a half turn in a dead end).
+  decoys. Level 9's turntable comes back in 33 (a quarter turn into a hall) and 46 (a half turn in a dead end);
+  ramps climb to raised decks in 39 and 44, and a car lift carries the car up to a deck in 47.
 The geometry follows real car parks: bays 2.4-3.0 m between parked cars, aisles 5-9 m, kerbside spaces 6.5-8 m.
 """
 
 import functools
 
 import make_levels as base
-from blocks import (bay_row, cone_line, container_stack, lamp, parallel_row, pickup, pillars, puddle, sign,
-                    slalom, turntable_junction)
+from blocks import (bay_row, car_lift, cone_line, container_stack, deck, lamp, parallel_row, pickup, pillars,
+                    puddle, raised, ramp, ramp_length, sign, slalom, turntable_junction)
 
 Level = base.Level
 
@@ -406,16 +407,32 @@ def level38():
 
 
 def level39():
-    """Round the deck's pillars and the mines beyond them, into a bay 3.3 m between cars."""
+    """Up a ramp to the raised deck, round its pillars and the mines beyond them, into a bay 3.3 m between cars."""
     lv = Level(39, "deck")
-    lv.start_at(-9, -12, 0)
-    pillars(lv, -4.5, -12, 0, 4, 6.0)
-    bay_row(lv, 2.5, 10.4, 90, 0, 4, 2.6, free={2}, slot=2)
-    for (x, z) in ((-0.5, -6), (3, -9), (7.5, -5), (-3.5, 3)):
-        lv.mine(x, z)
-    lv.wall(-1, -1.2, 10, -1.2)
-    lv.enclosure(-12, -16, 12, 13.6)
-    return lv, (-12, -16, 12, 13.6)
+    height = 1.8
+    lv.start_at(-9, -36, 0)
+    foot = -16.2 - ramp_length(height)
+    ramp(lv, -9, foot, 0, height)
+    deck(lv, -12.2, -16.2, 12.2, 13.8, height)
+
+    def upstairs():
+        pillars(lv, -4.5, -12, 0, 4, 6.0)
+        bay_row(lv, 2.5, 10.4, 90, 0, 4, 2.6, free={2}, slot=2)
+        for (x, z) in ((-0.5, -6), (3, -9), (7.5, -5), (-3.5, 3)):
+            lv.mine(x, z)
+        lv.wall(-1, -1.2, 10, -1.2)
+        # The deck's parapets, open where the ramp comes up.
+        lv.wall(-12, -16, -11.4, -16)
+        lv.wall(-6.6, -16, 12, -16)
+        lv.wall(12, -16, 12, 13.6)
+        lv.wall(12, 13.6, -12, 13.6)
+        lv.wall(-12, 13.6, -12, -16)
+    raised(lv, height, upstairs)
+    # The walled lane at the ground that leads to the ramp's foot.
+    lv.wall(-11.05, -40, -11.05, foot)
+    lv.wall(-6.95, -40, -6.95, foot)
+    lv.wall(-11.05, -40, -6.95, -40)
+    return lv, (-12.2, -40.2, 12.2, 13.8)
 
 
 def level40():
@@ -474,15 +491,32 @@ def level43():
 
 
 def level44():
-    """The deck's S: down one aisle, round the rows' end and back along the next, into a bay 3.3 m wide."""
+    """The deck's S, two metres up: a ramp from the street, then down one aisle, round the rows' end and back
+    along the next, into a bay 3.3 m wide."""
     lv = Level(44, "deck")
-    lv.start_at(-9.0, -16, 90)
-    bay_row(lv, -9.0, -11.5, 90, 0, 8, 2.35, free=set())
-    pillars(lv, -9.0, -8.6, 90, 4, 5.2, size=0.6)
-    bay_row(lv, -9.0, -5.7, 90, 180, 8, 2.35, free=set())
-    bay_row(lv, -9.0, 5.4, 90, 0, 8, 2.6, free={2}, slot=2)
-    lv.enclosure(-12.5, -19.5, 14, 8.7)
-    return lv, (-12.5, -19.5, 14, 8.7)
+    height = 2.0
+    lv.start_at(-30.5, -16.4, 90)
+    foot = -12.7 - ramp_length(height)
+    ramp(lv, foot, -16.4, 90, height)
+    deck(lv, -12.7, -19.7, 14.2, 8.9, height)
+
+    def upstairs():
+        bay_row(lv, -9.0, -11.5, 90, 0, 8, 2.35, free=set())
+        pillars(lv, -9.0, -8.6, 90, 4, 5.2, size=0.6)
+        bay_row(lv, -9.0, -5.7, 90, 180, 8, 2.35, free=set())
+        bay_row(lv, -9.0, 5.4, 90, 0, 8, 2.6, free={2}, slot=2)
+        # The deck's parapets, open where the ramp comes up.
+        lv.wall(-12.5, -19.5, 14, -19.5)
+        lv.wall(14, -19.5, 14, 8.7)
+        lv.wall(14, 8.7, -12.5, 8.7)
+        lv.wall(-12.5, 8.7, -12.5, -13.8)
+        lv.wall(-12.5, -19.0, -12.5, -19.5)
+    raised(lv, height, upstairs)
+    # The walled lane at the ground that leads to the ramp's foot.
+    lv.wall(-34, -18.45, foot, -18.45)
+    lv.wall(-34, -14.35, foot, -14.35)
+    lv.wall(-34, -18.45, -34, -14.35)
+    return lv, (-34.2, -19.7, 14.2, 8.9)
 
 
 def level45():
@@ -519,15 +553,35 @@ def level46():
 
 
 def level47():
-    """Through the container yard's lanes to a 7.2 m space along the quay edge."""
+    """Through the container yard's lanes to the car lift, up to the terminal's deck and into the numbered bay
+    among look-alikes."""
     lv = Level(47, "quay")
+    height = 2.4
     lv.start_at(-9.5, -22, 0)
     container_stack(lv, -5.2, -24, 0, 3)
     container_stack(lv, 0.8, -16, 0, 3)
     container_stack(lv, -8.0, 9.0, 90, 2, length=5.0)
-    parallel_row(lv, 9.4, -18, 0, 4, 1, 7.2)
-    lv.enclosure(-12, -28, 11.4, 12)
-    return lv, (-12, -28, 11.4, 12)
+    lv.wall(-12, -28, 11.4, -28)
+    lv.wall(11.4, -28, 11.4, 12)
+    lv.wall(-12, 12, -12, -28)
+    lv.wall(-12, 12, 4.3, 12)
+    lv.wall(8.7, 12, 11.4, 12)
+    car_lift(lv, 6.5, 16.4, height)
+    deck(lv, -12.2, 20.6, 11.6, 44.0, height)
+
+    def upstairs():
+        pillars(lv, -8.0, 30.0, 90, 4, 5.5)
+        bay_row(lv, -9.0, 38.5, 90, 0, 8, 2.6, free={1, 4, 6}, slot=4)
+        for i in (1, 6):
+            lv.slot(-9.0 + 2.6 * i, 38.5, 0, width=2.6)
+        # The deck's parapets, open where the lift comes up.
+        lv.wall(-12, 20.8, 4.3, 20.8)
+        lv.wall(8.7, 20.8, 11.4, 20.8)
+        lv.wall(11.4, 20.8, 11.4, 43.8)
+        lv.wall(11.4, 43.8, -12, 43.8)
+        lv.wall(-12, 43.8, -12, 20.8)
+    raised(lv, height, upstairs)
+    return lv, (-12.2, -28.2, 11.6, 44.0)
 
 
 def level48():

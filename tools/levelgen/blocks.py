@@ -8,6 +8,8 @@ driven in nose first.
 
 import math
 
+from make_levels import held_ride
+
 
 def ahead(yaw):
     """The unit ground vector (x, z) a yaw faces."""
@@ -139,3 +141,109 @@ def turntable_junction(lv, x, z, turn, entry_from, exit_to=None, lane=1.8, ring=
         side = 1 if turn > 0 else -1
         lv.wall(x + side * meet, z - lane, exit_to, z - lane)
         lv.wall(x + side * meet, z + lane, exit_to, z + lane)
+
+
+# --- heights: ramps, raised decks and a car lift. Their driven boxes carry the tag "Drivable", so the route
+# planner takes their tops for the ground there; what is under a deck or a ramp is solid or walled off. ---
+
+DRIVABLE = "Drivable"
+# A ramp climbs at 1:7 (8 degrees) between two transitions at half that gradient, as real car-park ramps do (1:6
+# to 1:8 with transitions), so no joint bends the way by more than about 4 degrees: well inside what every car
+# clears at the crest and the foot (the lowest body, Car9's, about 0.3 m up with 1.05 m ahead of its front axle,
+# clears 16 degrees at its nose; the longest wheelbase, Car5's 3.15 m under 0.4 m, 28 degrees at its middle).
+RAMP_GRADIENT = 1.0 / 7.0
+RAMP_TRANSITION = 2.0
+RAMP_SLAB = 0.3
+PARAPET = 0.9
+
+
+def _drivable(lv, base, role, x, y, z, size, yaw=0.0, pitch=0.0):
+    name = lv.unique(base)
+    lv.objects.append({"name": name, "tag": DRIVABLE, "position": [round(v, 4) + 0.0 for v in (x, y, z)],
+                       "rotation": [round(pitch, 4) + 0.0, round(yaw, 4) + 0.0, 0.0],
+                       "scale": [round(v, 4) + 0.0 for v in size],
+                       "components": [{"type": "MeshRenderer", "mesh": "Builtin/Box", "materials": [lv.material(role)]},
+                                      {"type": "BoxCollider"}]})
+    return lv.objects[-1]
+
+
+def ramp_length(rise):
+    """The ground length a ramp needs to climb `rise` metres."""
+    transitions = 2 * RAMP_TRANSITION * RAMP_GRADIENT / 2
+    return 2 * RAMP_TRANSITION + (rise - transitions) / RAMP_GRADIENT
+
+
+def ramp(lv, x, z, yaw, rise, width=3.8):
+    """A ramp whose foot is centred on (x, z) at the ground, climbing along `yaw` by `rise` metres; its top edge
+    meets a deck of that height `ramp_length(rise)` metres on. Walls from the ground up to a parapet above the
+    slope close both sides, so nothing gets under it and nobody drives off."""
+    main = ramp_length(rise) - 2 * RAMP_TRANSITION
+    sections = [(RAMP_TRANSITION, RAMP_GRADIENT / 2), (main, RAMP_GRADIENT), (RAMP_TRANSITION, RAMP_GRADIENT / 2)]
+    along, height = 0.0, 0.0
+    for run, gradient in sections:
+        climb = run * gradient
+        pitch = math.atan(gradient)
+        slope = math.hypot(run, climb)
+        # The slab's top face runs from (along, height) to (along + run, height + climb); its centre lies half
+        # the slab's thickness below the face's middle, square to the slope.
+        mid_along = along + run / 2 + math.sin(pitch) * RAMP_SLAB / 2
+        mid_height = height + climb / 2 - math.cos(pitch) * RAMP_SLAB / 2
+        cx, cz = offset(x, z, yaw, mid_along, 0.0)
+        _drivable(lv, "Ramp", "ground", cx, mid_height, cz, (width, RAMP_SLAB, slope), yaw, -math.degrees(pitch))
+        # The side walls step up with the slope, a stretch of at most 2 m at a time.
+        pieces = max(1, math.ceil(run / 2.0))
+        for k in range(pieces):
+            a, b = along + run * k / pieces, along + run * (k + 1) / pieces
+            top = height + climb * (k + 1) / pieces + PARAPET
+            for side in (-1, 1):
+                wx, wz = offset(x, z, yaw, (a + b) / 2, side * (width / 2 + 0.15))
+                lv.solid("RampWall", "Builtin/Box", "wall", wx, top / 2, wz, (0.3, top, b - a + 0.02), yaw)
+        along += run
+        height += climb
+
+
+def deck(lv, x1, z1, x2, z2, height):
+    """A raised deck over the rectangle (x1, z1)-(x2, z2): one solid block from the ground to its top, which is
+    driven on. Its rim needs parapets (walls raised by `raised`) except where a ramp or a lift meets it."""
+    _drivable(lv, "Deck", "ground", (x1 + x2) / 2, height / 2, (z1 + z2) / 2, (x2 - x1, height, z2 - z1))
+
+
+def raised(lv, height, build):
+    """Runs `build()`, which adds objects and slots to `lv` as if on the ground, and lifts what it added by
+    `height`: the same pieces standing on a deck."""
+    objects, slots = len(lv.objects), len(lv.slots)
+    build()
+    for item in lv.objects[objects:] + lv.slots[slots:]:
+        item["position"][1] = round(item["position"][1] + height, 4) + 0.0
+
+
+def car_lift(lv, x, z, height, seconds=4.0, width=3.6, length=8.4, stop=1.3):
+    """A car lift whose floor is centred on (x, z), entered from the south (-z) at the ground and left to the
+    north at `height`, where a deck must meet its north end. The car's body reaching the pad, `stop` ahead of the
+    floor's centre, starts the ride (Lift) and the level holds the car until the floor is up (MoveLoop's
+    OnStartMove and OnCompleteMove, keyed in the animation): the longest car (5.15 m), held where it touches the
+    pad, still has its tail 0.35 m inside the floor, and the shortest (3.75 m) reaches the pad with its body
+    centred on the floor. Walls close the shaft's sides
+    from the ground up past the deck; a bar over the entrance, above every car's roof, closes the south end once
+    the floor is up."""
+    name = lv.unique("Lift")
+    at = [round(x, 4) + 0.0, 0.0, round(z, 4) + 0.0]
+    up = [at[0], round(height, 4) + 0.0, at[2]]
+    floor = {"name": "Floor", "tag": DRIVABLE, "position": [0, -0.15, 0], "scale": [width, 0.3, length],
+             "components": [{"type": "MeshRenderer", "mesh": "Builtin/Box", "materials": [lv.material("platform")]},
+                            {"type": "BoxCollider"}]}
+    pad = {"name": "Pad", "position": [0, 1.0, round(stop + 0.25, 4)],
+           "components": [{"type": "BoxCollider", "isTrigger": True, "size": [round(width - 0.6, 4), 1.4, 0.5]},
+                          {"type": "Lift"}],
+           "children": [{"name": "StopLine", "position": [0, -0.99, -0.25], "rotation": [90, 0, 0],
+                         "components": [{"type": "SpriteRenderer", "color": [1.0, 0.85, 0.1, 1],
+                                         "size": [round(width - 0.2, 4), 0.3]}]}]}
+    chevron = {"name": "Arrow", "position": [0, 0.012, -1.0], "rotation": [90, 0, 0],
+               "components": [{"type": "SpriteRenderer", "color": [1, 1, 1, 0.6], "size": [0.5, 1.2]}]}
+    lv.objects.append({"name": name, "position": at, "components": held_ride(at, up, seconds),
+                       "children": [floor, chevron, pad]})
+    top = height + PARAPET
+    for side in (-1, 1):
+        lv.solid("ShaftWall", "Builtin/Box", "wall", x + side * (width / 2 + 0.2), top / 2, z, (0.3, top, length + 0.4))
+    # The bar over the entrance: out of every car's reach at the ground, a rail for the floor once up.
+    lv.solid("ShaftBar", "Builtin/Box", "kerb", x, height + 0.3, z - length / 2 - 0.15, (width + 0.7, 0.5, 0.2))

@@ -48,11 +48,28 @@ def rounded(values):
 # What the player reads an obstacle as when it is hit (CollisionCar's "what", a key of the hit texts); a solid
 # obstacle's kind follows from its name.
 SOLID_KINDS = {"Wall": "wall", "Kerb": "wall", "ParkedCar": "parked car", "Container": "container",
-               "Pillar": "pillar", "Bollard": "bollard", "Lamp": "post", "SignPost": "post"}
+               "Pillar": "pillar", "Bollard": "bollard", "Lamp": "post", "SignPost": "post",
+               "RampWall": "wall", "ShaftWall": "wall", "ShaftBar": "bar"}
 
 
 def obstacle(what):
     return {"type": "CollisionCar", "what": what}
+
+
+def held_ride(start, end, seconds, turn=None):
+    """The components of a platform that carries the car from `start` to `end` (turned by `turn` degrees about
+    the vertical, when given) over `seconds` once its pad starts it; the level holds the car from the first key
+    to the last (MoveLoop's OnStartMove and OnCompleteMove)."""
+    moved = {"position": end}
+    if turn is not None:
+        moved["angles"] = [0, turn, 0]
+    return [{"type": "Rigidbody", "isKinematic": True},
+            {"type": "MoveLoop", "loop": False},
+            {"type": "PlatformAnimator", "enabled": False, "keys": [
+                {"time": 0.0, "position": start, "message": "OnStartMove"},
+                {"time": 0.5, "position": start},
+                dict({"time": 0.5 + seconds}, **moved),
+                dict({"time": 1.0 + seconds}, **moved, message="OnCompleteMove")]}]
 
 
 class Level:
@@ -239,15 +256,7 @@ class Level:
                      "components": [{"type": "SpriteRenderer", "color": [1, 1, 1, 0.6], "size": [0.5, 1.2]}]}
                     for i, dz in enumerate((-1.6, 0.0))]
         at = rounded([x, 0, z])
-        self.objects.append({"name": name, "position": at,
-                             "components": [{"type": "Rigidbody", "isKinematic": True},
-                                            {"type": "MoveLoop", "loop": False},
-                                            {"type": "PlatformAnimator", "enabled": False, "keys": [
-                                                {"time": 0.0, "position": at, "message": "OnStartMove"},
-                                                {"time": 0.5, "position": at},
-                                                {"time": 0.5 + seconds, "position": at, "angles": [0, turn, 0]},
-                                                {"time": 1.0 + seconds, "position": at, "angles": [0, turn, 0],
-                                                 "message": "OnCompleteMove"}]}],
+        self.objects.append({"name": name, "position": at, "components": held_ride(at, at, seconds, turn),
                              "children": [disc] + chevrons + rails + [pad]})
 
     def ring(self, x, z, radius, openings, thickness=0.3, step=20.0):

@@ -109,6 +109,16 @@ private:
     double minX = 0, minY = 0, maxY = 0;
 };
 
+// `t` of the way from colour `from` to colour `to`.
+unsigned Blend(unsigned from, unsigned to, double t) {
+    unsigned mixed = 0;
+    for (const int shift : {16, 8, 0}) {
+        const double a = (from >> shift) & 0xFF, b = (to >> shift) & 0xFF;
+        mixed |= static_cast<unsigned>(std::lround(a + (b - a) * t)) << shift;
+    }
+    return mixed;
+}
+
 }  // namespace
 
 engine::Image DrawLevelMap(const game::autopilot::LevelFootprint& level, const Pose2& start,
@@ -117,6 +127,10 @@ engine::Image DrawLevelMap(const game::autopilot::LevelFootprint& level, const P
     using C = LevelMapColours;
     Canvas canvas(*level.map, pixelsPerMetre);
     canvas.Fill(C::kGround);
+    // Ramps and decks: the higher, the darker.
+    for (const game::autopilot::RaisedSurface& surface : level.surfaces) {
+        canvas.Box(surface.box, Blend(C::kGround, C::kRaised, std::clamp(surface.height / 3.0, 0.2, 1.0)));
+    }
     for (size_t i = 0; i < level.slots.size(); ++i) {
         const Box2& slot = level.slots[i];
         const bool armed = level.hasSlot && slot.cx == level.slot.cx && slot.cy == level.slot.cy;

@@ -1,4 +1,4 @@
-// A top-down picture of a level as the planner sees it: walls and obstacles, slots with their numbers, mines
+// A top-down picture of a level as the planner sees it: ramps and decks shaded by height, walls and obstacles, slots with their numbers, mines
 // and swept areas, where platforms carry what rides on them, the start pose, the planned route (forward and
 // reverse in two colours) and the path a car actually drove.
 #pragma once
@@ -22,7 +22,8 @@ struct GroundPoint {
 struct LevelMapColours {
     static constexpr unsigned kGround = 0xE8E8E4, kObstacle = 0x3C414B, kHazard = 0xC8281E, kSlot = 0xE6C814,
                               kArmedSlot = 0x1EB43C, kStart = 0x101010, kForward = 0x1E5ADC, kReverse = 0xF08C14,
-                              kDriven = 0xC81EC8, kPlatformAfter = 0x8C9BB4;
+                              kDriven = 0xC81EC8, kPlatformAfter = 0x8C9BB4,
+                              kRaised = 0xA8B4C4;  // a surface 3 m up; lower ones lie between it and the ground
 };
 
 // Draws the level at `pixelsPerMetre`, north (+z) up, with the legs of its route (none when it has no route)

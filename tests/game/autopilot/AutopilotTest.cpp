@@ -24,6 +24,7 @@
 #include "game/vehicle/Valtro_MobileButtons.h"
 #include "game/vehicle/Valtro_Settings.h"
 #include "game/vehicle/Valtro_UIController.h"
+#include "game/world/Lift.h"
 #include "game/world/PlatformAnimator.h"
 #include "game/world/Rotator.h"
 #include "game/world/MoveLoop.h"
@@ -330,6 +331,233 @@ TEST_F(PlatformStageTest, APlatformThatNeverMovesFailsWithOneLine) {
     EXPECT_TRUE(trip.rode);
     EXPECT_EQ(autopilot->GetState(), Autopilot::State::Failed);
     EXPECT_TRUE(log.Contains("[Autopilot] the platform of stage 1 did not carry the car"));
+}
+
+// A ramp up to a raised deck, walled on both sides, as the levels build one: a 1:7 slope between two 2 m
+// transitions at half that, its foot 4 m ahead of the start, climbing `rise` metres along +Z.
+class RampTest : public AutopilotTest {
+protected:
+    static constexpr float kRise = 1.5f;
+    static constexpr float kFoot = 4.0f;
+    static constexpr float kWidth = 3.8f;
+    void Drivable(engine::Transform* parent, glm::vec3 position, float pitch, glm::vec3 size) {
+        engine::GameObject* object = engine.GetSceneManager().GetActiveScene()->CreateGameObject("Surface");
+        object->tag = kDrivableTag;
+        object->GetTransform().SetParent(parent, false);
+        object->GetTransform().SetLocalPosition(position);
+        object->GetTransform().SetLocalEulerAngles({pitch, 0.0f, 0.0f});
+        object->AddComponent<engine::BoxCollider>()->size = size;
+    }
+    // Returns the level's root; `top` is where the ramp meets the deck.
+    engine::GameObject* RampAndDeck() {
+        engine::GameObject* level = engine.GetSceneManager().GetActiveScene()->CreateGameObject("Ramp");
+        engine::Transform* root = &level->GetTransform();
+        const float gradient = 1.0f / 7.0f, slab = 0.3f;
+        const float main = (kRise - 2.0f * gradient) / gradient;
+        float along = kFoot, height = 0.0f;
+        for (const auto& [run, slope] : {std::pair{2.0f, gradient / 2}, std::pair{main, gradient}, std::pair{2.0f, gradient / 2}}) {
+            // Each slab's top face runs from (along, height) on by `run`; its centre lies half its thickness below.
+            const float climb = run * slope, pitch = std::atan(slope);
+            Drivable(root, {0.0f, height + climb / 2 - std::cos(pitch) * slab / 2, along + run / 2 + std::sin(pitch) * slab / 2},
+                     -glm::degrees(pitch), {kWidth, slab, std::hypot(run, climb)});
+            along += run;
+            height += climb;
+        }
+        top = along;
+        Drivable(root, {0.0f, kRise / 2, top + 8.0f}, 0.0f, {12.0f, kRise, 16.0f});
+        // Side walls from the ground to a parapet above the slope and round the deck; the start's lane behind.
+        Solid(root, {-kWidth / 2 - 0.15f, (kRise + 0.9f) / 2, (kFoot + top) / 2}, {0.3f, kRise + 0.9f, top - kFoot});
+        Solid(root, {kWidth / 2 + 0.15f, (kRise + 0.9f) / 2, (kFoot + top) / 2}, {0.3f, kRise + 0.9f, top - kFoot});
+        Solid(root, {-kWidth / 2 - 0.15f, 0.6f, kFoot / 2 - 3.0f}, {0.3f, 1.2f, kFoot + 6.0f});
+        Solid(root, {kWidth / 2 + 0.15f, 0.6f, kFoot / 2 - 3.0f}, {0.3f, 1.2f, kFoot + 6.0f});
+        Solid(root, {0.0f, 0.6f, -6.0f}, {kWidth + 0.6f, 1.2f, 0.3f});
+        for (const float x : {-6.0f, 6.0f}) Solid(root, {x, kRise + 0.45f, top + 8.0f}, {0.3f, 0.9f, 16.0f});
+        for (const float x : {-4.1f, 4.1f}) Solid(root, {x, kRise + 0.45f, top + 0.15f}, {3.8f, 0.9f, 0.3f});
+        Solid(root, {0.0f, kRise + 0.45f, top + 16.0f}, {12.0f, 0.9f, 0.3f});
+        return level;
+    }
+    [[nodiscard]] bool Underway() const {
+        const Autopilot::State state = autopilot->GetState();
+        return state == Autopilot::State::Driving || state == Autopilot::State::Riding || state == Autopilot::State::Pushing;
+    }
+    float top = 0.0f;
+};
+
+struct SlopeCase {
+    const char* name;
+    bool downhill;  // starts on the deck facing the ramp and parks at its foot
+};
+
+class RampDriveTest : public RampTest, public ::testing::WithParamInterface<SlopeCase> {};
+
+TEST_P(RampDriveTest, HoldsItsSpeedOnTheSlopeAndNeverRollsBack) {
+    engine::GameObject* level = RampAndDeck();
+    Spawn("Car5");  // the longest car: nose and tail must clear the crest and the foot
+    const bool downhill = GetParam().downhill;
+    if (downhill) {
+        car->GetTransform().SetPositionAndRotation({0.0f, kRise + 0.05f, top + 9.0f}, engine::QuatFromEulerDegrees({0, 180, 0}));
+    }
+    WaitForEngine();
+    engine.RunFrames(1);
+    AutopilotTask task = TaskAmong(level);
+    const planning::Box2 goal = downhill ? planning::Box2{0.0, -1.0, 2.6, 1.0, -planning::kPi / 2}
+                                         : planning::Box2{0.0, top + 9.0, 2.6, 1.0, planning::kPi / 2};
+    task.goals = {GoalsInSlot(goal, task.shape).front()};
+    autopilot = car->GetGameObject().AddComponent<Autopilot>();
+    autopilot->Engage(*car, Controls(), task);
+    ASSERT_EQ(autopilot->GetState(), Autopilot::State::Driving);
+    const CarMeasure measure = MeasureCar(engine::Resources::LoadPrefab("Car/Car5")->roots.front()).Get();
+    double slowest = 1e9, fastest = 0.0, closest = 1e9;
+    int backwards = 0;
+    for (int frame = 0; frame < 60 * 60 && Underway(); ++frame) {
+        engine.RunFrames(1);
+        const double z = Position().z;
+        const double along = ForwardVelocity();  // both ways are driven nose first
+        if (along < -0.05) ++backwards;
+        if (z > kFoot + 2.0 && z < top - 2.0) {
+            slowest = std::min(slowest, along);
+            fastest = std::max(fastest, along);
+        }
+        closest = std::min(closest, measure.shape.Clearance(*task.map, CarPose(car->GetGameObject(), measure.rearAxleZ)));
+    }
+    ASSERT_EQ(autopilot->GetState(), Autopilot::State::Arrived);
+    EXPECT_EQ(backwards, 0) << "it never rolled against its way";
+    EXPECT_GT(slowest, 0.8 * autopilot->cruiseSpeed) << "it kept its speed on the 1:7 slope";
+    EXPECT_LT(fastest, autopilot->cruiseSpeed + 0.3) << "it did not run away on the slope";
+    EXPECT_GT(closest, 0.0) << "the body never touched the walls";
+    const planning::Box2 parked = measure.shape.Body(CarPose(car->GetGameObject(), measure.rearAxleZ));
+    EXPECT_NEAR(parked.cy, goal.cy, 0.4);
+    EXPECT_NEAR(Position().y, downhill ? 0.0 : kRise, 0.2) << "on the level it was meant to reach";
+}
+
+INSTANTIATE_TEST_SUITE_P(UpAndDown, RampDriveTest,
+                         ::testing::Values(SlopeCase{"Uphill", false}, SlopeCase{"Downhill", true}),
+                         [](const ::testing::TestParamInfo<SlopeCase>& param) { return std::string(param.param.name); });
+
+TEST_F(RampTest, AStopHalfwayUpHoldsTheCarWhereItStands) {
+    // The way stops on the slope (a stage whose platform plays for two seconds without moving) and then goes on
+    // up to the deck: standing there and pulling away again, the car never rolls back down.
+    engine::GameObject* level = RampAndDeck();
+    engine::GameObject* pause = engine.GetSceneManager().GetActiveScene()->CreateGameObject("Pause");
+    auto* animator = pause->AddComponent<PlatformAnimator>();
+    animator->moves = false;
+    animator->keys = {{0.0f, {}, {}, ""}, {2.0f, {}, {}, ""}};
+    animator->SetEnabled(false);
+    Spawn("Car5");
+    WaitForEngine();
+    engine.RunFrames(1);
+    AutopilotTask task = TaskAmong(level);
+    const double halfway = kFoot + 0.5 * (top - kFoot);
+    task.stages.push_back({{{0.0, halfway - (0.5 * task.shape.length - task.shape.rearOverhang), planning::kPi / 2}}, animator, nullptr});
+    task.goals = {GoalsInSlot({0.0, top + 9.0, 2.6, 1.0, planning::kPi / 2}, task.shape).front()};
+    autopilot = car->GetGameObject().AddComponent<Autopilot>();
+    autopilot->Engage(*car, Controls(), task);
+    double furthest = -1e9, rolledBack = 0.0, rolledBackStanding = 0.0, heightWhenStopped = 0.0;
+    for (int frame = 0; frame < 60 * 60 && Underway(); ++frame) {
+        engine.RunFrames(1);
+        if (autopilot->GetState() == Autopilot::State::Riding && !animator->IsEnabled()) {
+            animator->SetEnabled(true);
+            heightWhenStopped = Position().y;
+        }
+        furthest = std::max(furthest, static_cast<double>(Position().z));
+        rolledBack = std::max(rolledBack, furthest - Position().z);
+        if (autopilot->GetState() == Autopilot::State::Riding) rolledBackStanding = rolledBack;
+    }
+    ASSERT_EQ(autopilot->GetState(), Autopilot::State::Arrived);
+    EXPECT_EQ(autopilot->GetStage(), 1u);
+    EXPECT_GT(heightWhenStopped, 0.5) << "it stopped on the slope";
+    EXPECT_LT(rolledBackStanding, 0.01) << "held where it stopped on the slope";
+    // Pulling away, the clutch takes a moment to bite, and the car gives back a few centimetres as a driver's
+    // does; left standing on the slope, it would roll back down.
+    EXPECT_LT(rolledBack, 0.1) << "pulled away without rolling back down";
+    EXPECT_NEAR(Position().y, kRise, 0.2);
+}
+
+// A car lift as the levels build one: its floor at the ground between the shaft's walls, a pad across it a
+// little ahead of its middle, a four-second ride 2.4 m up to a deck to the north, the level holding the car
+// from the ride's first key to its last.
+TEST_F(AutopilotTest, TheCarStopsOnTheLiftRidesUpAndDrivesOffOntoTheDeck) {
+    engine::Scene* scene = engine.GetSceneManager().GetActiveScene();
+    auto* world = scene->CreateGameObject("World")->AddComponent<test::FakeWorldLevel>();
+    engine::GameObject* level = scene->CreateGameObject("Level");
+    engine::Transform* root = &level->GetTransform();
+    const float height = 2.4f, liftZ = 10.0f;
+    const glm::vec3 down{0, 0, liftZ}, up{0, height, liftZ};
+    engine::GameObject* lift = scene->CreateGameObject("Lift", root);
+    lift->GetTransform().SetLocalPosition(down);
+    lift->AddComponent<engine::Rigidbody>()->isKinematic = true;
+    lift->AddComponent<MoveLoop>();
+    auto* animator = lift->AddComponent<PlatformAnimator>();
+    animator->keys = {{0.0f, down, {}, "OnStartMove"}, {0.5f, down, {}, ""}, {4.5f, up, {}, ""}, {5.0f, up, {}, "OnCompleteMove"}};
+    animator->SetEnabled(false);
+    engine::GameObject* floor = scene->CreateGameObject("Floor", &lift->GetTransform());
+    floor->tag = kDrivableTag;
+    floor->GetTransform().SetLocalPosition({0, -0.15f, 0});
+    floor->AddComponent<engine::BoxCollider>()->size = {3.6f, 0.3f, 8.4f};
+    engine::GameObject* pad = scene->CreateGameObject("Pad", &lift->GetTransform());
+    pad->GetTransform().SetLocalPosition({0, 1.0f, 1.55f});
+    auto* trigger = pad->AddComponent<engine::BoxCollider>();
+    trigger->size = {3.0f, 1.4f, 0.5f};
+    trigger->isTrigger = true;
+    pad->AddComponent<Lift>();
+    engine::GameObject* deck = scene->CreateGameObject("Deck", root);
+    deck->tag = kDrivableTag;
+    deck->GetTransform().SetLocalPosition({0, height / 2, liftZ + 4.2f + 6.0f});
+    deck->AddComponent<engine::BoxCollider>()->size = {10, height, 12};
+    // The shaft's walls, the lane to it and the deck's parapets.
+    for (const float x : {-2.0f, 2.0f}) Solid(root, {x, (height + 0.9f) / 2, liftZ}, {0.3f, height + 0.9f, 8.8f});
+    for (const float x : {-2.0f, 2.0f}) Solid(root, {x, 0.6f, 0.5f}, {0.3f, 1.2f, 10.6f});
+    Solid(root, {0, 0.6f, -4.8f}, {4.3f, 1.2f, 0.3f});
+    for (const float x : {-5.0f, 5.0f}) Solid(root, {x, height + 0.45f, liftZ + 10.2f}, {0.3f, 0.9f, 12});
+    Solid(root, {0, height + 0.45f, liftZ + 16.2f}, {10, 0.9f, 0.3f});
+    for (const float x : {-3.5f, 3.5f}) Solid(root, {x, height + 0.45f, liftZ + 4.3f}, {3.0f, 0.9f, 0.3f});
+
+    Spawn("Car5");
+    world->held = body;
+    WaitForEngine();
+    engine.RunFrames(1);
+    const engine::Result<Envelope> envelope = LargestCar();
+    ASSERT_TRUE(envelope);
+    const engine::Result<LevelFootprint> footprint = BuildLevelFootprint({level}, envelope.Get().shape);
+    ASSERT_TRUE(footprint) << footprint.Failure().message;
+    ASSERT_EQ(footprint.Get().platforms.size(), 1u) << "the lift is a stop on the way";
+    AutopilotTask task = TaskForLevel(footprint.Get(), envelope.Get().shape);
+    const planning::Box2 goal{0.0, liftZ + 11.0, 2.6, 1.0, planning::kPi / 2};
+    task.goals = {GoalsInSlot(goal, task.shape).front()};
+    autopilot = car->GetGameObject().AddComponent<Autopilot>();
+    autopilot->Engage(*car, Controls(), task);
+    const CarMeasure measure = MeasureCar(engine::Resources::LoadPrefab("Car/Car5")->roots.front()).Get();
+    double closest = 1e9, tailWhenHeld = -1e9, highestRiding = 0.0;
+    bool rode = false;
+    for (int frame = 0; frame < 90 * 60 && (autopilot->GetState() == Autopilot::State::Driving ||
+                                           autopilot->GetState() == Autopilot::State::Riding ||
+                                           autopilot->GetState() == Autopilot::State::Pushing); ++frame) {
+        const bool wasRiding = autopilot->GetState() == Autopilot::State::Riding;
+        engine.RunFrames(1);
+        const planning::Pose2 pose = CarPose(car->GetGameObject(), measure.rearAxleZ);
+        if (autopilot->GetState() == Autopilot::State::Riding) {
+            if (!wasRiding) tailWhenHeld = measure.shape.Body(pose).cy - measure.shape.Body(pose).halfLength;
+            rode = true;
+            highestRiding = std::max(highestRiding, static_cast<double>(Position().y));
+        } else {
+            // The level as it stands: before the ride, and as the ride leaves it.
+            const planning::FootprintMap& map = rode ? *footprint.Get().platforms.front().mapAfter : *task.map;
+            closest = std::min(closest, measure.shape.Clearance(map, pose));
+        }
+    }
+    ASSERT_EQ(autopilot->GetState(), Autopilot::State::Arrived);
+    EXPECT_TRUE(rode);
+    EXPECT_FALSE(pad->IsActiveSelf()) << "the pad started the ride and went out of use";
+    EXPECT_TRUE(animator->Finished());
+    EXPECT_EQ(world->pauses, 1);
+    EXPECT_EQ(world->releases, 1);
+    EXPECT_GT(tailWhenHeld, liftZ - 4.2 + 0.1) << "held with its tail on the floor, clear of the entrance";
+    EXPECT_NEAR(highestRiding, height, 0.2) << "it rode up with the floor";
+    EXPECT_EQ(autopilot->GetStage(), 1u);
+    EXPECT_GT(closest, 0.0) << "the body never touched the shaft or the parapets";
+    const planning::Box2 parked = measure.shape.Body(CarPose(car->GetGameObject(), measure.rearAxleZ));
+    EXPECT_NEAR(parked.cy, goal.cy, 0.4) << "drove off onto the deck";
+    EXPECT_NEAR(Position().y, height, 0.2);
 }
 
 TEST_F(AutopilotTest, AWalledInCarFailsWithOneLine) {

@@ -15,6 +15,7 @@
 #include "game/planning/FootprintMap.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/world/FinishPoint.h"
+#include "game/world/Lift.h"
 #include "game/world/MoveLoop.h"
 #include "game/world/PlatformAnimator.h"
 #include "game/world/Rotator.h"
@@ -37,6 +38,20 @@ protected:
         engine::GameObject* object = Object(name, position, euler, parent);
         object->AddComponent<engine::BoxCollider>()->size = size;
         return object;
+    }
+    engine::GameObject* Surface(const char* name, glm::vec3 position, glm::vec3 euler, glm::vec3 size,
+                                engine::Transform* parent) {
+        engine::GameObject* object = Box(name, position, euler, size, parent);
+        object->tag = kDrivableTag;
+        return object;
+    }
+    // The footprint of `level` for `shape`, which has one platform stop on its way.
+    LevelFootprint WithOneStop(engine::GameObject* level, const planning::CarShape& shape) {
+        engine::Result<LevelFootprint> footprint = BuildLevelFootprint({level}, shape);
+        EXPECT_TRUE(footprint) << (footprint ? "" : footprint.Failure().message);
+        if (!footprint) return {};
+        EXPECT_EQ(footprint.Get().platforms.size(), 1u);
+        return footprint.Take();
     }
     engine::GameObject* Trigger(const char* name, glm::vec3 position, glm::vec3 size, engine::Transform* parent) {
         engine::GameObject* object = Box(name, position, {0, 0, 0}, size, parent);
@@ -181,10 +196,9 @@ TEST_F(LevelFootprintTest, APlatformOnTheWayGivesItsStopAndTheLevelAsTheRideLeav
     engine.RunFrames(1);
 
     const planning::CarShape shape;
-    const engine::Result<LevelFootprint> footprint = BuildLevelFootprint({level}, shape);
-    ASSERT_TRUE(footprint) << footprint.Failure().message;
-    ASSERT_EQ(footprint.Get().platforms.size(), 1u);
-    const PlatformStop& stop = footprint.Get().platforms.front();
+    const LevelFootprint footprint = WithOneStop(level, shape);
+    ASSERT_EQ(footprint.platforms.size(), 1u);
+    const PlatformStop& stop = footprint.platforms.front();
     EXPECT_EQ(stop.platform.Get(), animator);
     ASSERT_EQ(stop.goals.size(), 2u);
     for (const planning::Pose2& goal : stop.goals) {
@@ -202,7 +216,7 @@ TEST_F(LevelFootprintTest, APlatformOnTheWayGivesItsStopAndTheLevelAsTheRideLeav
     EXPECT_NEAR(stop.Carried(north).heading, 0.0, 1e-5) << "north turns to east";
 
     // The rail stands east of the centre before the ride and south of it after; the fixed wall stays.
-    const planning::FootprintMap& before = *footprint.Get().map;
+    const planning::FootprintMap& before = *footprint.map;
     ASSERT_TRUE(stop.mapAfter);
     const planning::FootprintMap& after = *stop.mapAfter;
     EXPECT_EQ(before.LowerBound(1.7, 12.5), 0.0);
@@ -211,6 +225,86 @@ TEST_F(LevelFootprintTest, APlatformOnTheWayGivesItsStopAndTheLevelAsTheRideLeav
     EXPECT_EQ(after.LowerBound(-2.5, 8.3), 0.0);
     EXPECT_EQ(after.LowerBound(5, 30), 0.0);
     EXPECT_GT(before.LowerBound(0, 10), 1.0) << "the trigger pad blocks nothing";
+}
+
+TEST_F(LevelFootprintTest, ARampAndADeckAreDrivenOnAndWhatStandsOnThemIsInTheWay) {
+    // A deck 2.5 m up, above the ceiling a car at the ground sees: a 1:7 ramp climbs to it from z = 0 to 17.5
+    // between walls; rails stand on its rim except west of the ramp's top, where its side drops to the ground.
+    engine::GameObject* level = engine.GetSceneManager().GetActiveScene()->CreateGameObject("Level");
+    engine::Transform* root = &level->GetTransform();
+    Box("Ground", {0, -0.5f, 0}, {0, 0, 0}, {80, 1, 80}, root);
+    const float rise = 2.5f, run = 17.5f, pitch = std::atan(rise / run);
+    Surface("Ramp", {0, rise / 2 - std::cos(pitch) * 0.15f, run / 2 + std::sin(pitch) * 0.15f},
+            {-glm::degrees(pitch), 0, 0}, {3.8f, 0.3f, std::hypot(run, rise)}, root);
+    Surface("Deck", {0, rise / 2, run + 5}, {0, 0, 0}, {12, rise, 10}, root);
+    for (const float x : {-2.05f, 2.05f}) Box("RampWall", {x, (rise + 0.9f) / 2, run / 2}, {0, 0, 0}, {0.3f, rise + 0.9f, run}, root);
+    Box("RailEast", {5.85f, rise + 0.45f, run + 5}, {0, 0, 0}, {0.3f, 0.9f, 10}, root);
+    Box("RailNorth", {0, rise + 0.45f, run + 9.85f}, {0, 0, 0}, {12, 0.9f, 0.3f}, root);
+    Box("RailSouth", {4.1f, rise + 0.45f, run + 0.15f}, {0, 0, 0}, {3.8f, 0.9f, 0.3f}, root);
+    Box("ParkedCar", {3, rise + 0.75f, run + 5}, {0, 0, 0}, {1.9f, 1.5f, 4.6f}, root);
+    Box("Sign", {-3, rise + 2.6f, run + 5}, {0, 0, 0}, {1, 0.4f, 0.1f}, root);
+    engine.RunFrames(1);
+
+    const engine::Result<LevelFootprint> footprint = BuildLevelFootprint({level}, planning::CarShape{});
+    ASSERT_TRUE(footprint) << footprint.Failure().message;
+    const planning::FootprintMap& map = *footprint.Get().map;
+    struct Point {
+        const char* what;
+        double x, z;
+        bool blocked;
+    };
+    const Point points[] = {
+        {"the ramp's foot, level with the ground", 0, 0.2, false},
+        {"halfway up the ramp", 0, run / 2, false},
+        {"the ramp's top, level with the deck", 0, run, false},
+        {"the deck", -2, run + 5, false},
+        {"under a sign out of reach above the deck", -3, run + 5.4, false},
+        {"the ramp's side wall", 2.05, run / 2, true},
+        {"a rail on the deck's rim", 5.85, run + 5, true},
+        {"a parked car on the deck", 3, run + 5, true},
+        {"the deck's side where it drops to the ground", -4, run + 0.05, true},
+        {"the deck's end where it drops to the ground", -5.97, run + 2, true},
+    };
+    for (const Point& point : points) {
+        SCOPED_TRACE(point.what);
+        if (point.blocked) {
+            EXPECT_EQ(map.LowerBound(point.x, point.z), 0.0);
+        } else {
+            EXPECT_GT(map.LowerBound(point.x, point.z), 0.4);
+        }
+    }
+}
+
+TEST_F(LevelFootprintTest, ALiftsFloorMeetsTheDeckOnlyOnceItIsUp) {
+    // A lift's floor at the ground, entered from the south; its ride takes it 2.4 m up to the deck to its north.
+    engine::GameObject* level = engine.GetSceneManager().GetActiveScene()->CreateGameObject("Level");
+    engine::Transform* root = &level->GetTransform();
+    Box("Ground", {0, -0.5f, 0}, {0, 0, 0}, {60, 1, 60}, root);
+    Box("Wall", {0, 0.6f, -15}, {0, 0, 0}, {20, 1.2f, 0.4f}, root);
+    Surface("Deck", {0, 1.2f, 9.2f}, {0, 0, 0}, {12, 2.4f, 10}, root);
+    engine::GameObject* lift = Object("Lift", {0, 0, 0}, {0, 0, 0}, root);
+    auto* animator = lift->AddComponent<PlatformAnimator>();
+    animator->keys = {{0.0f, {0, 0, 0}, {0, 0, 0}, ""}, {4.0f, {0, 2.4f, 0}, {0, 0, 0}, ""}};
+    animator->SetEnabled(false);
+    Surface("Floor", {0, -0.15f, 0}, {0, 0, 0}, {3.6f, 0.3f, 8.4f}, &lift->GetTransform());
+    Trigger("Pad", {0, 1.0f, 1.55f}, {3.0f, 1.4f, 0.5f}, &lift->GetTransform())->AddComponent<Lift>();
+    engine.RunFrames(1);
+
+    const planning::CarShape shape;
+    const LevelFootprint footprint = WithOneStop(level, shape);
+    ASSERT_EQ(footprint.platforms.size(), 1u);
+    const PlatformStop& stop = footprint.platforms.front();
+    const planning::Pose2 carried = stop.Carried(stop.goals.front());
+    EXPECT_NEAR(carried.x, stop.goals.front().x, 1e-4) << "the ride only lifts";
+    EXPECT_NEAR(carried.y, stop.goals.front().y, 1e-4);
+    const planning::FootprintMap& before = *footprint.map;
+    const planning::FootprintMap& after = *stop.mapAfter;
+    EXPECT_GT(before.LowerBound(0, -4.1), 1.0) << "the floor's south end is level with the ground";
+    EXPECT_EQ(before.LowerBound(0, 4.15), 0.0) << "the deck's face stands at its north end";
+    EXPECT_GT(before.LowerBound(0, 0), 1.0) << "the pad blocks nothing";
+    EXPECT_EQ(after.LowerBound(0, -4.15), 0.0) << "up, the floor's south end drops to the ground";
+    EXPECT_GT(after.LowerBound(0, 4.15), 1.0) << "and its north end meets the deck";
+    EXPECT_EQ(after.LowerBound(1.75, 0), 0.0) << "and its sides, flush with the ground below, now drop to it";
 }
 
 }  // namespace

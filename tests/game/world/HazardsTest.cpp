@@ -114,6 +114,35 @@ TEST_F(HazardTest, ALiftCarriesTheCarUpWithItsPlatformAndGoesOutOfUse) {
     EXPECT_NEAR(car.Position().z, 8.0f, 0.1f);
 }
 
+TEST_F(HazardTest, ALiftPadTheCarsBodyCrossesCarriesTheWholeCar) {
+    // The levels' lift: a floor flush with the ground and, across it, a pad the body passes through (the real
+    // car's wheels are rays, so nothing of it touches a pad lying on the floor).
+    engine::GameObject* platform = scene->CreateGameObject("Platform");
+    platform->GetTransform().SetPosition({0, 0, 8});
+    platform->AddComponent<engine::Rigidbody>()->isKinematic = true;
+    auto* animator = platform->AddComponent<PlatformAnimator>();
+    animator->keys = {{0.0f, {0, 0, 8}, {0, 0, 0}, ""}, {2.0f, {0, 2.4f, 8}, {0, 0, 0}, ""}};
+    animator->SetEnabled(false);
+    engine::GameObject* floor = scene->CreateGameObject("Floor", &platform->GetTransform());
+    floor->GetTransform().SetLocalPosition({0, -0.15f, 0});
+    floor->AddComponent<engine::BoxCollider>()->size = {3.6f, 0.3f, 8.4f};
+    engine::GameObject* pad = scene->CreateGameObject("Pad", &platform->GetTransform());
+    pad->GetTransform().SetLocalPosition({0, 1.0f, 1.5f});
+    auto* trigger = pad->AddComponent<engine::BoxCollider>();
+    trigger->size = {3.0f, 1.4f, 0.5f};
+    trigger->isTrigger = true;
+    pad->AddComponent<Lift>();
+
+    MakeCar({0, 0, 0});
+    Drive({0, 0, 3.0f});
+    for (int i = 0; i < 300 && pad->IsActiveSelf(); ++i) Steps(1);
+    car.driven = false;
+    ASSERT_FALSE(pad->IsActiveSelf()) << "the body crossing the pad started the lift";
+    EXPECT_TRUE(animator->IsEnabled());
+    EXPECT_EQ(car.root->GetTransform().GetParent(), &platform->GetTransform()) << "the car's root rides, not a part of it";
+    EXPECT_EQ(car.root->GetTransform().GetChildCount(), 1) << "its collider stays on it";
+}
+
 TEST_F(HazardTest, ALoopingMoverReachesItsHeightInOneTimerAndIsBackInTwoAndALoneOneWaitsToBeAsked) {
     engine::GameObject* looping = scene->CreateGameObject("Looping");
     auto* mover = looping->AddComponent<MoveLoop>();

@@ -1,4 +1,4 @@
-// The level map shows what it claims: obstacles, mines, the armed slot apart from the others, the route's
+// The level map shows what it claims: raised surfaces by height, obstacles, mines, the armed slot apart from the others, the route's
 // forward and reverse parts in their colours, and the driven path read from a trace.
 #include <gtest/gtest.h>
 
@@ -58,6 +58,19 @@ TEST_F(LevelMapTest, EveryPartIsDrawnInItsColour) {
     EXPECT_EQ(At(image, 15 + 2.72, 10), C::kArmedSlot) << "the armed slot's frame";
     EXPECT_EQ(At(image, 5 + 2.72, 14), C::kSlot) << "another slot's frame";
     EXPECT_EQ(At(image, 18, 3), C::kGround);
+}
+
+TEST_F(LevelMapTest, RaisedSurfacesAreShadedTheDarkerTheHigher) {
+    level.surfaces = {{{16, 4, 1.0, 1.0, 0}, 3.0}, {{16, 8, 1.0, 1.0, 0}, 1.5}};
+    const engine::Image image = DrawLevelMap(level, {10, 1, 1.5707963}, {}, {}, kScale);
+    using C = LevelMapColours;
+    EXPECT_EQ(At(image, 16, 4), C::kRaised) << "a deck 3 m up";
+    const unsigned half = At(image, 16, 8);
+    EXPECT_NE(half, C::kGround);
+    EXPECT_NE(half, C::kRaised);
+    EXPECT_GT(half & 0xFF, C::kRaised & 0xFF) << "lower, lighter";
+    EXPECT_LT(half & 0xFF, C::kGround & 0xFF);
+    EXPECT_EQ(At(image, 18, 14), C::kGround);
 }
 
 TEST_F(LevelMapTest, ATraceGivesTheDrivenPathAndABrokenLineIsNamed) {
