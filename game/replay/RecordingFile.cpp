@@ -18,8 +18,11 @@ namespace {
 constexpr std::array<std::uint8_t, 4> Magic{'V', 'M', 'R', 'P'};
 constexpr size_t HeaderSize = 4 + 2 + 2 + 4;
 constexpr size_t PoseSize = 4 + 3 * 4 + 4 * 2 + 2 + 4;
-constexpr size_t InputSize = 4 + 4 * 4 + 1;
+constexpr size_t InputMinSize = 4 + 1;
 constexpr size_t HitMinSize = 4 + 6 * 4 + 2;
+// Which fields an input stores, in this order.
+constexpr std::uint8_t GasBit = 1, BrakeBit = 2, SteerBit = 4, HandbrakeBit = 8, GearBit = 16;
+constexpr std::uint8_t AllInputBits = GasBit | BrakeBit | SteerBit | HandbrakeBit | GearBit;
 constexpr float MillimetresPerMetre = 1000.0f;
 constexpr float QuaternionScale = 32767.0f;
 constexpr float SteerScale = 100.0f;
@@ -135,7 +138,7 @@ engine::Error Damaged(const Reader& reader, const std::string& why) {
 
 std::vector<std::uint8_t> EncodeRecording(const AttemptRecording& recording) {
     std::vector<std::uint8_t> body;
-    body.reserve(64 + recording.poses.size() * PoseSize + recording.inputs.size() * InputSize);
+    body.reserve(64 + recording.poses.size() * PoseSize + recording.inputs.size() * InputMinSize);
     Writer w(body);
     w.I32(recording.level);
     w.Text(recording.car);
@@ -157,13 +160,23 @@ std::vector<std::uint8_t> EncodeRecording(const AttemptRecording& recording) {
         w.F32(pose.wheelTurn);
     }
     w.U32(static_cast<std::uint32_t>(recording.inputs.size()));
+    RecordedInput previous;
     for (const RecordedInput& input : recording.inputs) {
+        const std::int8_t gear = static_cast<std::int8_t>(std::clamp(input.gear, -128, 127));
+        // Only what changed since the previous input (the first against all zero): mostly one or two pedals.
+        const std::uint8_t changed = static_cast<std::uint8_t>(
+            (input.gas != previous.gas ? GasBit : 0) | (input.brake != previous.brake ? BrakeBit : 0) |
+            (input.steer != previous.steer ? SteerBit : 0) | (input.handbrake != previous.handbrake ? HandbrakeBit : 0) |
+            (gear != previous.gear ? GearBit : 0));
         w.F32(input.time);
-        w.F32(input.gas);
-        w.F32(input.brake);
-        w.F32(input.steer);
-        w.F32(input.handbrake);
-        w.U8(static_cast<std::uint8_t>(static_cast<std::int8_t>(std::clamp(input.gear, -128, 127))));
+        w.U8(changed);
+        if (changed & GasBit) w.F32(input.gas);
+        if (changed & BrakeBit) w.F32(input.brake);
+        if (changed & SteerBit) w.F32(input.steer);
+        if (changed & HandbrakeBit) w.F32(input.handbrake);
+        if (changed & GearBit) w.U8(static_cast<std::uint8_t>(gear));
+        previous = input;
+        previous.gear = gear;
     }
     w.U32(static_cast<std::uint32_t>(recording.hits.size()));
     for (const RecordedHit& hit : recording.hits) {
@@ -239,15 +252,20 @@ engine::Result<AttemptRecording> DecodeRecording(const std::vector<std::uint8_t>
     }
 
     const std::uint32_t inputCount = r.U32();
-    if (r.Failed() || inputCount > r.Left() / InputSize) return Damaged(r, "input count beyond the file");
+    if (r.Failed() || inputCount > r.Left() / InputMinSize) return Damaged(r, "input count beyond the file");
     recording.inputs.resize(inputCount);
+    RecordedInput previous;
     for (RecordedInput& input : recording.inputs) {
+        input = previous;
         input.time = r.F32();
-        input.gas = r.F32();
-        input.brake = r.F32();
-        input.steer = r.F32();
-        input.handbrake = r.F32();
-        input.gear = r.I8();
+        const std::uint8_t changed = r.U8();
+        if (changed & ~AllInputBits) return Damaged(r, "input changes an unknown field");
+        if (changed & GasBit) input.gas = r.F32();
+        if (changed & BrakeBit) input.brake = r.F32();
+        if (changed & SteerBit) input.steer = r.F32();
+        if (changed & HandbrakeBit) input.handbrake = r.F32();
+        if (changed & GearBit) input.gear = r.I8();
+        previous = input;
         if (!Finite(input.time) || !Finite(input.gas) || !Finite(input.brake) || !Finite(input.steer) ||
             !Finite(input.handbrake))
             return Damaged(r, "input value is not a number");

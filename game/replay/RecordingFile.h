@@ -4,8 +4,9 @@
 // CRC-32 of the body. Body: i32 level, text car, text paint (u16 length + UTF-8), u8 completed, i32 hits left,
 // f32 level time; u32 pose count and per pose f32 time, i32 x3 position in millimetres, i16 x4 rotation (unit
 // quaternion x, y, z, w times 32767), i16 steer angle in hundredths of a degree, f32 wheel turn; u32 input
-// count and per input f32 time, f32 gas, brake, steer, handbrake, i8 gear; u32 hit count and per hit f32 time,
-// f32 x3 point, f32 x3 normal, text what.
+// count and per input f32 time, u8 mask of the fields that changed since the previous input (the first against
+// all zero: 1 gas, 2 brake, 4 steer, 8 handbrake, 16 gear), then those of f32 gas, brake, steer, handbrake and
+// i8 gear, in that order; u32 hit count and per hit f32 time, f32 x3 point, f32 x3 normal, text what.
 #pragma once
 
 #include <cstdint>

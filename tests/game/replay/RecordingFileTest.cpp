@@ -35,7 +35,7 @@ AttemptRecording SampleDrive(float seconds) {
     }
     for (int i = 0; i < static_cast<int>(seconds * 10.0f); ++i) {
         const float t = static_cast<float>(i) * 0.1f;
-        r.inputs.push_back({t, 0.1f * static_cast<float>(i % 11), i % 7 == 0 ? 1.0f : 0.0f, std::sin(t), 0.0f,
+        r.inputs.push_back({t, 0.1f * static_cast<float>(i % 11), i % 7 == 0 ? 1.0f : 0.0f, std::sin(t), i % 9 == 0 ? 1.0f : 0.0f,
                             i % 5 == 0 ? -1 : 1});
     }
     r.hits.push_back({1.25f, {1.0f, 0.4f, -3.0f}, {0.0f, 0.0f, 1.0f}, "cone"});
@@ -92,12 +92,16 @@ TEST(RecordingFile, RoundTripKeepsPosesToAMillimetreAndInputsAndHitsExactly) {
 }
 
 TEST(RecordingFile, SixtySecondsOfPosesAndInputsStaySmall) {
-    // Poses at 25 Hz and an input change on every other 50 Hz step, as a continuously steered drive gives.
+    // Poses at 25 Hz and, at worst, a new input on every 50 Hz step (the autopilot eases its pedals each step);
+    // a player holding a pedal gives far fewer.
     AttemptRecording r = SampleDrive(60.0f);
     r.inputs.clear();
-    for (int i = 0; i < 60 * 25; ++i) r.inputs.push_back({static_cast<float>(i) * 0.04f, 1.0f, 0.0f, 0.001f * static_cast<float>(i), 0.0f, 1});
+    for (int i = 0; i < 60 * 50; ++i) {
+        const float t = static_cast<float>(i) * 0.02f;
+        r.inputs.push_back({t, 0.5f + 0.0001f * static_cast<float>(i), 0.0f, std::sin(t), 0.0f, 1});
+    }
     const size_t size = EncodeRecording(r).size();
-    std::printf("60 s recording: %zu bytes\n", size);
+    std::printf("60 s recording, an input every step: %zu bytes\n", size);
     EXPECT_LT(size, 100u * 1024u);
 }
 
@@ -156,6 +160,8 @@ TEST(RecordingFile, DamagedFilesAreOneLogLineAndAnError) {
     const std::vector<std::uint8_t> good = EncodeRecording(SampleDrive(1.0f));
     // Where the pose count sits: after level (4), "Car3" (2+4), "Red" (2+3), completed (1), hits (4), time (4).
     const size_t poseCountAt = 12 + 4 + 6 + 5 + 1 + 4 + 4;
+    // The first input's mask of changed fields: after the 26 poses of 30 bytes, the input count and its time.
+    const size_t firstInputMaskAt = poseCountAt + 4 + 26 * 30 + 4 + 4;
     struct Case {
         const char* name;
         std::function<void(std::vector<std::uint8_t>&)> damage;
@@ -191,6 +197,12 @@ TEST(RecordingFile, DamagedFilesAreOneLogLineAndAnError) {
              Reseal(b);
          },
          "not a number"},
+        {"input changes an unknown field",
+         [&](auto& b) {
+             b[firstInputMaskAt] |= 0x80;
+             Reseal(b);
+         },
+         "unknown field"},
     };
     testsupport::TempDirectory temp;
     for (const Case& c : cases) {
