@@ -1,6 +1,8 @@
 // The ghost car: a render-only copy of a car template on recorded poses.
 #include "game/replay/GhostCar.h"
 
+#include <optional>
+
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

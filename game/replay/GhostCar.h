@@ -5,7 +5,6 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 
 #include "engine/core/Component.h"
 #include "engine/core/ComponentRegistry.h"
