@@ -33,6 +33,10 @@ namespace game {
 
 class LogController;
 class ob;
+namespace replay {
+class AttemptRecorder;
+struct AttemptRecording;
+}
 class pupComplete;
 struct LevelModel;
 struct PlayerModel;
@@ -115,6 +119,9 @@ public:
     void ShowPopupWin();
     void ShowPopupFail();
 
+    // The attempt's recording so far (null before StartLevel); after a finish, what was saved as the last attempt.
+    [[nodiscard]] const replay::AttemptRecording* LastRecording() const;
+
     // "playing", "completed", "skipped" (parked by the autopilot for the player) or "failed".
     [[nodiscard]] const char* StateName() const;
     // The last counted hit of this attempt, and the one that failed it (none when it did not fail on a hit).
@@ -130,6 +137,9 @@ private:
     bool skipped = false;  // completed by the autopilot for the player
     std::optional<LevelHit> lastHit, finalHit;
     engine::Subscription hits;  // the obstacles' announcements, which come just before their CrashCar
+    std::string carSource;  // the car template's name under "Car/"
+    engine::Ref<replay::AttemptRecorder> recorder;
+    void PauseRecording(bool paused);
     engine::Routine ShowComplete();
     // The end of an attempt the autopilot parked: the car rests in the slot, then the next level opens.
     engine::Routine ShowSkip();

@@ -7,6 +7,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/KeyValueStore.h"
 #include "engine/core/Link.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
@@ -17,6 +18,7 @@
 #include "game/audio/AudioController.h"
 #include "game/core/LocalConfig.h"
 #include "game/core/PlayerModel.h"
+#include "game/replay/GhostPreference.h"
 #include "dev/SettingsDemoScene.h"
 #include "game/ui/SettingsLevelLink.h"
 #include "game/ui/UiComponents.h"
@@ -49,6 +51,7 @@ constexpr const char* kSound = "Panel/Content/Audio/Sound/btnSound";
 constexpr const char* kMusic = "Panel/Content/Audio/Music/btnMusic";
 constexpr const char* kSteering = "Panel/Content/Controls/btnSteering";
 constexpr const char* kTapping = "Panel/Content/Controls/btnTapping";
+constexpr const char* kGhost = "Panel/Content/Replay/Ghost/btnGhost";
 
 class SettingsPopupTest : public test::AudioWorld {
 protected:
@@ -271,6 +274,36 @@ TEST_F(SettingsPopupTest, TheDemoSceneOpensThePopupWithTheRunsProfileAndReopensI
     EXPECT_FALSE(popup->IsShown());
     engine->GetSceneManager().GetActiveScene()->Find("DemoCanvas/SettingsButton")->GetComponent<engine::Button>()->Press();
     EXPECT_TRUE(popup->IsShown());
+}
+
+TEST_F(SettingsPopupTest, TheGhostToggleIsAPreferenceOfItsOwnStoredAtOnceAndNeverPartOfTheProfile) {
+    AddGame(1.0f, 0.5f);
+    pupSetting& popup = AddPopup();
+    std::vector<bool> announced;
+    engine::Subscription heard(replay::GhostPreference::Changed, [&](bool shown) { announced.push_back(shown); });
+    EXPECT_EQ(Pictures(popup, kGhost), "10") << "on when never set";
+    EXPECT_TRUE(announced.empty()) << "opening the popup changes nothing";
+    Press(popup, "Panel/btnBack");
+    const std::string profileWithGhost = StoredText();
+    ASSERT_NE(profileWithGhost, "");
+
+    popup.Show();
+    engine->RunFrames(1);
+    Press(popup, "Panel/Tabs/TabReplay");
+    Press(popup, kGhost);
+    EXPECT_EQ(Pictures(popup, kGhost), "01");
+    EXPECT_EQ(engine::KeyValueStore::Default().GetInt(replay::GhostPreference::Key, -1), 0) << "stored at once";
+    EXPECT_EQ(announced, std::vector<bool>{false});
+    Press(popup, "Panel/btnBack");
+    EXPECT_EQ(StoredText(), profileWithGhost) << "the profile is the same with the ghost off";
+
+    engine::KeyValueStore::ResetDefault();
+    popup.Show();
+    EXPECT_EQ(Pictures(popup, kGhost), "01") << "the stored choice, read again";
+    Press(popup, "Panel/Tabs/TabReplay");
+    Press(popup, kGhost);
+    EXPECT_TRUE(replay::GhostPreference::Shown());
+    EXPECT_EQ(announced, (std::vector<bool>{false, true}));
 }
 
 }  // namespace
