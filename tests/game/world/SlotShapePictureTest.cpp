@@ -57,7 +57,7 @@ protected:
         for (const auto& slot : list->FinishPoints) centre += MarkingOf(slot).GetPosition();
         centre /= float(list->FinishPoints.size());
         engine::GameObject* cameraObject = scene->CreateGameObject("Camera");
-        cameraObject->GetTransform().SetPosition(centre + glm::vec3(0, 15, -4));
+        cameraObject->GetTransform().SetPosition(centre + glm::vec3(0, 12, -5));
         cameraObject->GetTransform().LookAt(centre);
         camera = cameraObject->AddComponent<engine::Camera>();
     }
