@@ -18,18 +18,11 @@ namespace {
 
 class LargerTextTest : public GarageWorld {
 protected:
-    void SetUp() override {
-        GarageWorld::SetUp();
-        sdk::Localization::Instance().Reset();
-    }
-    void TearDown() override {
-        sdk::Localization::Instance().Reset();
-        GarageWorld::TearDown();
-    }
     int FontSizeAt(const std::string& path) const { return Object(path).GetComponent<engine::Text>()->GetLayout().fontSize; }
     int ExpectShownTextsFit(const std::string& moment) {
         return sdk::test::ExpectShownTextsFit(*engine.GetSceneManager().GetActiveScene(), moment);
     }
+    sdk::test::ScopedLanguage defaultLanguage;
     AccessibilityStore store;
 };
 

@@ -25,15 +25,6 @@ constexpr const char* kLevelLabel = "IngameCanvas/Hud/LevelLabel/Text";
 
 class AccessibilityInLevelTest : public LevelWorld {
 protected:
-    void SetUp() override {
-        LevelWorld::SetUp();
-        sdk::Localization::Instance().Reset();
-    }
-    void TearDown() override {
-        sdk::Localization::Instance().Reset();
-        LevelWorld::TearDown();
-    }
-
     void OpenAccessibilityTab() {
         Click("IngameCanvas/Hud/Buttons/SettingsButton");
         Run(0.1);
@@ -60,6 +51,7 @@ protected:
         engine::KeyValueStore::ResetDefault();
     }
 
+    sdk::test::ScopedLanguage defaultLanguage;
     AccessibilityStore store;
 };
 
