@@ -16,7 +16,7 @@ packages=(
   xvfb xauth
   mono-runtime mono-mcs
   valgrind
-  python3 python3-numpy python3-pil
+  python3
   libompl-dev
 )
 
