@@ -16,6 +16,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
+#include "game/core/AccessibilityPreferences.h"
 #include "game/core/LevelModel.h"
 #include "game/level/LevelController.h"
 #include "game/vehicle/Valtro_CarControllerV3.h"
@@ -91,6 +92,9 @@ std::string LevelTrace::Line(engine::Engine& engine, double time) {
     const engine::Scene* scene = engine.GetSceneManager().GetActiveScene();
     line["scene"] = scene ? scene->GetName() : "";
     line["language"] = sdk::Localization::Instance().CurrentLanguage();
+    const game::AccessibilityPreferences& access = game::AccessibilityPreferences::Current();
+    line["accessibility"] = {{"largeText", access.largeText}, {"haptics", access.haptics},
+                             {"reduceMotion", access.reduceMotion}};
     if (const game::LevelController* level = game::LevelController::Instance()) {
         line["level"] = level->levelModel ? level->levelModel->levelId : 0;
         line["hit_counter"] = level->hit_counter;

@@ -32,6 +32,7 @@ struct DeviceState {
     float dpi = 96.0f;
     std::function<void()> vibration;
     int vibrations = 0;
+    bool vibrationEnabled = true;
     bool recordLinks = false;
     std::vector<std::string> links;
     bool quitRequested = false;
@@ -107,6 +108,7 @@ void Device::SetScreen(int width, int height, float dpi) {
 }
 
 void Device::Vibrate() {
+    if (!State().vibrationEnabled) return;
     ++State().vibrations;
     if (State().vibration) {
         State().vibration();
@@ -116,6 +118,10 @@ void Device::Vibrate() {
 }
 
 void Device::SetVibrationHook(std::function<void()> hook) { State().vibration = std::move(hook); }
+
+void Device::SetVibrationEnabled(bool enabled) { State().vibrationEnabled = enabled; }
+
+bool Device::VibrationEnabled() { return State().vibrationEnabled; }
 
 int Device::VibrationCount() { return State().vibrations; }
 

@@ -28,9 +28,13 @@ public:
     // The platform layer reports the window's size here.
     static void SetScreen(int width, int height, float dpi);
 
-    // Vibrates through the platform's hook (SDL haptics); without one, a log line.
+    // Vibrates through the platform's hook (SDL haptics); without one, a log line. Silent while vibration is off.
     static void Vibrate();
     static void SetVibrationHook(std::function<void()> hook);
+    // The player's haptics choice; on until switched off.
+    static void SetVibrationEnabled(bool enabled);
+    [[nodiscard]] static bool VibrationEnabled();
+    // Vibrations actually given (none while vibration is off).
     [[nodiscard]] static int VibrationCount();
 
     // Opens a web or store link in the browser (xdg-open, no shell). Only http(s) and store schemes are accepted.

@@ -1,6 +1,9 @@
 // Text labels: cached layout and glyph quads on the font's atlas.
 #include "engine/ui/Text.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/RectTransform.h"
@@ -15,7 +18,13 @@ bool SameSettings(const TextLayoutSettings& a, const TextLayoutSettings& b) {
            a.minFontSize == b.minFontSize;
 }
 
+float sizeScale = 1.0f;
+
 }  // namespace
+
+void Text::SetSizeScale(float scale) { sizeScale = scale > 0.0f ? scale : 1.0f; }
+
+float Text::SizeScale() { return sizeScale; }
 
 void Text::DescribeFields(FieldList<Text>& f) {
     f.Field<Color>("color", &Text::color)
@@ -38,13 +47,19 @@ const TextLayout& Text::GetLayout() const {
     const Canvas* canvas = GetCanvas();
     TextLayoutSettings settings;
     settings.fontSize = fontSize;
+    settings.bestFit = bestFit;
+    settings.minFontSize = minFontSize;
+    if (sizeScale != 1.0f) {
+        settings.fontSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * sizeScale)));
+        // Larger where it fits: a label that best-fits keeps its floor, any other never gets smaller than it was.
+        if (!bestFit) settings.minFontSize = fontSize;
+        settings.bestFit = true;
+    }
     settings.pixelScale = canvas ? canvas->GetScaleFactor() : 1.0f;
     settings.size = rect ? rect->GetSize() : glm::vec2(0.0f);
     settings.alignment = alignment;
     settings.wrap = horizontalOverflow == HorizontalWrapMode::Wrap;
     settings.lineSpacing = lineSpacing;
-    settings.bestFit = bestFit;
-    settings.minFontSize = minFontSize;
     if (!cache.valid || cache.text != text || cache.font != chosen || !SameSettings(cache.settings, settings)) {
         cache.layout = chosen ? TextLayout::Build(*chosen, DecodeUtf8(text), settings) : TextLayout();
         cache.text = text;

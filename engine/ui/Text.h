@@ -30,6 +30,11 @@ public:
 
     static void DescribeFields(FieldList<Text>& f);
 
+    // The reader's text size, for every label at once (1: as laid out; 1.25: larger). A scaled label that no
+    // longer fits its rectangle shrinks back, never below its own fontSize (below minFontSize when it best-fits).
+    static void SetSizeScale(float scale);
+    [[nodiscard]] static float SizeScale();
+
     // The layout for the current text, size, rectangle and canvas scale; recomputed only when one changed.
     [[nodiscard]] const TextLayout& GetLayout() const;
     [[nodiscard]] Font* GetFont() const;

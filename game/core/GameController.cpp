@@ -7,6 +7,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Link.h"
+#include "game/core/AccessibilityPreferences.h"
 #include "game/core/AdsLink.h"
 #include "game/core/AnalyticsLink.h"
 #include "game/core/LevelHelper.h"
@@ -47,6 +48,8 @@ void GameController::Awake() {
     if (!GetGameObject().GetComponent<SaveNotice>()) GetGameObject().AddComponent<SaveNotice>();
     // Before any text of the first scene starts: the language chosen in an earlier run.
     sdk::Localization::Instance().UseStoredLanguage();
+    // Likewise the text size, haptics and motion the player chose.
+    AccessibilityPreferences::Load();
 }
 
 void GameController::Start() {

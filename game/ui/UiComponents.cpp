@@ -2,6 +2,7 @@
 #include "game/ui/UiComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "game/ui/AccessibilitySettings.h"
 #include "game/ui/LevelItem.h"
 #include "game/ui/PupSelectLanguage.h"
 #include "game/ui/cSelectLevel.h"
@@ -17,6 +18,7 @@ void UiComponents::Register() {
     static const bool registered = [] {
         engine::ComponentRegistry& registry = engine::ComponentRegistry::Get();
         registry.Add<pupSetting>("pupSetting");
+        registry.Add<AccessibilitySettings>("AccessibilitySettings");
         registry.Add<pupSelectLevel>("pupSelectLevel");
         registry.Add<LevelItem>("LevelItem");
         registry.Add<cSelectLevel>("cSelectLevel");

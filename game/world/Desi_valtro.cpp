@@ -12,6 +12,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/tween/Tweens.h"
+#include "game/core/AccessibilityPreferences.h"
 #include "game/world/PlayerTag.h"
 #include "game/world/ob.h"
 
@@ -36,13 +37,21 @@ bool Desi_valtro::Bind() {
 
 void Desi_valtro::RotateCam() {
     if (!Bind()) return;
+    // Reduced motion: the level starts as the sweep would have left it, the camera behind the car.
+    if (AccessibilityPreferences::Current().reduceMotion) {
+        GetTransform().SetLocalEulerAngles({0.0f, 0.0f, 0.0f});
+        EndSweep();
+        return;
+    }
     GetTransform().SetLocalEulerAngles({0.0f, 180.0f, 0.0f});
     engine::Tweens::RotateLocal(GetTransform(), {0.0f, 0.0f, 0.0f}, kSweepSeconds, engine::RotateMode::Fast)
         .SetDelay(kSweepDelaySeconds)
-        .OnComplete([this] {
-            if (ob* camera = cam.Get()) camera->started = true;
-            if (WorldLevelLink* level = OpenLevel()) level->StartLevel();
-        });
+        .OnComplete([this] { EndSweep(); });
+}
+
+void Desi_valtro::EndSweep() {
+    if (ob* camera = cam.Get()) camera->started = true;
+    if (WorldLevelLink* level = OpenLevel()) level->StartLevel();
 }
 
 void Desi_valtro::SetCamera() {

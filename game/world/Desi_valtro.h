@@ -31,7 +31,8 @@ public:
     void FixedUpdate() override;
 
     // Binds the orbit camera to this pivot, turns the pivot to face the car's front and tweens it back over
-    // 5.4 s after 0.2 s; at the end the camera's level run starts and the level's StartLevel is called.
+    // 5.4 s after 0.2 s; at the end the camera's level run starts and the level's StartLevel is called. With
+    // reduced motion there is no sweep: the camera's level run and StartLevel begin at once.
     void RotateCam();
     // Binds like RotateCam, then lets the camera settle behind the car.
     void SetCamera();
@@ -39,6 +40,8 @@ public:
 private:
     // False (with an error line) when the scene has no orbit camera to bind.
     bool Bind();
+    // The camera runs the level and the level starts.
+    void EndSweep();
 };
 
 }  // namespace game

@@ -8,12 +8,18 @@
 #include "engine/core/Resources.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
 
 namespace game {
 namespace {
 
-void ColourSlot(const engine::GameObject& slot, const engine::Color& colour) {
-    if (auto* sprite = slot.GetComponentInParent<engine::SpriteRenderer>()) sprite->color = colour;
+// Colours the slot's marking and, when a picture is given, gives it that shape.
+void MarkSlot(const engine::GameObject& slot, const engine::Color& colour,
+              const std::shared_ptr<engine::Texture>& picture = nullptr) {
+    auto* sprite = slot.GetComponentInParent<engine::SpriteRenderer>();
+    if (!sprite) return;
+    sprite->color = colour;
+    if (picture) sprite->sprite = picture;
 }
 
 engine::Transform* Ancestor(engine::Transform& from, int generations) {
@@ -28,23 +34,29 @@ void ListFinishPoint::Start() {
     if (FinishPoints.empty()) return;
     Numbers.clear();
     SetupNumber();
-    if (engine::GameObject* first = FinishPoints.front().Get()) ColourSlot(*first, kTargetColor);
+    if (engine::GameObject* first = FinishPoints.front().Get()) MarkSlot(*first, kTargetColor, armedMarking);
+}
+
+void ListFinishPoint::ArmSlot(size_t index) {
+    armed = index < FinishPoints.size() ? static_cast<int>(index) : -1;
+    for (size_t i = 0; i < FinishPoints.size(); ++i) {
+        engine::GameObject* slot = FinishPoints[i].Get();
+        if (!slot) continue;
+        const bool target = static_cast<int>(i) == armed;
+        MarkSlot(*slot, target ? kTargetColor : kWaitingColor, target ? armedMarking : waitingMarking);
+        if (auto* box = slot->GetComponent<engine::BoxCollider>()) box->SetEnabled(target);
+    }
 }
 
 void ListFinishPoint::SetupNumber() {
-    for (const auto& entry : FinishPoints) {
-        if (engine::GameObject* slot = entry.Get()) ColourSlot(*slot, kWaitingColor);
-    }
+    // Only the first slot can complete the level until another is armed.
+    ArmSlot(0);
     for (size_t i = 0; i < FinishPoints.size(); ++i) {
         engine::GameObject* slot = FinishPoints[i].Get();
         if (!slot) {
             engine::Log::Error(GetGameObject().name + ": slot " + std::to_string(i + 1) + " is missing");
             continue;
         }
-        if (i == 0) ColourSlot(*slot, kTargetColor);
-        // Only the first slot can ever complete the level.
-        if (auto* box = slot->GetComponent<engine::BoxCollider>()) box->SetEnabled(i == 0);
-
         engine::Transform* marking = slot->GetTransform().GetParent();
         engine::Transform* holder = marking ? Ancestor(*marking, 2) : nullptr;
         if (!marking || !holder) {
@@ -60,6 +72,10 @@ void ListFinishPoint::SetupNumber() {
     }
 }
 
-void ListFinishPoint::DescribeFields(engine::FieldList<ListFinishPoint>& f) { f.Field("FinishPoints", &ListFinishPoint::FinishPoints); }
+void ListFinishPoint::DescribeFields(engine::FieldList<ListFinishPoint>& f) {
+    f.Field("FinishPoints", &ListFinishPoint::FinishPoints)
+        .Field("armedMarking", &ListFinishPoint::armedMarking)
+        .Field("waitingMarking", &ListFinishPoint::waitingMarking);
+}
 
 }  // namespace game

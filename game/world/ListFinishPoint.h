@@ -1,7 +1,9 @@
 // The object that groups a level's parking slots: colours them, arms only the first and puts a number marker
-// on each, so the numbers 2 and up only mark the way.
+// on each, so the numbers 2 and up only mark the way. The armed slot differs from the others in the shape of
+// its marking as well as in colour, so a player who cannot tell green from yellow still sees the target.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "engine/core/Color.h"
@@ -11,6 +13,7 @@
 
 namespace engine {
 class GameObject;
+class Texture;
 }
 
 namespace game {
@@ -25,14 +28,25 @@ public:
     std::vector<engine::Ref<engine::GameObject>> FinishPoints;
     // The markers made at start, in slot order.
     std::vector<engine::Ref<engine::GameObject>> Numbers;
+    // The marking pictures of the armed slot and of the others; unset: each slot keeps its own picture.
+    std::shared_ptr<engine::Texture> armedMarking;
+    std::shared_ptr<engine::Texture> waitingMarking;
 
     // Once before the first frame: nothing at all without slots; else numbers and arms them.
     void Start() override;
     // Colours every slot yellow and the first green, enables only the first slot's box collider, and places
     // marker "GameItem/Number/<i+1>" over each slot's marking.
     void SetupNumber();
+    // Makes slot `index` the one that completes the level: green, with the armed marking and its box collider
+    // enabled; every other slot yellow, with the waiting marking and its collider disabled.
+    void ArmSlot(size_t index);
+    // The slot that completes the level, or -1 when there is none.
+    [[nodiscard]] int ArmedSlot() const { return armed; }
 
     static void DescribeFields(engine::FieldList<ListFinishPoint>& fields);
+
+private:
+    int armed = -1;
 };
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tweens.h"
+#include "game/core/AccessibilityPreferences.h"
 #include "game/vehicle/Valtro_CarControllerV3.h"
 #include "game/vehicle/Valtro_Settings.h"
 #include "game/vehicle/VehicleMath.h"
@@ -64,7 +65,9 @@ void ob::Update() {
     if (autoRotateOn) {
         rotationYAxis = std::fmod(rotationYAxis + autoRotateSpeed * 20.0f * autoRotateValue * seconds, 360.0f);
     } else if (started && Valtro_Settings::Instance()->autoReverse) {
-        const float goal = revert ? revertY : rotY;
+        // Reduced motion: no swing to the front when reversing, the camera holds behind.
+        const bool front = revert && !AccessibilityPreferences::Current().reduceMotion;
+        const float goal = front ? revertY : rotY;
         rotationYAxis += (goal - rotationYAxis) * vmath::Clamp01(seconds * rotateSpeed);
     }
 }

@@ -1,5 +1,6 @@
 // The level's orbit camera: keeps the main camera on a sphere around a target at a distance, pitch and yaw
-// relative to the target's yaw; eases back behind (or, reversing, in front of) the target while driving.
+// relative to the target's yaw; eases back behind (or, reversing, in front of) the target while driving. With
+// reduced motion it stays behind when reversing too.
 #pragma once
 
 #include "engine/core/Component.h"

@@ -257,6 +257,39 @@ TEST_F(ExecutableTest, ALevelRunMakesTheProfileAndTracesTheLevelEveryTenthOfASec
     engine::KeyValueStore::ResetDefault();
 }
 
+TEST_F(ExecutableTest, AccessibilityChoicesMadeInALevelHoldInTheNextRunWhichStartsWithoutTheOpeningSweep) {
+    // After the opening sweep (5.6 s) the level's settings, the accessibility tab and its three toggles.
+    const std::string panel = "Setting/Panel/Content/Accessibility/";
+    std::ofstream(folder / "access.txt") << "6.0 touch down 0 IngameCanvas/Hud/Buttons/SettingsButton\n6.1 touch up 0\n"
+                                            "6.4 touch down 0 Setting/Panel/Tabs/TabAccessibility\n6.5 touch up 0\n"
+                                            "6.8 touch down 0 " << panel << "LargeText/btnLargeText\n6.9 touch up 0\n"
+                                            "7.2 touch down 0 " << panel << "Haptics/btnHaptics\n7.3 touch up 0\n"
+                                            "7.6 touch down 0 " << panel << "ReduceMotion/btnReduceMotion\n7.7 touch up 0\n";
+    // The next run holds the gas from the first half second: the car moves only once the level has started.
+    std::ofstream(folder / "gas.txt") << "0.5 key down Up\n3.0 key up Up\n";
+    const std::string dir = folder.string();
+    const auto traced = [&](const std::string& script, int seconds) {
+        const RunResult run = Velmora("--headless --level 2 --seconds " + std::to_string(seconds) + " --script " + dir + "/" +
+                                      script + " --trace trace.jsonl --data-dir " + dir);
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        std::ifstream trace(folder / "trace.jsonl");
+        std::vector<nlohmann::json> lines;
+        for (std::string line; std::getline(trace, line);) lines.push_back(nlohmann::json::parse(line));
+        return lines;
+    };
+    const nlohmann::json none = {{"largeText", false}, {"haptics", true}, {"reduceMotion", false}};
+    const nlohmann::json all = {{"largeText", true}, {"haptics", false}, {"reduceMotion", true}};
+    const std::vector<nlohmann::json> first = traced("access.txt", 8);
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first.front()["accessibility"], none);
+    EXPECT_EQ(first.back()["accessibility"], all);
+
+    const std::vector<nlohmann::json> next = traced("gas.txt", 3);
+    ASSERT_GE(next.size(), 30u);
+    EXPECT_EQ(next.front()["accessibility"], all) << "read back at start";
+    EXPECT_GT(next[30]["speed_kmh"].get<double>(), 1.0) << "driving at 3 s: no 5.6 s sweep first";
+}
+
 TEST_F(ExecutableTest, FromTheSplashAPlayerGetsACarInTheGarageForARewardedAdAndPlaysALevelWithIt) {
     // 1280x720: the test ads' own button sits at (640, 648). The start-game ad greets the garage; a new player
     // picks a language first; then the next car, its rewarded ad watched to the end (5 s) and closed, the claim

@@ -239,6 +239,15 @@ std::vector<Picture> DrawAllArt() {
         return Union({Segment(0.04f, 0.03f, 0.04f, 1.97f, 0.05f), Segment(0.46f, 0.03f, 0.46f, 1.97f, 0.05f),
                       Segment(0.04f, 0.03f, 0.46f, 0.03f, 0.05f)})(x, y);
     }));
+    // The armed slot, told apart by shape as well as colour: a bold outline and, between the number and the
+    // entry, two chevrons pointing in.
+    art.push_back(Rasterise("Textures/Markings/SlotArmed", 128, 256, [](float x, float y) {
+        auto chevron = [](float tipY) {
+            return Union({Segment(0.11f, tipY + 0.1f, 0.25f, tipY, 0.05f), Segment(0.25f, tipY, 0.39f, tipY + 0.1f, 0.05f)});
+        };
+        return Union({Segment(0.045f, 0.04f, 0.045f, 1.97f, 0.08f), Segment(0.455f, 0.04f, 0.455f, 1.97f, 0.08f),
+                      Segment(0.045f, 0.04f, 0.455f, 0.04f, 0.08f), chevron(0.7f), chevron(0.82f)})(x, y);
+    }));
     const float catalogue[8][3] = {{0, 0, 0}, {0, 0, 1}, {0, 1, 0}, {203 / 255.0f, 72 / 255.0f, 20 / 255.0f},
                                    {128 / 255.0f, 0, 128 / 255.0f}, {1, 0, 0}, {1, 1, 1}, {1, 235 / 255.0f, 4 / 255.0f}};
     for (int id = 1; id <= 8; ++id) art.push_back(Paint(id, catalogue[id - 1][0], catalogue[id - 1][1], catalogue[id - 1][2]));

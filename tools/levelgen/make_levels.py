@@ -19,6 +19,9 @@ import sys
 REPOSITORY_DATA = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", "..", "data"))
 LEVELS = "Data/Levels"
 MATERIALS = "Materials/Levels"
+# The armed slot's marking differs in shape from the others' (a bold outline with chevrons pointing in), so the
+# target reads without its colour.
+SLOT_SHAPES = {"armedMarking": "Textures/Markings/SlotArmed", "waitingMarking": "Textures/Markings/Slot"}
 
 
 # The longest car body of the ten (Car5's, in data/Car). A slot's trigger is placed for it, so every car is in
@@ -285,7 +288,8 @@ class Level:
     def prefab(self, ground):
         (x1, z1, x2, z2) = ground
         slots = {"name": "Slots", "components": [{"type": "ListFinishPoint", "FinishPoints": [
-            {"ref": "%s/Slots/%s/Marking/Target" % (self.name, slot["name"])} for slot in self.slots]}],
+            {"ref": "%s/Slots/%s/Marking/Target" % (self.name, slot["name"])} for slot in self.slots],
+            **SLOT_SHAPES}],
                  "children": self.slots}
         floor = {"name": "Ground", "position": rounded([(x1 + x2) / 2, 0, (z1 + z2) / 2]),
                  "components": [{"type": "MeshRenderer", "mesh": "Builtin/Plane", "materials": [self.material("ground")],

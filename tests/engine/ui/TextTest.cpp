@@ -205,6 +205,47 @@ TEST_F(TextTest, ALabelWithBestFitLaysOutAgainWhenItsTextChanges) {
     EXPECT_EQ(text->GetLayout().fontSize, 56);
 }
 
+TEST_F(TextTest, TheReadersSizeScaleGrowsEveryLabelWhereItFitsAndNeverBelowItsOwnSize) {
+    GameObject* canvas = MakeCanvas("Canvas", {960, 540});
+    canvas->GetComponent<Canvas>()->UpdateLayout(960, 540, 96);
+    struct Case {
+        const char* name;
+        const char* text;
+        glm::vec2 box;
+        bool bestFit;
+        int expectedAtScale;  // 0: shrunk below the scaled size, no smaller than minFontSize
+    };
+    // 40 canvas units, scaled by 1.25 to 50.
+    for (const Case c : {Case{"roomy label", "5", {300, 200}, false, 50}, Case{"roomy title", "Paused", {600, 200}, true, 50},
+                         Case{"tight label keeps its size", "Niveau terminé et permis obtenu", {300, 50}, false, 40},
+                         Case{"tight title shrinks into its box", "Niveau terminé", {300, 55}, true, 0}}) {
+        SCOPED_TRACE(c.name);
+        Text* text = MakeWidget(c.name, canvas, {0.5f, 0.5f}, c.box)->AddComponent<Text>();
+        canvas->GetComponent<Canvas>()->UpdateLayout(960, 540, 96);
+        text->text = c.text;
+        text->fontSize = 40;
+        text->bestFit = c.bestFit;
+        text->minFontSize = 20;
+        text->horizontalOverflow = Text::HorizontalWrapMode::Overflow;
+        const int normal = text->GetLayout().fontSize;
+        Text::SetSizeScale(1.25f);
+        const int scaled = text->GetLayout().fontSize;
+        Text::SetSizeScale(1.0f);
+        if (c.expectedAtScale != 0) {
+            EXPECT_EQ(scaled, c.expectedAtScale);
+        } else {
+            EXPECT_LT(scaled, 50);
+            EXPECT_GE(scaled, 20);
+        }
+        if (c.bestFit || scaled > 40) {
+            Text::SetSizeScale(1.25f);
+            EXPECT_TRUE(text->GetLayout().Fits(c.box)) << "at " << scaled;
+            Text::SetSizeScale(1.0f);
+        }
+        EXPECT_EQ(text->GetLayout().fontSize, normal) << "back at scale 1";
+    }
+}
+
 TEST_F(TextTest, LabelQuadsCoverTheGlyphsInTheAtlas) {
     GameObject* canvas = MakeCanvas("Canvas", {960, 540});
     GameObject* label = MakeWidget("Label", canvas, {0.5f, 0.5f}, {400, 60});

@@ -13,14 +13,7 @@ namespace {
 
 class LevelTextsTest : public LevelWorld {
 protected:
-    void SetUp() override {
-        LevelWorld::SetUp();
-        sdk::Localization::Instance().Reset();
-    }
-    void TearDown() override {
-        sdk::Localization::Instance().Reset();
-        LevelWorld::TearDown();
-    }
+    sdk::test::ScopedLanguage defaultLanguage;
 
     int ExpectShownTextsFit(const std::string& moment) {
         return sdk::test::ExpectShownTextsFit(*engine.GetSceneManager().GetActiveScene(), moment);

@@ -24,6 +24,7 @@
 #include "game/world/PlatformAnimator.h"
 #include "game/world/Rotator.h"
 #include "game/world/ob.h"
+#include "tests/game/core/AccessibilityStore.h"
 #include "tests/game/vehicle/CarWorld.h"
 #include "tests/game/vehicle/FakeLevel.h"
 
@@ -90,6 +91,40 @@ TEST_F(CarInLevelTest, TheOpeningSweepTurnsTheCameraRoundAndStartsTheLevelButNot
     EXPECT_FALSE(clock->countTime) << "the clock waits for the first throttle";
     Seconds(1.0);
     EXPECT_EQ(level->starts, 1);
+}
+
+TEST_F(CarInLevelTest, WithReducedMotionTheLevelStartsAtOnceWithTheCameraBehindTheCar) {
+    AccessibilityStore store;
+    AccessibilityPreferences::SetReduceMotion(true);
+    Spawn();
+    Desi_valtro& pivot = Pivot();
+    pivot.RotateCam();
+    EXPECT_EQ(level->starts, 1) << "no sweep to wait for";
+    EXPECT_TRUE(camera->started);
+    Seconds(0.1);
+    const glm::vec3 behind = camera->GetTransform().GetPosition() - pivot.GetTransform().GetPosition();
+    EXPECT_LT(glm::dot(behind, car->GetTransform().Forward()), -4.0f);
+    Seconds(6.0);
+    EXPECT_EQ(level->starts, 1);
+}
+
+TEST_F(CarInLevelTest, ReversingSwingsTheCameraToTheFrontUnlessMotionIsReducedWhichHoldsItBehindAtOnce) {
+    AccessibilityStore store;
+    Spawn();
+    Pivot().SetCamera();
+    Seconds(2.5);
+    ASSERT_TRUE(camera->started);
+    WaitForEngine();
+    auto reverse = [](Valtro_CarControllerV3& c) { c.brakeInput = 1.0f; };  // automatic reverse, then backwards
+    Drive(3.0, reverse);
+    ASSERT_EQ(car->direction, -1);
+    EXPECT_TRUE(camera->revert);
+    EXPECT_NEAR(camera->rotationYAxis, 180.0f, 5.0f) << "the camera looks back over the car's front";
+
+    AccessibilityPreferences::SetReduceMotion(true);
+    Drive(3.0, reverse);
+    EXPECT_EQ(car->direction, -1) << "still reversing";
+    EXPECT_NEAR(camera->rotationYAxis, 0.0f, 5.0f) << "back behind the car";
 }
 
 TEST_F(CarInLevelTest, AWallBehindTheCarPullsTheCameraInUntilTheViewClearsAndItSlidesBackOutOnceGone) {

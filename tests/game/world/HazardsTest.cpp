@@ -1,5 +1,6 @@
-// Hazards and moving props: mines and the shield, a lift that carries the car, the vertical mover's timing,
-// the steady turn, the spinning pickup, the turning platform and the sign that faces the camera.
+// Hazards and moving props: mines and the shield, vibration only while haptics are on, a lift that carries the
+// car, the vertical mover's timing, the steady turn, the spinning pickup, the turning platform and the sign that
+// faces the camera.
 #include <cmath>
 
 #include <glm/geometric.hpp>
@@ -12,6 +13,7 @@
 #include "engine/tween/Tweens.h"
 #include "game/vehicle/Valtro_CarControllerV3.h"
 #include "game/world/AlertOff.h"
+#include "game/world/CollisionCar.h"
 #include "game/world/Lift.h"
 #include "game/world/Mine.h"
 #include "game/world/MoveLoop.h"
@@ -19,6 +21,7 @@
 #include "game/world/Rotate.h"
 #include "game/world/RotateObj.h"
 #include "game/world/Rotator.h"
+#include "tests/game/core/AccessibilityStore.h"
 
 namespace game::test {
 namespace {
@@ -305,6 +308,37 @@ TEST_F(HazardTest, ASignFacesTheMainCameraAndDestroysItselfAfterItsDelay) {
     EXPECT_TRUE(handle);
     Seconds(0.2f);
     EXPECT_FALSE(handle);
+}
+
+TEST_F(HazardTest, AHitOrAMineVibratesOnlyWhileHapticsAreOn) {
+    AccessibilityStore store;
+    struct Case {
+        const char* name;
+        bool haptics;
+        bool mine;
+        int vibrations;
+    };
+    float x = 0.0f;
+    for (const Case c : {Case{"wall, on", true, false, 1}, Case{"wall, off", false, false, 0},
+                         Case{"mine, on", true, true, 1}, Case{"mine, off", false, true, 0}}) {
+        SCOPED_TRACE(c.name);
+        AccessibilityPreferences::SetHaptics(c.haptics);
+        level->crashes = level->fails = 0;
+        level->shield = false;
+        if (c.mine) {
+            AddMine({x, 0, 4});
+        } else {
+            StaticBox("Wall", {x, 1, 4}, {4, 2, 0.2f})->AddComponent<CollisionCar>();
+        }
+        const int before = engine::Device::VibrationCount();
+        MakeCar({x, 0, 0});
+        Steps(5);
+        Drive({0, 0, 4.0f});
+        Seconds(2.0f);
+        EXPECT_EQ(level->crashes + level->fails, 1) << "the hit counts either way";
+        EXPECT_EQ(engine::Device::VibrationCount() - before, c.vibrations);
+        x += 40.0f;
+    }
 }
 
 }  // namespace

@@ -43,4 +43,13 @@ inline int ExpectShownTextsFit(const engine::Scene& scene, const std::string& mo
     return checked;
 }
 
+// For a fixture that switches languages: the default language before and after its test.
+class ScopedLanguage {
+public:
+    ScopedLanguage() { Localization::Instance().Reset(); }
+    ~ScopedLanguage() { Localization::Instance().Reset(); }
+    ScopedLanguage(const ScopedLanguage&) = delete;
+    ScopedLanguage& operator=(const ScopedLanguage&) = delete;
+};
+
 }  // namespace sdk::test
