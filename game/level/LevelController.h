@@ -108,6 +108,8 @@ public:
     void ContinueLevel();
     void EndShield();
     void ChangeDriveType(DriveMobile driveMobile) override;
+    // The controls go to `side` at once (Flip mirrored, its children flipped back) and the profile says so.
+    void ChangeDriveDirect(DriveDirect side) override;
     void OnChangeDriveType();
     void ShowPopupWin();
     void ShowPopupFail();
@@ -121,6 +123,8 @@ private:
     bool failed = false;
     bool drivenForPlayer = false;
     bool skipped = false;  // completed by the autopilot for the player
+    bool controlsOnRight = false;  // the side Flip shows now
+    void MirrorControls();
     engine::Routine ShowComplete();
     // The end of an attempt the autopilot parked: the car rests in the slot, then the next level opens.
     engine::Routine ShowSkip();

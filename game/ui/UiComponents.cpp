@@ -2,6 +2,7 @@
 #include "game/ui/UiComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "game/ui/ControlSettingSlider.h"
 #include "game/ui/LevelItem.h"
 #include "game/ui/PupSelectLanguage.h"
 #include "game/ui/cSelectLevel.h"
@@ -24,6 +25,7 @@ void UiComponents::Register() {
         registry.Add<pupAbout>("pupAbout");
         registry.Add<pupGuide>("pupGuide");
         registry.Add<PupSelectLanguage>("PupSelectLanguage");
+        registry.Add<ControlSettingSlider>("ControlSettingSlider");
         return true;
     }();
     (void)registered;

@@ -10,6 +10,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "game/audio/AudioController.h"
 #include "game/core/GameController.h"
@@ -17,6 +18,8 @@
 #include "game/core/PlayerModel.h"
 #include "game/core/Utility.h"
 #include "game/ui/SettingsLevelLink.h"
+#include "game/vehicle/ControlPreferences.h"
+#include "game/vehicle/TouchControlRules.h"
 #include "game/vehicle/Valtro_Settings.h"
 
 namespace game {
@@ -46,6 +49,9 @@ pupSetting::pupSetting() {
     RegisterInvokable("SetSound", [this] { SetSound(); });
     RegisterInvokable("SetMusic", [this] { SetMusic(); });
     RegisterInvokable("SetController", [this] { SetController(); });
+    RegisterInvokable("SetSideLeft", [this] { SetDriveDirect(DriveDirect::Left); });
+    RegisterInvokable("SetSideRight", [this] { SetDriveDirect(DriveDirect::Right); });
+    RegisterInvokable("CentreTilt", [this] { CentreTilt(); });
     RegisterInvokable("OnClose", [this] { OnClose(); });
 }
 
@@ -58,6 +64,8 @@ void pupSetting::DescribeFields(engine::FieldList<pupSetting>& fields) {
         .Field("btnSound", &pupSetting::btnSound)
         .Field("btnSteering", &pupSetting::btnSteering)
         .Field("btnTapping", &pupSetting::btnTapping)
+        .Field("btnSideLeft", &pupSetting::btnSideLeft)
+        .Field("btnSideRight", &pupSetting::btnSideRight)
         .Field("isMusic", &pupSetting::isMusic)
         .Field("isSound", &pupSetting::isSound)
         .Field("isSteering", &pupSetting::isSteering);
@@ -84,6 +92,7 @@ void pupSetting::OnShown() {
     isSound = _player->sound == 0.0f;
     isSteering = _player->driveType == DriveMobile::Button;
     ResetSetting();
+    SetDriveDirect(_player->driveDirect);
 }
 
 void pupSetting::OnHidden() {
@@ -122,6 +131,20 @@ void pupSetting::SetController() {
     if (_player) _player->driveType = driveType;
     if (SettingsLevelLink* level = engine::Link<SettingsLevelLink>::Get()) level->ChangeDriveType(driveType);
     Valtro_Settings::Instance()->useSteeringWheelForSteering = isSteering;
+}
+
+void pupSetting::SetDriveDirect(DriveDirect side) {
+    const bool right = ControlsOnRight(side);
+    ShowOneOfTwo(btnSideLeft.Get(), !right);
+    ShowOneOfTwo(btnSideRight.Get(), right);
+    const DriveDirect written = right ? DriveDirect::Right : DriveDirect::Left;
+    if (_player) _player->driveDirect = written;
+    if (SettingsLevelLink* level = engine::Link<SettingsLevelLink>::Get()) level->ChangeDriveDirect(written);
+}
+
+void pupSetting::CentreTilt() {
+    const float rest = TouchControlRules::RollDegrees(engine::Input::Acceleration().x);
+    ControlPreferences::Write(ControlSetting::TiltCentre, rest);
 }
 
 void pupSetting::ActiveTab(int tab) {

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/core/Ref.h"
+#include "game/core/DriveDirect.h"
 #include "game/core/PopupBase.h"
 
 namespace engine {
@@ -38,11 +39,14 @@ public:
     engine::Ref<engine::GameObject> btnSteering;
     // The other way round: child 0 unselected, child 1 selected.
     engine::Ref<engine::GameObject> btnTapping;
+    // The steering side: each button's child 0 is its selected picture, child 1 its unselected one.
+    engine::Ref<engine::GameObject> btnSideLeft;
+    engine::Ref<engine::GameObject> btnSideRight;
     bool isMusic = false;
     bool isSound = false;
     bool isSteering = false;
 
-    // SetSound, SetMusic, SetController and OnClose are invokable by name, for the scene's button bindings
+    // SetSound, SetMusic, SetController, SetSideLeft, SetSideRight, CentreTilt and OnClose are invokable by name, for the scene's button bindings
     // (Show and Hide, as on every popup).
     pupSetting();
     static void DescribeFields(engine::FieldList<pupSetting>& fields);
@@ -57,6 +61,10 @@ public:
     void SetSound();
     void SetMusic();
     void SetController();
+    // The side of the driving controls: shown, written into the profile, and applied to the open level at once.
+    void SetDriveDirect(DriveDirect side);
+    // The tilt the device shows now becomes its rest: held that way, tilting steers nothing.
+    void CentreTilt();
     // Highlights tab button `tab` and shows its panel only.
     void ActiveTab(int tab);
     // Back to the garage menu outside a level; inside one, the level resumes (and hides this popup).

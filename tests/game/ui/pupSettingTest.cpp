@@ -36,9 +36,11 @@ namespace {
 class FakeLevel : public engine::Component, public SettingsLevelLink {
 public:
     std::vector<DriveMobile> driveTypes;
+    std::vector<DriveDirect> sides;
     int resumed = 0;
     engine::Ref<pupSetting> popup;
     void ChangeDriveType(DriveMobile driveMobile) override { driveTypes.push_back(driveMobile); }
+    void ChangeDriveDirect(DriveDirect side) override { sides.push_back(side); }
     void ResumeLevel() override {
         ++resumed;
         if (pupSetting* shown = popup.Get()) shown->Hide();
