@@ -51,6 +51,7 @@ pupSetting::pupSetting() {
     RegisterInvokable("SetController", [this] { SetController(); });
     RegisterInvokable("SetSideLeft", [this] { SetDriveDirect(DriveDirect::Left); });
     RegisterInvokable("SetSideRight", [this] { SetDriveDirect(DriveDirect::Right); });
+    RegisterInvokable("ToggleTilt", [this] { ToggleTilt(); });
     RegisterInvokable("CentreTilt", [this] { CentreTilt(); });
     RegisterInvokable("OnClose", [this] { OnClose(); });
 }
@@ -66,6 +67,7 @@ void pupSetting::DescribeFields(engine::FieldList<pupSetting>& fields) {
         .Field("btnTapping", &pupSetting::btnTapping)
         .Field("btnSideLeft", &pupSetting::btnSideLeft)
         .Field("btnSideRight", &pupSetting::btnSideRight)
+        .Field("btnTilt", &pupSetting::btnTilt)
         .Field("isMusic", &pupSetting::isMusic)
         .Field("isSound", &pupSetting::isSound)
         .Field("isSteering", &pupSetting::isSteering);
@@ -93,6 +95,7 @@ void pupSetting::OnShown() {
     isSteering = _player->driveType == DriveMobile::Button;
     ResetSetting();
     SetDriveDirect(_player->driveDirect);
+    ShowOneOfTwo(btnTilt.Get(), ControlPreferences::Load().TiltOn());
 }
 
 void pupSetting::OnHidden() {
@@ -140,6 +143,12 @@ void pupSetting::SetDriveDirect(DriveDirect side) {
     const DriveDirect written = right ? DriveDirect::Right : DriveDirect::Left;
     if (_player) _player->driveDirect = written;
     if (SettingsLevelLink* level = engine::Link<SettingsLevelLink>::Get()) level->ChangeDriveDirect(written);
+}
+
+void pupSetting::ToggleTilt() {
+    const bool on = !ControlPreferences::Load().TiltOn();
+    ControlPreferences::Write(ControlSetting::TiltSteering, on ? 1.0f : 0.0f);
+    ShowOneOfTwo(btnTilt.Get(), on);
 }
 
 void pupSetting::CentreTilt() {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "engine/core/KeyValueStore.h"
@@ -18,11 +19,12 @@ namespace {
 // Sensitivity bends the steering curve, so full lock stays in reach at every setting. The wheel turns 270
 // degrees each way; a dead zone beyond 45 would leave too little travel. The rest angle covers how far a phone
 // is held tipped while lying back or sitting sideways.
-constexpr std::array<ControlPreferences::Range, 4> kRanges{{
+constexpr std::array<ControlPreferences::Range, 5> kRanges{{
     {"Controls.SteerSensitivity", 0.5f, 1.5f, 1.0f},
     {"Controls.WheelDeadZone", 0.0f, 45.0f, 0.0f},
     {"Controls.TiltSensitivity", 0.25f, 2.0f, 1.0f},
     {"Controls.TiltCentre", -60.0f, 60.0f, 0.0f},
+    {"Controls.TiltSteering", 0.0f, 1.0f, 0.0f},
 }};
 
 std::optional<float> ParseNumber(const std::string& text) {
@@ -32,6 +34,12 @@ std::optional<float> ParseNumber(const std::string& text) {
     const float value = std::strtof(text.c_str(), &end);
     if (errno != 0 || end != text.c_str() + text.size() || !std::isfinite(value)) return std::nullopt;
     return value;
+}
+
+// The controls read the tuning each time they are enabled: a wrong value is told once, not at every read.
+void WarnOnce(const std::string& key, const std::string& text, const std::string& line) {
+    static std::set<std::string> told;
+    if (told.insert(key + '\n' + text).second) engine::Log::Warning(line);
 }
 
 }  // namespace
@@ -49,15 +57,15 @@ float ControlPreferences::Read(const engine::KeyValueStore& store, ControlSettin
     const std::string& text = *stored.Get();
     const std::optional<float> number = ParseNumber(text);
     if (!number) {
-        engine::Log::Warning(std::string("[ControlPreferences] ") + range.key + " holds \"" + text +
-                             "\", not a number; using " + std::to_string(range.fallback));
+        WarnOnce(range.key, text, std::string("[ControlPreferences] ") + range.key + " holds \"" + text +
+                                      "\", not a number; using " + std::to_string(range.fallback));
         return range.fallback;
     }
     const float clamped = std::clamp(*number, range.minimum, range.maximum);
     if (clamped != *number) {
-        engine::Log::Warning(std::string("[ControlPreferences] ") + range.key + " holds " + text + ", outside " +
-                             std::to_string(range.minimum) + ".." + std::to_string(range.maximum) + "; using " +
-                             std::to_string(clamped));
+        WarnOnce(range.key, text, std::string("[ControlPreferences] ") + range.key + " holds " + text + ", outside " +
+                                      std::to_string(range.minimum) + ".." + std::to_string(range.maximum) + "; using " +
+                                      std::to_string(clamped));
     }
     return clamped;
 }

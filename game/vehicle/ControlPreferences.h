@@ -1,5 +1,5 @@
-// The player's tuning of the driving controls: steering sensitivity, the wheel's dead zone, tilt sensitivity and
-// the tilt's rest angle. Each lives under a key of its own in the key/value store, so the stored profile keeps
+// The player's tuning of the driving controls: steering sensitivity, the wheel's dead zone, tilt steering on or
+// off, its sensitivity and its rest angle. Each lives under a key of its own in the key/value store, so the stored profile keeps
 // its format and an older release simply never reads them.
 #pragma once
 
@@ -13,11 +13,11 @@ class KeyValueStore;
 
 namespace game {
 
-enum class ControlSetting { SteerSensitivity = 0, WheelDeadZone = 1, TiltSensitivity = 2, TiltCentre = 3 };
+enum class ControlSetting { SteerSensitivity = 0, WheelDeadZone = 1, TiltSensitivity = 2, TiltCentre = 3, TiltSteering = 4 };
 
 // One value per setting; the defaults leave the controls exactly as they drive without any tuning.
 struct ControlTuning {
-    std::array<float, 4> values{1.0f, 0.0f, 1.0f, 0.0f};
+    std::array<float, 5> values{1.0f, 0.0f, 1.0f, 0.0f, 0.0f};
 
     [[nodiscard]] float Get(ControlSetting setting) const { return values[static_cast<size_t>(setting)]; }
     void Set(ControlSetting setting, float value) { values[static_cast<size_t>(setting)] = value; }
@@ -25,6 +25,8 @@ struct ControlTuning {
     [[nodiscard]] float WheelDeadZone() const { return Get(ControlSetting::WheelDeadZone); }  // degrees of wheel turn
     [[nodiscard]] float TiltSensitivity() const { return Get(ControlSetting::TiltSensitivity); }
     [[nodiscard]] float TiltCentre() const { return Get(ControlSetting::TiltCentre); }  // degrees of roll
+    // Tilting steers too (stored as 1, off as 0); the vehicle settings may also switch it on for every player.
+    [[nodiscard]] bool TiltOn() const { return Get(ControlSetting::TiltSteering) >= 0.5f; }
 };
 
 class ControlPreferences {
@@ -36,11 +38,13 @@ public:
         float fallback;  // the default: today's feel
     };
     [[nodiscard]] static const Range& RangeOf(ControlSetting setting);
-    static constexpr std::array<ControlSetting, 4> kAll{ControlSetting::SteerSensitivity, ControlSetting::WheelDeadZone,
-                                                        ControlSetting::TiltSensitivity, ControlSetting::TiltCentre};
+    static constexpr std::array<ControlSetting, 5> kAll{ControlSetting::SteerSensitivity, ControlSetting::WheelDeadZone,
+                                                        ControlSetting::TiltSensitivity, ControlSetting::TiltCentre,
+                                                        ControlSetting::TiltSteering};
 
     // The stored value, within its range. Nothing stored (or a store that cannot be read) gives the default; a
-    // value that is not a number gives the default and one log line; one out of range is clamped with one line.
+    // value that is not a number gives the default and one log line; one out of range is clamped with one line (each
+    // wrong value is told once per run).
     [[nodiscard]] static float Read(const engine::KeyValueStore& store, ControlSetting setting);
     [[nodiscard]] static ControlTuning Load(const engine::KeyValueStore& store);
     // Clamps `value` to its range, stores it and raises Changed with what was stored.

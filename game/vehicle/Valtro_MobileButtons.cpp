@@ -76,7 +76,7 @@ void Valtro_MobileButtons::Update() {
     }
 
     Valtro_Settings& settings = ValtroSettings();
-    gyroInput = settings.useAccelerometerForSteering
+    gyroInput = settings.useAccelerometerForSteering || tuning.TiltOn()
                     ? TouchControlRules::TiltSteer(engine::Input::Acceleration().x, settings.gyroSensitivity,
                                                    tuning.TiltSensitivity(), tuning.TiltCentre())
                     : 0.0f;

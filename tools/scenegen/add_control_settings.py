@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Adds the Controls tab to the settings popup data/UI/Popups/pupSetting.json: a slider row for each of the
-player's control settings (sensitivity, the wheel's dead zone, tilt, the tilt's centre with its "Centre" button)
+player's control settings (sensitivity, the wheel's dead zone, tilt with its on/off switch, the tilt's centre
+with its "Centre" button)
 and the steering side (left hand or right hand); the steering-mode tab is labelled "Steering". The popup itself
 is written by hand; this rewrites only the parts it owns, in the file's own layout, and running it again changes
 nothing. Then rerun tools/cargen/make_garage.py, which copies the popup into the garage.
@@ -37,7 +38,7 @@ def call(method):
 def panel_image(color, raycast=True):
     return {"type": "Image", "color": color, "raycastTarget": raycast, "sprite": "UI/Sprites/Panel", "imageType": 1}
 
-def slider_row(name, y, key, setting, centre=False):
+def slider_row(name, y, key, setting, centre=False, toggle=False):
     path = ROOT + "/" + name
     slider = node("Slider", [rect((10, 0), (360, 36)),
                              {"type": "Image", "color": "#111821", "raycastTarget": True, "sprite": "UI/Sprites/RoundedRect", "imageType": 1},
@@ -50,8 +51,12 @@ def slider_row(name, y, key, setting, centre=False):
     children = [node("Label", [rect((-330, 0), (240, 64)), *label(key, 40, "#9aa4b5", 3, 24)]), slider,
                 node("Value", [rect((232, 0), (100, 64)), {"type": "Text", "text": "", "fontSize": 40, "alignment": 5,
                                                           "color": "#f3f5f8", "raycastTarget": False}])]
+    if toggle:
+        children.append(node("btnTilt", [rect((378, 0), (150, 60)), panel_image("#2a3242"), {"type": "Button", "onClick": [call("ToggleTilt")]}], [
+            node("On", [fill(), panel_image("#3b82f6")], [node("Label", [fill(), *label("settings.on", 38)])], active=False),
+            node("Off", [fill(), panel_image("#2a3242")], [node("Label", [fill(), *label("settings.off", 38)])])]))
     if centre:
-        children.append(node("btnCentre", [rect((378, 0), (150, 70)), panel_image("#2a3242"), {"type": "Button", "onClick": [call("CentreTilt")]}],
+        children.append(node("btnCentre", [rect((378, 0), (150, 60)), panel_image("#2a3242"), {"type": "Button", "onClick": [call("CentreTilt")]}],
                              [node("Label", [fill(), *label("controls.settings.centre", 38)])]))
     return node(name, [rect((0, y), (900, 70)), {"type": "ControlSettingSlider", "setting": setting,
                                                  "slider": ref(path + "/Slider"), "valueText": ref(path + "/Value")}], children)
@@ -64,11 +69,11 @@ def side_button(name, x, key, method, selected):
         node("Label", [fill(), *label(key, 40)])])
 
 tuning = node("Tuning", [fill()], [
-    slider_row("SteerSensitivity", 125, "controls.settings.steerSensitivity", 0),
-    slider_row("WheelDeadZone", 55, "controls.settings.wheelDeadZone", 1),
-    slider_row("TiltSensitivity", -15, "controls.settings.tiltSensitivity", 2),
-    slider_row("TiltCentre", -85, "controls.settings.tiltCentre", 3, centre=True),
-    node("Side", [rect((0, -180), (900, 100))], [
+    slider_row("SteerSensitivity", 136, "controls.settings.steerSensitivity", 0),
+    slider_row("WheelDeadZone", 64, "controls.settings.wheelDeadZone", 1),
+    slider_row("TiltSensitivity", -8, "controls.settings.tiltSensitivity", 2, toggle=True),
+    slider_row("TiltCentre", -80, "controls.settings.tiltCentre", 3, centre=True),
+    node("Side", [rect((0, -182), (900, 100))], [
         node("Label", [rect((-330, 0), (240, 64)), *label("controls.settings.side", 40, "#9aa4b5", 3, 24)]),
         side_button("btnSideLeft", -30, "controls.settings.sideLeft", "SetSideLeft", True),
         side_button("btnSideRight", 250, "controls.settings.sideRight", "SetSideRight", False)])], active=False)
@@ -95,6 +100,7 @@ for tab, x in zip(tabs["children"], (-310, 0, 310)):
 popup = next(c for c in d["components"] if c["type"] == "pupSetting")
 popup["btnSideLeft"] = ref(ROOT + "/Side/btnSideLeft")
 popup["btnSideRight"] = ref(ROOT + "/Side/btnSideRight")
+popup["btnTilt"] = ref(ROOT + "/TiltSensitivity/btnTilt")
 
 def dump_node(n, ind):
     pad = " " * ind

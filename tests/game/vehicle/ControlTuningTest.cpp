@@ -135,6 +135,7 @@ protected:
 TEST_F(ControlPreferencesTest, AnEmptyStoreGivesTheDefaults) {
     const ControlTuning tuning = ControlPreferences::Load(store);
     EXPECT_EQ(tuning.values, ControlTuning{}.values);
+    EXPECT_FALSE(tuning.TiltOn()) << "tilt steering is the player's choice";
 }
 
 TEST_F(ControlPreferencesTest, EachSettingIsStoredUnderItsOwnKeyAndReadBack) {
@@ -150,7 +151,7 @@ TEST_F(ControlPreferencesTest, EachSettingIsStoredUnderItsOwnKeyAndReadBack) {
     EXPECT_FLOAT_EQ(store.GetFloat("Controls.TiltSensitivity"), 0.5f);
     EXPECT_FLOAT_EQ(store.GetFloat("Controls.TiltCentre"), -20);
     const ControlTuning tuning = ControlPreferences::Load(store);
-    EXPECT_EQ(tuning.values, (std::array<float, 4>{1.25f, 12, 0.5f, -20}));
+    EXPECT_EQ(tuning.values, (std::array<float, 5>{1.25f, 12, 0.5f, -20, 0}));
     ASSERT_EQ(heard.size(), 4u);
     EXPECT_EQ(heard[3], std::make_pair(ControlSetting::TiltCentre, -20.0f));
 }
