@@ -10,6 +10,7 @@
 #include "game/core/CoreComponents.h"
 #include "game/core/LocalConfig.h"
 #include "game/core/SceneFile.h"
+#include "game/level/ControlChooser.h"
 #include "game/level/LevelController.h"
 #include "game/level/pupComplete.h"
 #include "game/level/pupFail.h"
@@ -25,6 +26,7 @@ void LevelComponents::Register() {
     static const bool registered = [] {
         engine::ComponentRegistry& registry = engine::ComponentRegistry::Get();
         registry.Add<LevelController>("LevelController");
+        registry.Add<ControlChooser>("ControlChooser");
         registry.Add<pupComplete>("pupComplete");
         registry.Add<pupFail>("pupFail");
         registry.Add<pupHint>("pupHint");
@@ -45,6 +47,7 @@ void MainScene::Register(engine::SceneManager& scenes) {
     autopilot::AutopilotComponents::Register();
     LevelComponents::Register();
     scenes.Register(LocalConfig::sceneName[2], 2, SceneFile::Builder(ResourcePath));
+    scenes.Register(LocalConfig::controlChooserScene, ControlChooser::BuildIndex, SceneFile::Builder(ControlChooser::ResourcePath));
 }
 
 }  // namespace game

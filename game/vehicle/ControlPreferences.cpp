@@ -90,3 +90,15 @@ void ControlPreferences::Write(ControlSetting setting, float value) {
 }
 
 }  // namespace game
+
+namespace game {
+
+bool ControlPreferences::ChooserShown(const engine::KeyValueStore& store) { return store.HasKey(kChooserShownKey); }
+
+void ControlPreferences::MarkChooserShown(engine::KeyValueStore& store) { (void)store.SetInt(kChooserShownKey, 1); }
+
+bool ControlPreferences::ChooserShown() { return ChooserShown(engine::KeyValueStore::Default()); }
+
+void ControlPreferences::MarkChooserShown() { MarkChooserShown(engine::KeyValueStore::Default()); }
+
+}  // namespace game

@@ -54,6 +54,13 @@ public:
     [[nodiscard]] static ControlTuning Load();
     static void Write(ControlSetting setting, float value);
 
+    // The first-run control chooser is shown once per store: this key says it has been.
+    static constexpr const char* kChooserShownKey = "Controls.ChooserShown";
+    [[nodiscard]] static bool ChooserShown(const engine::KeyValueStore& store);
+    static void MarkChooserShown(engine::KeyValueStore& store);
+    [[nodiscard]] static bool ChooserShown();
+    static void MarkChooserShown();
+
     // Raised on the main thread after each Write, so the open level's controls apply the value at once.
     static engine::Event<ControlSetting, float> Changed;
 };
