@@ -46,7 +46,7 @@ std::string ControlSettingSlider::Format(ControlSetting setting, float value) {
     if (setting == ControlSetting::SteerSensitivity || setting == ControlSetting::TiltSensitivity) {
         std::snprintf(text, sizeof text, "%.2f", static_cast<double>(value));
     } else {
-        // Whole degrees; "-0" would read as a fault.
+        // Whole degrees: no player holds a phone or turns the wheel finer than that.
         const long degrees = std::lround(value);
         std::snprintf(text, sizeof text, "%ld\u00b0", degrees);
     }
