@@ -1,6 +1,7 @@
 // The run driver: start-up, the per-frame tick, timed screenshots and the end of the run.
 #include "app/Application.h"
 
+#include <SDL2/SDL.h>
 #include <SDL2/SDL_timer.h>
 
 #include <algorithm>
@@ -177,6 +178,8 @@ bool Application::Start(std::string& error) {
         window = created.get();
         context = std::move(created);
         engine::AppLifecycle::InstallVibration();
+        // A phone's accelerometer steers once the player turns tilt steering on; a desktop has none to open.
+        if (SDL_InitSubSystem(SDL_INIT_SENSOR) == 0) (void)engine::Input::OpenAccelerometer();
     }
     // A window reports its own size and pixel ratio (and again on each resize).
     if (!window) engine::Device::SetScreen(context->GetWidth(), context->GetHeight(), 96.0f);

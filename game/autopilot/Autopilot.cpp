@@ -117,6 +117,7 @@ double Autopilot::RearAxleZ(const Valtro_CarControllerV3& driven) { return AxleZ
 void Autopilot::Disengage() {
     if (state == State::Driving || state == State::Riding || state == State::Pushing) Apply({});
     state = State::Idle;
+    if (Valtro_MobileButtons* buttons = controls.Get()) buttons->commanded = false;
 }
 
 bool Autopilot::Plan() {
@@ -368,6 +369,8 @@ void Autopilot::Follow(const engine::Ref<Valtro_UIController>& button, float wan
 void Autopilot::Apply(Pedals pedals) {
     Valtro_MobileButtons* buttons = controls.Get();
     if (!buttons) return;
+    // Its steer is computed for the car as it is: the player's steering curve stays off while it holds them.
+    buttons->commanded = state == State::Driving || state == State::Riding || state == State::Pushing;
     Follow(buttons->gasButton, pedals.gas);
     Follow(buttons->brakeButton, pedals.brake);
     // The car's steering is right minus left; one button at a time.

@@ -19,6 +19,8 @@ public:
     static inline const std::string troasName = "ZE07_TroasCache";
     // Index 0 is the start-up scene, 1 the garage, 2 the level.
     static inline const std::array<std::string, 3> sceneName = {"SplashScene", "GarageScene", "MainScene"};
+    // Where a new player's first level starts: trying the wheel and the buttons on a short straight.
+    static inline const std::string controlChooserScene = "ControlChooser";
     static inline const std::vector<std::pair<popup, std::string>> lstPopup = {
         {popup::Loading, "Loading"}, {popup::Claim, "Claim"}, {popup::IAP, "IAP"}};
     static inline const std::string NotificationDay = "2,4,6,8,15";

@@ -10,6 +10,7 @@
 #include "game/core/CoreComponents.h"
 #include "game/core/LocalConfig.h"
 #include "game/core/SceneFile.h"
+#include "game/level/ControlChooser.h"
 #include "game/level/HitCallout.h"
 #include "game/level/LevelController.h"
 #include "game/level/pupComplete.h"
@@ -28,6 +29,7 @@ void LevelComponents::Register() {
         engine::ComponentRegistry& registry = engine::ComponentRegistry::Get();
         registry.Add<HitCallout>("HitCallout");
         registry.Add<LevelController>("LevelController");
+        registry.Add<ControlChooser>("ControlChooser");
         registry.Add<pupComplete>("pupComplete");
         registry.Add<pupFail>("pupFail");
         registry.Add<pupHint>("pupHint");
@@ -49,6 +51,7 @@ void MainScene::Register(engine::SceneManager& scenes) {
     replay::ReplayComponents::Register();
     LevelComponents::Register();
     scenes.Register(LocalConfig::sceneName[2], 2, SceneFile::Builder(ResourcePath));
+    scenes.Register(LocalConfig::controlChooserScene, ControlChooser::BuildIndex, SceneFile::Builder(ControlChooser::ResourcePath));
 }
 
 }  // namespace game

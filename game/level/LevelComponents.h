@@ -1,4 +1,4 @@
-// Registers the level's component types and MainScene.
+// Registers the level's component types, MainScene and the control chooser's scene.
 #pragma once
 
 namespace engine {
@@ -17,7 +17,8 @@ class MainScene {
 public:
     static constexpr const char* ResourcePath = "Scenes/MainScene";
 
-    // Registers the scene as "MainScene" (build index 2) with every component type it holds.
+    // Registers the scene as "MainScene" (build index 2), and the first-run control chooser that leads into it
+    // ("ControlChooser", 3), with every component type they hold.
     static void Register(engine::SceneManager& scenes);
 };
 

@@ -134,18 +134,7 @@ void LevelController::Start() {
         _player = bootstrap->_player;
         Valtro_Settings::Instance()->useSteeringWheelForSteering = _player->driveType == DriveMobile::Steer;
         ChangeDriveType(_player->driveType);
-        if (engine::GameObject* flip = Flip.Get()) {
-            // The controls change sides; each child is flipped back so its face reads the right way round.
-            const float factor = _player->driveDirect == DriveDirect::Left ? 1.0f : -1.0f;
-            engine::Transform& container = flip->GetTransform();
-            glm::vec3 scale = container.GetLocalScale();
-            container.SetLocalScale({scale.x * factor, scale.y, scale.z});
-            for (int i = 0; i < container.GetChildCount(); ++i) {
-                engine::Transform* child = container.GetChild(i);
-                scale = child->GetLocalScale();
-                child->SetLocalScale({scale.x * factor, scale.y, scale.z});
-            }
-        }
+        ChangeDriveDirect(_player->driveDirect);
         PrepareLevel(_player->currentLevel);
     }
     if (AudioController* audio = AudioController::Instance()) audio->MusicMainGame();
@@ -397,6 +386,27 @@ void LevelController::ChangeDriveType(DriveMobile driveMobile) {
     SetChildShown(btnTapping.Get(), 1, !wheel);
     if (_player) _player->driveType = driveMobile;
     Valtro_Settings::Instance()->useSteeringWheelForSteering = wheel;
+}
+
+void LevelController::ChangeDriveDirect(DriveDirect side) {
+    if (_player) _player->driveDirect = side;
+    if (ControlsOnRight(side) == controlsOnRight) return;
+    controlsOnRight = !controlsOnRight;
+    MirrorControls();
+}
+
+void LevelController::MirrorControls() {
+    engine::GameObject* flip = Flip.Get();
+    if (!flip) return;
+    // The controls change sides; each child is flipped back so its face reads the right way round.
+    engine::Transform& container = flip->GetTransform();
+    glm::vec3 scale = container.GetLocalScale();
+    container.SetLocalScale({-scale.x, scale.y, scale.z});
+    for (int i = 0; i < container.GetChildCount(); ++i) {
+        engine::Transform* child = container.GetChild(i);
+        scale = child->GetLocalScale();
+        child->SetLocalScale({-scale.x, scale.y, scale.z});
+    }
 }
 
 void LevelController::OnChangeDriveType() {

@@ -115,6 +115,8 @@ public:
     void ContinueLevel();
     void EndShield();
     void ChangeDriveType(DriveMobile driveMobile) override;
+    // The controls go to `side` at once (Flip mirrored, its children flipped back) and the profile says so.
+    void ChangeDriveDirect(DriveDirect side) override;
     void OnChangeDriveType();
     void ShowPopupWin();
     void ShowPopupFail();
@@ -140,6 +142,8 @@ private:
     std::string carSource;  // the car template's name under "Car/"
     engine::Ref<replay::AttemptRecorder> recorder;
     void PauseRecording(bool paused);
+    bool controlsOnRight = false;  // the side Flip shows now
+    void MirrorControls();
     engine::Routine ShowComplete();
     // The end of an attempt the autopilot parked: the car rests in the slot, then the next level opens.
     engine::Routine ShowSkip();

@@ -16,6 +16,7 @@
 #include "game/core/GameController.h"
 #include "game/core/LocalConfig.h"
 #include "game/core/PlayerModel.h"
+#include "game/vehicle/ControlPreferences.h"
 
 namespace game {
 
@@ -120,7 +121,11 @@ void LevelItem::IntoLevel() {
     }
     if (AudioController* audio = AudioController::Instance()) audio->Click();
     _player->currentLevel = Level + baseLevel;
-    engine::SceneManager::Get().LoadSceneAsync(LocalConfig::sceneName[2]);
+    // A player new to the game tries both steering modes first (once); one who got past the first level before
+    // this release brought the chooser has chosen already.
+    const bool newPlayer = _player->completeCount == 0 && _player->unlockLevel <= 1;
+    const bool choose = newPlayer && !ControlPreferences::ChooserShown();
+    engine::SceneManager::Get().LoadSceneAsync(choose ? LocalConfig::controlChooserScene : LocalConfig::sceneName[2]);
 }
 
 }  // namespace game

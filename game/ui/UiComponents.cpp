@@ -3,6 +3,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "game/ui/AccessibilitySettings.h"
+#include "game/ui/ControlSettingSlider.h"
 #include "game/ui/LevelItem.h"
 #include "game/ui/PupSelectLanguage.h"
 #include "game/ui/cSelectLevel.h"
@@ -26,6 +27,7 @@ void UiComponents::Register() {
         registry.Add<pupAbout>("pupAbout");
         registry.Add<pupGuide>("pupGuide");
         registry.Add<PupSelectLanguage>("PupSelectLanguage");
+        registry.Add<ControlSettingSlider>("ControlSettingSlider");
         return true;
     }();
     (void)registered;

@@ -10,6 +10,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "game/audio/AudioController.h"
 #include "game/core/GameController.h"
@@ -18,6 +19,8 @@
 #include "game/core/Utility.h"
 #include "game/replay/GhostPreference.h"
 #include "game/ui/SettingsLevelLink.h"
+#include "game/vehicle/ControlPreferences.h"
+#include "game/vehicle/TouchControlRules.h"
 #include "game/vehicle/Valtro_Settings.h"
 
 namespace game {
@@ -48,6 +51,10 @@ pupSetting::pupSetting() {
     RegisterInvokable("SetMusic", [this] { SetMusic(); });
     RegisterInvokable("SetController", [this] { SetController(); });
     RegisterInvokable("SetGhost", [this] { SetGhost(); });
+    RegisterInvokable("SetSideLeft", [this] { SetDriveDirect(DriveDirect::Left); });
+    RegisterInvokable("SetSideRight", [this] { SetDriveDirect(DriveDirect::Right); });
+    RegisterInvokable("ToggleTilt", [this] { ToggleTilt(); });
+    RegisterInvokable("CentreTilt", [this] { CentreTilt(); });
     RegisterInvokable("OnClose", [this] { OnClose(); });
 }
 
@@ -61,6 +68,9 @@ void pupSetting::DescribeFields(engine::FieldList<pupSetting>& fields) {
         .Field("btnSteering", &pupSetting::btnSteering)
         .Field("btnTapping", &pupSetting::btnTapping)
         .Field("btnGhost", &pupSetting::btnGhost)
+        .Field("btnSideLeft", &pupSetting::btnSideLeft)
+        .Field("btnSideRight", &pupSetting::btnSideRight)
+        .Field("btnTilt", &pupSetting::btnTilt)
         .Field("isMusic", &pupSetting::isMusic)
         .Field("isSound", &pupSetting::isSound)
         .Field("isSteering", &pupSetting::isSteering)
@@ -89,6 +99,8 @@ void pupSetting::OnShown() {
     isSteering = _player->driveType == DriveMobile::Button;
     isGhost = !replay::GhostPreference::Shown();
     ResetSetting();
+    SetDriveDirect(_player->driveDirect);
+    ShowOneOfTwo(btnTilt.Get(), ControlPreferences::Load().TiltOn());
 }
 
 void pupSetting::OnHidden() {
@@ -135,6 +147,26 @@ void pupSetting::SetGhost() {
     ShowOneOfTwo(btnGhost.Get(), isGhost);
     // Stored at once rather than with the profile: it is not part of the profile.
     if (isGhost != replay::GhostPreference::Shown()) replay::GhostPreference::SetShown(isGhost);
+}
+
+void pupSetting::SetDriveDirect(DriveDirect side) {
+    const bool right = ControlsOnRight(side);
+    ShowOneOfTwo(btnSideLeft.Get(), !right);
+    ShowOneOfTwo(btnSideRight.Get(), right);
+    const DriveDirect written = right ? DriveDirect::Right : DriveDirect::Left;
+    if (_player) _player->driveDirect = written;
+    if (SettingsLevelLink* level = engine::Link<SettingsLevelLink>::Get()) level->ChangeDriveDirect(written);
+}
+
+void pupSetting::ToggleTilt() {
+    const bool on = !ControlPreferences::Load().TiltOn();
+    ControlPreferences::Write(ControlSetting::TiltSteering, on ? 1.0f : 0.0f);
+    ShowOneOfTwo(btnTilt.Get(), on);
+}
+
+void pupSetting::CentreTilt() {
+    const float rest = TouchControlRules::RollDegrees(engine::Input::Acceleration().x);
+    ControlPreferences::Write(ControlSetting::TiltCentre, rest);
 }
 
 void pupSetting::ActiveTab(int tab) {

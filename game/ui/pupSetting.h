@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/core/Ref.h"
+#include "game/core/DriveDirect.h"
 #include "game/core/PopupBase.h"
 
 namespace engine {
@@ -41,12 +42,18 @@ public:
     engine::Ref<engine::GameObject> btnTapping;
     // Child 0 is the "on" picture, child 1 the "off" picture.
     engine::Ref<engine::GameObject> btnGhost;
+    // The steering side: each button's child 0 is its selected picture, child 1 its unselected one.
+    engine::Ref<engine::GameObject> btnSideLeft;
+    engine::Ref<engine::GameObject> btnSideRight;
+    // Tilt steering: child 0 is the "on" picture, child 1 the "off" picture.
+    engine::Ref<engine::GameObject> btnTilt;
     bool isMusic = false;
     bool isSound = false;
     bool isSteering = false;
     bool isGhost = false;
 
-    // SetSound, SetMusic, SetController, SetGhost and OnClose are invokable by name, for the scene's button bindings
+    // SetSound, SetMusic, SetController, SetGhost, SetSideLeft, SetSideRight, ToggleTilt, CentreTilt and OnClose are
+    // invokable by name, for the scene's button bindings
     // (Show and Hide, as on every popup).
     pupSetting();
     static void DescribeFields(engine::FieldList<pupSetting>& fields);
@@ -62,6 +69,12 @@ public:
     void SetMusic();
     void SetController();
     void SetGhost();
+    // The side of the driving controls: shown, written into the profile, and applied to the open level at once.
+    void SetDriveDirect(DriveDirect side);
+    // Tilt steering on or off, stored with the player's control tuning and applied at once.
+    void ToggleTilt();
+    // The tilt the device shows now becomes its rest: held that way, tilting steers nothing.
+    void CentreTilt();
     // Highlights tab button `tab` and shows its panel only.
     void ActiveTab(int tab);
     // Back to the garage menu outside a level; inside one, the level resumes (and hides this popup).

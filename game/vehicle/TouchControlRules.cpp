@@ -12,6 +12,10 @@ namespace game {
 using vmath::Clamp;
 using vmath::Clamp01;
 
+namespace {
+constexpr float kRadiansPerDegree = 0.017453292f;
+}
+
 float TouchControlRules::PedalStep(float input, bool pressing, float frameSeconds, float sensitivity, float gravity) {
     if (pressing) {
         input += frameSeconds * sensitivity * 2.0f;
@@ -54,11 +58,35 @@ float TouchControlRules::WheelInput(float angle, float maximumAngle) {
     return vmath::RoundHalfEven(angle / maximumAngle * 100.0f) / 100.0f;
 }
 
+float TouchControlRules::WheelInput(float angle, float maximumAngle, float deadZone) {
+    if (deadZone <= 0.0f) return WheelInput(angle, maximumAngle);
+    const float travel = maximumAngle - deadZone;
+    const float beyond = std::fabs(angle) - deadZone;
+    if (travel <= 0.0f || beyond <= 0.0f) return 0.0f;
+    return WheelInput(std::copysign(beyond, angle), travel);
+}
+
+float TouchControlRules::SteerCurve(float steer, float sensitivity) {
+    const float magnitude = std::fabs(steer);
+    if (sensitivity == 1.0f || sensitivity <= 0.0f || magnitude >= 1.0f) return steer;
+    return std::copysign(std::pow(magnitude, 1.0f / sensitivity), steer);
+}
+
+float TouchControlRules::TiltSteer(float accelerationX, float gain, float sensitivity, float restDegrees) {
+    const float rest = restDegrees == 0.0f ? 0.0f : std::sin(restDegrees * kRadiansPerDegree);
+    return (accelerationX - rest) * gain * sensitivity;
+}
+
+float TouchControlRules::RollDegrees(float accelerationX) {
+    return std::asin(Clamp(accelerationX, -1.0f, 1.0f)) / kRadiansPerDegree;
+}
+
 TouchControlRules::CarInputs TouchControlRules::Combine(const ControlInputs& in) {
     CarInputs out;
     out.gas = in.gas + Clamp01(in.verticalAxis);
     out.brake = in.brake + std::fabs(std::min(std::max(in.verticalAxis, -1.0f), 0.0f));
-    out.steer = in.right - in.left + in.wheel + in.gyro + Clamp(in.horizontalAxis, -1.0f, 1.0f);
+    out.steer = SteerCurve(in.right - in.left, in.steerSensitivity) + SteerCurve(in.wheel, in.steerSensitivity) +
+                in.gyro + Clamp(in.horizontalAxis, -1.0f, 1.0f);
     out.handbrake = in.handbrake;
     return out;
 }

@@ -26,10 +26,23 @@ public:
     [[nodiscard]] static float ReturnWheel(float angle, float speed);
     // The steering input of a wheel angle, in hundredths (halves to even).
     [[nodiscard]] static float WheelInput(float angle, float maximumAngle);
+    // The same with a dead zone: `deadZone` degrees each side of centre give no steer, and the rest of the
+    // travel spreads over the whole input, so full lock still steers fully. A dead zone of 0 is the plain rule.
+    [[nodiscard]] static float WheelInput(float angle, float maximumAngle, float deadZone);
+    // The player's steering sensitivity as a curve on a steer of -1..1: sign(s) |s|^(1 / sensitivity). Above 1
+    // it answers sooner near centre, below 1 it is finer there; centre and full lock stay where they are, and 1
+    // leaves the steer untouched. Beyond full lock (several controls at once) the steer passes through.
+    [[nodiscard]] static float SteerCurve(float steer, float sensitivity);
+    // Tilt steering from the device's sideways acceleration in g (the sine of its roll): the roll the player
+    // calibrated as rest (degrees) steers nothing; the vehicle's gain and the player's sensitivity scale it.
+    [[nodiscard]] static float TiltSteer(float accelerationX, float gain, float sensitivity, float restDegrees);
+    // The roll (degrees) a sideways acceleration shows: what "centre" takes as the rest angle.
+    [[nodiscard]] static float RollDegrees(float accelerationX);
 
     struct ControlInputs {
         float gas = 0, brake = 0, left = 0, right = 0, wheel = 0, gyro = 0, handbrake = 0;
         float verticalAxis = 0, horizontalAxis = 0;  // keyboard axes, added in
+        float steerSensitivity = 1;  // the curve on the buttons' and the wheel's steer (SteerCurve)
     };
     struct CarInputs {
         float gas = 0, brake = 0, steer = 0, handbrake = 0;

@@ -47,11 +47,16 @@ void Valtro_MobileButtons::OnEnable() {
     spawnToken = Valtro_CarControllerV3::OnValtroPlayerSpawned.Subscribe(
         [this](Valtro_CarControllerV3& car) { Valtro_CarControllerV3_OnValtroSpawned(car); });
     carController = GetScene().FindObjectOfType<Valtro_CarControllerV3>();
+    tuning = ControlPreferences::Load();
+    tuningChanges = engine::Subscription(ControlPreferences::Changed,
+                                         [this](ControlSetting setting, float value) { tuning.Set(setting, value); });
+    if (steeringWheel) steeringWheel->deadZoneAngle = tuning.WheelDeadZone();
 }
 
 void Valtro_MobileButtons::OnDisable() {
     Valtro_CarControllerV3::OnValtroPlayerSpawned.Unsubscribe(spawnToken);
     spawnToken = 0;
+    tuningChanges.Reset();
 }
 
 void Valtro_MobileButtons::Valtro_CarControllerV3_OnValtroSpawned(Valtro_CarControllerV3& car) {
@@ -65,10 +70,16 @@ void Valtro_MobileButtons::Update() {
     brakeInput = InputOf(brakeButton);
     leftInput = InputOf(leftButton);
     rightInput = InputOf(rightButton);
-    if (steeringWheel) steeringWheelInput = steeringWheel->input;
+    if (steeringWheel) {
+        steeringWheel->deadZoneAngle = tuning.WheelDeadZone();
+        steeringWheelInput = steeringWheel->input;
+    }
 
     Valtro_Settings& settings = ValtroSettings();
-    gyroInput = settings.useAccelerometerForSteering ? engine::Input::Acceleration().x * settings.gyroSensitivity : 0.0f;
+    gyroInput = settings.useAccelerometerForSteering || tuning.TiltOn()
+                    ? TouchControlRules::TiltSteer(engine::Input::Acceleration().x, settings.gyroSensitivity,
+                                                   tuning.TiltSensitivity(), tuning.TiltCentre())
+                    : 0.0f;
     handbrakeInput = InputOf(handbrakeButton);
 
     float otherSteering = 0.0f;
@@ -83,6 +94,7 @@ void Valtro_MobileButtons::Update() {
         in.wheel = steeringWheelInput;
         in.gyro = gyroInput;
         in.handbrake = handbrakeInput;
+        in.steerSensitivity = commanded ? 1.0f : tuning.SteerSensitivity();
         in.verticalAxis = engine::Input::GetAxis(settings.verticalInput);
         in.horizontalAxis = engine::Input::GetAxis(settings.horizontalInput);
         const TouchControlRules::CarInputs out = TouchControlRules::Combine(in);
@@ -91,7 +103,7 @@ void Valtro_MobileButtons::Update() {
         car->brakeInput = out.brake;
         car->steerInput = out.steer;
         car->handbrakeInput = out.handbrake;
-        otherSteering = out.steer - steeringWheelInput;
+        otherSteering = out.steer - TouchControlRules::SteerCurve(steeringWheelInput, in.steerSensitivity);
     }
     if (steeringWheel) steeringWheel->ShowOtherSteering(otherSteering);
 

@@ -6,7 +6,9 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "game/vehicle/ControlPreferences.h"
 
 namespace engine {
 class GameObject;
@@ -30,12 +32,18 @@ public:
     float gasInput = 0, brakeInput = 0, leftInput = 0, rightInput = 0, steeringWheelInput = 0, handbrakeInput = 0,
           gyroInput = 0;
     bool levelStarted = false;
+    // The player's tuning, read when the controls are enabled and followed as it changes.
+    ControlTuning tuning;
+    // Set while a program (the autopilot) presses the buttons: its steer is meant exactly as pressed, so the
+    // player's steering curve does not bend it. The player's own tilt still goes through the player's tuning.
+    bool commanded = false;
 
     [[nodiscard]] Valtro_Settings& ValtroSettings();
 
     // Before the first frame: not started; switched off unless the controls are the mobile kind.
     void Start() override;
-    // Enabled: listens for cars starting up and finds the car. Disabled: stops listening.
+    // Enabled: listens for cars starting up and for the player's tuning, finds the car and reads the tuning.
+    // Disabled: stops listening.
     void OnEnable() override;
     void OnDisable() override;
     // Every frame: controls into the car, the level clock, the tutorial layout.
@@ -49,6 +57,7 @@ public:
 private:
     void SetControllerByLevel();
     int spawnToken = 0;
+    engine::Subscription tuningChanges;
 };
 
 }  // namespace game

@@ -47,6 +47,8 @@ void Valtro_UISteeringWheelController::HookWheel() {
     eventTrigger = trigger;
     using Type = engine::EventTrigger::Type;
     trigger->Add(Type::PointerDown, [this](engine::PointerEventData& e) {
+        // Taken again at each touch: the controls may have moved to the other side since the last one.
+        if (steeringWheelRect) steeringWheelCenter = steeringWheelRect->GetWorldCenter();
         steeringWheelPressed = true;
         steeringWheelTouchPos = e.position;
         steeringWheelTempAngle = Rules::AngleFromUp(steeringWheelTouchPos - steeringWheelCenter);
@@ -112,7 +114,7 @@ void Valtro_UISteeringWheelController::Update() {
         steeringWheelAngle = Rules::ReturnWheel(steeringWheelAngle, steeringWheelResetPosSpeed);
     }
     TurnPicture();
-    input = Rules::WheelInput(steeringWheelAngle, steeringWheelMaximumsteerAngle);
+    input = Rules::WheelInput(steeringWheelAngle, steeringWheelMaximumsteerAngle, deadZoneAngle);
 }
 
 void Valtro_UISteeringWheelController::OnDisable() { Release(); }

@@ -42,6 +42,8 @@ public:
     glm::vec2 steeringWheelCenter{0.0f}, steeringWheelTouchPos{0.0f};
     engine::Ref<engine::EventTrigger> eventTrigger;
     std::vector<std::shared_ptr<engine::Sprite>> lstSteer;  // one picture per steering wheel, in catalogue order
+    // Degrees of turn each side of centre that steer nothing: the player's tuning, set by the driving controls.
+    float deadZoneAngle = 0.0f;
 
     [[nodiscard]] Valtro_Settings& ValtroSettings();
     [[nodiscard]] bool isSteeringWheelPressed() const { return steeringWheelPressed; }

@@ -145,7 +145,7 @@ TEST_F(ExecutableTest, HelpListsTheRegisteredScenesAndTheScriptFormatAsTheReadme
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.output.find("--screenshot T=FILE"), std::string::npos);
     // The registry's names in build-index order, including the scenes registered next to another one.
-    EXPECT_NE(help.output.find("scenes for --scene: SplashScene, GarageScene, MainScene, DriveTest, CarLineup, AdsTest, SettingsDemo, MenusDemo, PickerDemo, EngineDemo\n"),
+    EXPECT_NE(help.output.find("scenes for --scene: SplashScene, GarageScene, MainScene, ControlChooser, DriveTest, CarLineup, AdsTest, SettingsDemo, MenusDemo, PickerDemo, EngineDemo\n"),
               std::string::npos)
         << help.output;
     EXPECT_NE(help.output.find(engine::InputScript::kFormat), std::string::npos) << help.output;
@@ -293,7 +293,7 @@ TEST_F(ExecutableTest, AccessibilityChoicesMadeInALevelHoldInTheNextRunWhichStar
 TEST_F(ExecutableTest, FromTheSplashAPlayerGetsACarInTheGarageForARewardedAdAndPlaysALevelWithIt) {
     // 1280x720: the test ads' own button sits at (640, 648). The start-game ad greets the garage; a new player
     // picks a language first; then the next car, its rewarded ad watched to the end (5 s) and closed, the claim
-    // popup closed, play, level 1.
+    // popup closed, play, level 1, which a new player reaches through the control chooser (skipped here).
     std::ofstream(folder / "garage.txt") << "5.0 touch down 0 640 648\n5.1 touch up 0\n"
                                             "5.4 touch down 0 GarageCanvas/PupSelectLanguage/Panel/Languages/English\n"
                                             "5.5 touch up 0\n"
@@ -304,14 +304,20 @@ TEST_F(ExecutableTest, FromTheSplashAPlayerGetsACarInTheGarageForARewardedAdAndP
                                             "14.0 touch down 0 GarageCanvas/Claim/Panel/btnClose\n14.1 touch up 0\n"
                                             "14.5 touch down 0 GarageCanvas/MainMenu/BottomBar/btnPlay\n14.6 touch up 0\n"
                                             "15.5 touch down 0 GarageCanvas/pupSelectLevel/Panel/Page/Levels/Level1\n"
-                                            "15.6 touch up 0\n";
+                                            "15.6 touch up 0\n"
+                                            "16.5 touch down 0 ChooserCanvas/Skip\n16.6 touch up 0\n";
     const std::string dir = folder.string();
-    const RunResult run = Velmora("--headless --seconds 17 --script " + dir + "/garage.txt --trace trace.jsonl --data-dir " + dir);
+    const RunResult run = Velmora("--headless --seconds 18 --script " + dir + "/garage.txt --trace trace.jsonl --data-dir " + dir);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     std::ifstream trace(folder / "trace.jsonl");
     std::string line, last;
-    while (std::getline(trace, line)) last = line;
+    bool chooser = false;
+    while (std::getline(trace, line)) {
+        last = line;
+        chooser = chooser || nlohmann::json::parse(line)["scene"] == "ControlChooser";
+    }
     ASSERT_FALSE(last.empty()) << run.output;
+    EXPECT_TRUE(chooser) << "a new player's first level starts with the control chooser";
     EXPECT_EQ(nlohmann::json::parse(last)["scene"], "MainScene");
     engine::UserData::SetDirectory(folder);
     engine::KeyValueStore::ResetDefault();
@@ -324,7 +330,7 @@ TEST_F(ExecutableTest, FromTheSplashAPlayerGetsACarInTheGarageForARewardedAdAndP
 TEST_F(ExecutableTest, ANewPlayerPicksJapanesePaintsTheCarForARewardedAdAndDrivesLevelOneInThatPaint) {
     // 1280x720: the test ads' own button sits at (640, 648). After the start-game ad: Japanese, a swipe across
     // the showroom, the paint list, paint 3 (locked for a new player), its rewarded ad watched to the end (5 s)
-    // and closed, the claim popup closed, play, level 1.
+    // and closed, the claim popup closed, play, the control chooser skipped, level 1.
     std::ofstream(folder / "paint.txt") << "5.0 touch down 0 640 648\n5.1 touch up 0\n"
                                            "5.4 touch down 0 GarageCanvas/PupSelectLanguage/Panel/Languages/Japanese\n"
                                            "5.5 touch up 0\n"
@@ -338,9 +344,10 @@ TEST_F(ExecutableTest, ANewPlayerPicksJapanesePaintsTheCarForARewardedAdAndDrive
                                            "16.0 touch down 0 GarageCanvas/Claim/Panel/btnClose\n16.1 touch up 0\n"
                                            "16.5 touch down 0 GarageCanvas/MainMenu/BottomBar/btnPlay\n16.6 touch up 0\n"
                                            "17.5 touch down 0 GarageCanvas/pupSelectLevel/Panel/Page/Levels/Level1\n"
-                                           "17.6 touch up 0\n";
+                                           "17.6 touch up 0\n"
+                                           "18.5 touch down 0 ChooserCanvas/Skip\n18.6 touch up 0\n";
     const std::string dir = folder.string();
-    const RunResult run = Velmora("--headless --seconds 19 --script " + dir + "/paint.txt --trace trace.jsonl --data-dir " + dir);
+    const RunResult run = Velmora("--headless --seconds 20 --script " + dir + "/paint.txt --trace trace.jsonl --data-dir " + dir);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     std::ifstream trace(folder / "trace.jsonl");
     std::vector<nlohmann::json> lines;

@@ -20,6 +20,7 @@
 #include "game/autopilot/CarEnvelope.h"
 #include "game/autopilot/LevelFootprint.h"
 #include "game/planning/FootprintMap.h"
+#include "game/vehicle/ControlPreferences.h"
 #include "game/vehicle/Valtro_CarControllerV3.h"
 #include "game/vehicle/Valtro_MobileButtons.h"
 #include "game/vehicle/Valtro_Settings.h"
@@ -131,6 +132,33 @@ TEST_F(AutopilotTest, ParksTheVanInTheBayWithoutATouch) {
     EXPECT_GT(drive.reversedFrames, 60);
     EXPECT_EQ(autopilot->GetReplans(), 0) << "it kept to the route";
     EXPECT_LT(drive.seconds, 60.0);
+}
+
+// The player's steering curve is for their fingers: the autopilot's presses reach the car's steering unbent,
+// and the player's own tuning is back once it lets go.
+TEST_F(AutopilotTest, ThePlayersSteeringCurveLeavesItsPressesAsTheyAre) {
+    engine::GameObject* lot = BayLot();
+    Spawn("Car5");
+    WaitForEngine();
+    Valtro_MobileButtons& controls = Controls();
+    engine.RunFrames(1);
+    controls.tuning.Set(ControlSetting::SteerSensitivity, 0.5f);
+    AutopilotTask task = TaskAmong(lot);
+    task.settings.margin = 0.25;
+    task.goals = GoalsInSlot(slot, task.shape);
+    autopilot = car->GetGameObject().AddComponent<Autopilot>();
+    autopilot->Engage(*car, controls, task);
+    int partway = 0;
+    for (int frame = 0; frame < 20 * 60 && autopilot->GetState() == Autopilot::State::Driving; ++frame) {
+        engine.RunFrames(1);
+        const float pressed = controls.rightInput - controls.leftInput;
+        if (std::fabs(pressed) > 0.05f && std::fabs(pressed) < 0.95f) ++partway;
+        ASSERT_EQ(car->steerInput, pressed) << "frame " << frame;
+    }
+    EXPECT_GT(partway, 10) << "buttons part way down, where a curve would bend the steer";
+    EXPECT_TRUE(controls.commanded);
+    autopilot->Disengage();
+    EXPECT_FALSE(controls.commanded);
 }
 
 TEST_F(AutopilotTest, AShortCarDrivesOnIntoTheBayAsFarAsThePlannedBodyReaches) {

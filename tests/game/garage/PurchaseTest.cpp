@@ -190,6 +190,9 @@ TEST_F(PurchaseTest, ThePaintChosenInTheGarageIsThePaintOfTheCarInTheLevel) {
     Click(std::string(kBar) + "btnPlay");
     Click("GarageCanvas/pupSelectLevel/Panel/Page/Levels/Level1");
     Run(0.2);
+    ASSERT_EQ(ActiveScene(), "ControlChooser") << "a new player's first level starts with the control chooser";
+    Click("ChooserCanvas/Skip");
+    Run(0.2);
     ASSERT_EQ(ActiveScene(), "MainScene");
     EXPECT_EQ(Stored()->currentColor, 4) << "leaving the garage saved the choice";
     ASSERT_NE(LevelController::Instance(), nullptr);

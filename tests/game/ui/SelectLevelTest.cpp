@@ -18,12 +18,15 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
+#include "engine/core/KeyValueStore.h"
 #include "game/core/GameController.h"
+#include "game/core/LocalConfig.h"
 #include "game/core/LevelHelper.h"
 #include "game/core/PlayerModel.h"
 #include "game/ui/LevelItem.h"
 #include "game/ui/SelectLevelGarageLink.h"
 #include "game/ui/pupSelectLevel.h"
+#include "game/vehicle/ControlPreferences.h"
 #include "tests/game/ui/RecordedLinks.h"
 
 namespace game {
@@ -207,6 +210,34 @@ TEST_F(SelectLevelTest, AnUnlockedTileMakesItsLevelCurrentShowsLoadingAndLoadsTh
     EXPECT_EQ(garage->isSelectLevel, std::vector<bool>{false});
     engine->RunFrames(3);
     EXPECT_EQ(engine->GetSceneManager().GetActiveScene()->GetName(), "MainScene");
+}
+
+TEST_F(SelectLevelTest, ANewPlayersFirstLevelStartsWithTheControlChooserOnce) {
+    engine->GetSceneManager().Register(LocalConfig::controlChooserScene, 3, [](engine::Scene&) {});
+    struct Case {
+        const char* name;
+        int unlockLevel, completeCount;
+        bool chooserShown;
+        const char* scene;
+    };
+    for (const Case& c : {Case{"new player", 1, 0, false, "ControlChooser"},
+                          Case{"new player who has chosen", 1, 0, true, "MainScene"},
+                          Case{"past the first level", 3, 0, false, "MainScene"},
+                          Case{"levels finished", 1, 2, false, "MainScene"}}) {
+        ASSERT_TRUE(engine->GetSceneManager().LoadSceneNow(LocalConfig::sceneName[1]));
+        if (c.chooserShown) {
+            ControlPreferences::MarkChooserShown();
+        } else {
+            (void)engine::KeyValueStore::Default().DeleteKey(ControlPreferences::kChooserShownKey);
+        }
+        PlayerModel& profile = AddProfile(c.unlockLevel, 1);
+        profile.completeCount = c.completeCount;
+        pupSelectLevel& popup = AddPopup();
+        Button(popup, 0).Press();
+        engine->RunFrames(3);
+        EXPECT_EQ(engine->GetSceneManager().GetActiveScene()->GetName(), c.scene) << c.name;
+        EXPECT_EQ(profile.currentLevel, 1) << c.name;
+    }
 }
 
 TEST_F(SelectLevelTest, ALockedLevelIsRefusedEvenWhenAskedByName) {

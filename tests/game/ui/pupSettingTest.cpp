@@ -15,6 +15,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/RenderModule.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Slider.h"
 #include "game/audio/AudioController.h"
 #include "game/core/LocalConfig.h"
 #include "game/core/PlayerModel.h"
@@ -23,6 +24,7 @@
 #include "game/ui/SettingsLevelLink.h"
 #include "game/ui/UiComponents.h"
 #include "game/ui/pupSetting.h"
+#include "game/vehicle/ControlPreferences.h"
 #include "game/vehicle/Valtro_Settings.h"
 #include "tests/engine/audio/LoopbackFixture.h"
 #include "tests/game/audio/AudioWorld.h"
@@ -38,9 +40,11 @@ namespace {
 class FakeLevel : public engine::Component, public SettingsLevelLink {
 public:
     std::vector<DriveMobile> driveTypes;
+    std::vector<DriveDirect> sides;
     int resumed = 0;
     engine::Ref<pupSetting> popup;
     void ChangeDriveType(DriveMobile driveMobile) override { driveTypes.push_back(driveMobile); }
+    void ChangeDriveDirect(DriveDirect side) override { sides.push_back(side); }
     void ResumeLevel() override {
         ++resumed;
         if (pupSetting* shown = popup.Get()) shown->Hide();
@@ -304,6 +308,50 @@ TEST_F(SettingsPopupTest, TheGhostToggleIsAPreferenceOfItsOwnStoredAtOnceAndNeve
     Press(popup, kGhost);
     EXPECT_TRUE(replay::GhostPreference::Shown());
     EXPECT_EQ(announced, (std::vector<bool>{false, true}));
+}
+
+TEST_F(SettingsPopupTest, TheControlsTabShowsTheSideAndTheTiltSwitchAndTellsTheLevel) {
+    PlayerModel& profile = AddGame();
+    profile.driveDirect = DriveDirect::Right;
+    FakeLevel& level = AddLevel();
+    pupSetting& popup = AddPopup();
+    popup.ActiveTab(2);
+    const std::string tuning = "Panel/Content/Tuning/";
+    EXPECT_EQ(Pictures(popup, tuning + "Side/btnSideRight"), "10") << "child 0 is its selected picture";
+    EXPECT_EQ(Pictures(popup, tuning + "Side/btnSideLeft"), "01");
+    EXPECT_EQ(level.sides, std::vector<DriveDirect>{DriveDirect::Right}) << "opening applies the profile's side";
+
+    Press(popup, tuning + "Side/btnSideLeft");
+    EXPECT_EQ(profile.driveDirect, DriveDirect::Left);
+    EXPECT_EQ(Pictures(popup, tuning + "Side/btnSideLeft"), "10");
+    EXPECT_EQ(Pictures(popup, tuning + "Side/btnSideRight"), "01");
+    EXPECT_EQ(level.sides, (std::vector<DriveDirect>{DriveDirect::Right, DriveDirect::Left}));
+
+    EXPECT_EQ(Pictures(popup, tuning + "TiltSensitivity/btnTilt"), "01") << "tilt steering starts off";
+    Press(popup, tuning + "TiltSensitivity/btnTilt");
+    EXPECT_EQ(Pictures(popup, tuning + "TiltSensitivity/btnTilt"), "10");
+    EXPECT_TRUE(ControlPreferences::Load().TiltOn());
+    Press(popup, tuning + "TiltSensitivity/btnTilt");
+    EXPECT_FALSE(ControlPreferences::Load().TiltOn());
+}
+
+TEST_F(SettingsPopupTest, EachTuningSliderTakesItsSettingsRangeAndStoredValue) {
+    AddGame();
+    ControlPreferences::Write(ControlSetting::WheelDeadZone, 20);
+    pupSetting& popup = AddPopup();
+    popup.ActiveTab(2);
+    struct Row {
+        const char* name;
+        float minimum, maximum, value;
+    };
+    for (const Row& row : {Row{"SteerSensitivity", 0.5f, 1.5f, 1.0f}, Row{"WheelDeadZone", 0, 45, 20},
+                           Row{"TiltSensitivity", 0.25f, 2, 1}, Row{"TiltCentre", -60, 60, 0}}) {
+        const auto* slider = Part(popup, std::string("Panel/Content/Tuning/") + row.name + "/Slider").GetComponent<engine::Slider>();
+        ASSERT_NE(slider, nullptr) << row.name;
+        EXPECT_EQ(slider->minValue, row.minimum) << row.name;
+        EXPECT_EQ(slider->maxValue, row.maximum) << row.name;
+        EXPECT_EQ(slider->GetValue(), row.value) << row.name;
+    }
 }
 
 }  // namespace
