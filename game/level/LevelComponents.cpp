@@ -15,6 +15,7 @@
 #include "game/level/pupFail.h"
 #include "game/level/pupHint.h"
 #include "game/level/pupPause.h"
+#include "game/level/pupReplay.h"
 #include "game/ui/UiComponents.h"
 #include "game/vehicle/VehicleComponents.h"
 #include "game/world/WorldComponents.h"
@@ -27,6 +28,7 @@ void LevelComponents::Register() {
         registry.Add<LevelController>("LevelController");
         registry.Add<pupComplete>("pupComplete");
         registry.Add<pupFail>("pupFail");
+        registry.Add<pupReplay>("pupReplay");
         registry.Add<pupHint>("pupHint");
         registry.Add<pupPause>("pupPause");
         return true;

@@ -34,6 +34,7 @@
 #include "game/level/LevelFlow.h"
 #include "game/level/pupComplete.h"
 #include "game/level/pupHint.h"
+#include "game/level/pupReplay.h"
 #include "game/vehicle/Valtro_CarControllerV3.h"
 #include "game/vehicle/Valtro_Settings.h"
 #include "game/world/ob.h"
@@ -86,6 +87,7 @@ void LevelController::DescribeFields(engine::FieldList<LevelController>& f) {
         .Field("Pause", &LevelController::Pause)
         .Field("Setting", &LevelController::Setting)
         .Field("Hint", &LevelController::Hint)
+        .Field("Replay", &LevelController::Replay)
         .Field("Flip", &LevelController::Flip)
         .Field("scaler", &LevelController::scaler)
         .Field("orbitCamera", &LevelController::orbitCamera)
@@ -152,6 +154,10 @@ void LevelController::Start() {
 void LevelController::Update() {
     if (countTime) timeLevel += engine::Time::DeltaTime();
     if (engine::Input::GetKeyDown(SDLK_ESCAPE) || engine::Input::GetKeyDown(SDLK_AC_BACK)) {
+        if (pupReplay* view = Replay && Replay->IsActiveSelf() ? Replay->GetComponent<pupReplay>() : nullptr) {
+            view->Close();  // back to the popup the view came from
+            return;
+        }
         if (pupHint* hint = Hint && Hint->IsActiveSelf() ? Hint->GetComponent<pupHint>() : nullptr) {
             hint->Back();  // back to the popup the hint came from
             return;

@@ -9,6 +9,7 @@
 #include "game/level/LevelAds.h"
 #include "game/level/LevelFlow.h"
 #include "game/level/pupHint.h"
+#include "game/level/pupReplay.h"
 
 namespace game {
 
@@ -16,13 +17,15 @@ pupFail::pupFail() {
     RegisterInvokable("Restart", [this] { Restart(); });
     RegisterInvokable("ShowMe", [this] { ShowMe(); });
     RegisterInvokable("OnSkipLevel", [this] { OnSkipLevel(); });
+    RegisterInvokable("WatchReplay", [this] { WatchReplay(); });
+    RegisterInvokable("InstantReplay", [this] { InstantReplay(); });
 }
 
 pupFail::~pupFail() = default;
 
 void pupFail::DescribeFields(engine::FieldList<pupFail>& f) {
     f.Field("btnRestart", &pupFail::btnRestart).Field("listButton", &pupFail::listButton).Field("Loading", &pupFail::Loading)
-        .Field("Hint", &pupFail::Hint);
+        .Field("Hint", &pupFail::Hint).Field("Replay", &pupFail::Replay);
 }
 
 void pupFail::Start() {
@@ -66,5 +69,13 @@ void pupFail::Restart() {
 }
 
 void pupFail::ShowMe() { pupHint::OpenIn(Hint.Get(), pupHint::From::Fail); }
+
+void pupFail::WatchReplay() {
+    if (pupReplay* view = pupReplay::Of(Replay.Get())) view->WatchLast(pupReplay::From::Fail);
+}
+
+void pupFail::InstantReplay() {
+    if (pupReplay* view = pupReplay::Of(Replay.Get())) view->WatchLastHit(pupReplay::From::Fail);
+}
 
 }  // namespace game
