@@ -7,6 +7,7 @@
 #include "app/FrameLoop.h"
 #include "app/GameFlags.h"
 #include "app/LevelTrace.h"
+#include "app/ReplayRun.h"
 #include "app/HelpText.h"
 #ifdef __EMSCRIPTEN__
 #include "app/WebPage.h"
@@ -81,6 +82,11 @@ int main(int argc, char** argv) {
         }
     }
     app::AutopilotRun autopilot(game.autopilot);
+    app::ReplayRun replay(game.replay);
+    if (engine::Status loaded = replay.Load(game.level.value_or(0)); !loaded) {
+        std::fprintf(stderr, "velmora: %s\n", loaded.Failure().message.c_str());
+        return 1;
+    }
 #ifdef __EMSCRIPTEN__
     app::WebPage page(application, autopilot);
 #endif
@@ -92,6 +98,7 @@ int main(int argc, char** argv) {
         page.AfterFrame();
 #endif
         if (!running) return false;
+        replay.Sample(application.GetEngine());
         const std::optional<int> result = autopilot.Sample(application.GetEngine());
         if (result && options.headless) headlessResult = result;
         return !headlessResult;

@@ -223,7 +223,8 @@ void LevelController::StartLevel() {
     if (Valtro_CarControllerV3* controller = Car ? Car->GetComponent<Valtro_CarControllerV3>() : nullptr) {
         controller->StartEngine();
     }
-    SetShown(IngameCanvas.Get(), true);
+    // A replay watched from the start (the command line's) keeps the screen until it closes.
+    SetShown(IngameCanvas.Get(), !(Replay && Replay->IsActiveSelf()));
     isComplete = false;
 }
 

@@ -29,6 +29,7 @@
 #include "game/replay/ReplayCamera.h"
 #include "game/replay/ReplayCar.h"
 #include "game/replay/ReplayStore.h"
+#include "game/vehicle/Valtro_CarControllerV3.h"
 #include "game/world/ob.h"
 
 namespace game {
@@ -129,6 +130,7 @@ void pupReplay::Open(std::shared_ptr<const replay::AttemptRecording> recording, 
     from = origin;
     mode = shown;
     SetShown(FromPopup(), false);
+    if (const LevelController* level = LevelController::Instance()) SetShown(level->IngameCanvas.Get(), false);
     Show();
     player.emplace(recording);
     if (replay::ReplayCar* spawned = replay::ReplayCar::Spawn("Car/" + recording->car, GetScene())) car = spawned;
@@ -208,6 +210,11 @@ void pupReplay::Close() {
     engine::GameObject* back = FromPopup();
     Hide();
     SetShown(back, true);
+    // Watched before playing (the command line's): the level goes on, its controls back once the car runs.
+    LevelController* level = LevelController::Instance();
+    if (from != From::None || !level) return;
+    const Valtro_CarControllerV3* controller = level->Car ? level->Car->GetComponent<Valtro_CarControllerV3>() : nullptr;
+    if (controller && controller->engineRunning) SetShown(level->IngameCanvas.Get(), true);
 }
 
 void pupReplay::OnHidden() {
