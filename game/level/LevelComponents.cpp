@@ -16,6 +16,7 @@
 #include "game/level/pupHint.h"
 #include "game/level/pupPause.h"
 #include "game/level/pupReplay.h"
+#include "game/replay/ReplayComponents.h"
 #include "game/ui/UiComponents.h"
 #include "game/vehicle/VehicleComponents.h"
 #include "game/world/WorldComponents.h"
@@ -45,6 +46,7 @@ void MainScene::Register(engine::SceneManager& scenes) {
     WorldComponents::Register();
     UiComponents::Register();
     autopilot::AutopilotComponents::Register();
+    replay::ReplayComponents::Register();
     LevelComponents::Register();
     scenes.Register(LocalConfig::sceneName[2], 2, SceneFile::Builder(ResourcePath));
 }

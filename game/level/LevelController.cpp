@@ -35,6 +35,8 @@
 #include "game/level/pupComplete.h"
 #include "game/level/pupHint.h"
 #include "game/level/pupReplay.h"
+#include "game/replay/AttemptRecorder.h"
+#include "game/replay/GhostCar.h"
 #include "game/vehicle/Valtro_CarControllerV3.h"
 #include "game/vehicle/Valtro_Settings.h"
 #include "game/world/ob.h"
@@ -201,7 +203,8 @@ void LevelController::LoadLevel(int32_t levelId) {
     layout->GetTransform().SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
 
     const int32_t carId = _player ? _player->currentCar : 1;
-    const std::string carPath = "Car/" + GarageHelper::GetCarInfo(carId)->carSource.value_or(std::string());
+    carSource = GarageHelper::GetCarInfo(carId)->carSource.value_or(std::string());
+    const std::string carPath = "Car/" + carSource;
     engine::GameObject* car = engine::Resources::Instantiate(carPath);
     if (!car) {
         engine::Log::Error("[LevelController] the car '" + carPath + "' could not be loaded");
@@ -224,8 +227,15 @@ void LevelController::StartLevel() {
         controller->StartEngine();
     }
     // A replay watched from the start (the command line's) keeps the screen until it closes.
-    SetShown(IngameCanvas.Get(), !(Replay && Replay->IsActiveSelf()));
+    const bool watching = Replay && Replay->IsActiveSelf();
+    SetShown(IngameCanvas.Get(), !watching);
     isComplete = false;
+    // Nor is the attempt recorded: it would replace the last attempt, which may be the one being watched.
+    if (engine::GameObject* car = Car.Get(); car && levelModel && !recorder && !watching) {
+        recorder = GetGameObject().AddComponent<replay::AttemptRecorder>();
+        recorder->Begin(levelModel->levelId, carSource, *car, hit_counter);
+        replay::GhostCar::SpawnForLevel(GetGameObject().GetScene(), levelModel->levelId, recorder);
+    }
 }
 
 void LevelController::StartClockAtFirstThrottle() {
@@ -250,6 +260,7 @@ void LevelController::FailLevel() {
     if (shield) return;  // one failure per attempt: a second hazard in the same moment changes nothing
     shield = true;
     failed = true;
+    if (replay::AttemptRecorder* attempt = recorder.Get()) attempt->Finish(false, hit_counter, timeLevel);
     SetShown(IngameCanvas.Get(), false);
     StartRoutine("ShowFail", 0.0f);
 }
@@ -275,6 +286,7 @@ void LevelController::CompleteLevel() {
     skipped = DrivenForPlayer();  // read while the autopilot still drives
     isComplete = true;
     countTime = false;
+    if (replay::AttemptRecorder* attempt = recorder.Get()) attempt->Finish(!skipped, hit_counter, timeLevel);
     if (AudioController* audio = AudioController::Instance()) audio->Complete();
     SetShown(IngameCanvas.Get(), false);
     if (skipped) {
@@ -337,6 +349,7 @@ void LevelController::PauseCar(bool isPause) {
 void LevelController::OnPauseLevel() {
     if (AudioController* audio = AudioController::Instance()) audio->Click();
     countTime = false;
+    PauseRecording(true);
     PauseCar(true);
     SetShown(IngameCanvas.Get(), false);
     SetShown(Pause.Get(), true);
@@ -345,6 +358,7 @@ void LevelController::OnPauseLevel() {
 void LevelController::OnSetting() {
     if (AudioController* audio = AudioController::Instance()) audio->Click();
     countTime = false;
+    PauseRecording(true);
     PauseCar(true);
     SetShown(IngameCanvas.Get(), false);
     SetShown(Setting.Get(), true);
@@ -352,6 +366,7 @@ void LevelController::OnSetting() {
 
 void LevelController::ResumeLevel() {
     countTime = true;
+    PauseRecording(false);
     PauseCar(false);
     SetShown(IngameCanvas.Get(), true);
     SetShown(Pause.Get(), false);
@@ -364,6 +379,7 @@ void LevelController::ContinueLevel() {
     ShowNumber(hit_counter_text.Get(), std::to_string(hit_counter));
     timeLevel = timeLevel > kReviveTimeBack ? timeLevel - kReviveTimeBack : 0.0f;
     countTime = true;
+    if (replay::AttemptRecorder* attempt = recorder.Get()) attempt->Resume();
     PauseCar(false);
     SetShown(IngameCanvas.Get(), true);
     Invoke("EndShield", 3.0f);
@@ -398,6 +414,15 @@ bool LevelController::DrivenForPlayer() const {
     // Every state of an engaged autopilot counts, Arrived too: it may end its route a moment before the slot
     // notices the car.
     return state != autopilot::Autopilot::State::Idle && state != autopilot::Autopilot::State::Failed;
+}
+
+void LevelController::PauseRecording(bool paused) {
+    if (replay::AttemptRecorder* attempt = recorder.Get()) attempt->SetPaused(paused);
+}
+
+const replay::AttemptRecording* LevelController::LastRecording() const {
+    const replay::AttemptRecorder* attempt = recorder.Get();
+    return attempt ? &attempt->Recording() : nullptr;
 }
 
 const char* LevelController::StateName() const {

@@ -30,6 +30,10 @@ namespace game {
 
 class LogController;
 class ob;
+namespace replay {
+class AttemptRecorder;
+struct AttemptRecording;
+}
 class pupComplete;
 struct LevelModel;
 struct PlayerModel;
@@ -113,6 +117,9 @@ public:
     void ShowPopupWin();
     void ShowPopupFail();
 
+    // The attempt's recording so far (null before StartLevel); after a finish, what was saved as the last attempt.
+    [[nodiscard]] const replay::AttemptRecording* LastRecording() const;
+
     // "playing", "completed", "skipped" (parked by the autopilot for the player) or "failed".
     [[nodiscard]] const char* StateName() const;
     // The names of the open level popups (complete, fail, pause, settings), in that order.
@@ -122,6 +129,9 @@ private:
     bool failed = false;
     bool drivenForPlayer = false;
     bool skipped = false;  // completed by the autopilot for the player
+    std::string carSource;  // the car template's name under "Car/"
+    engine::Ref<replay::AttemptRecorder> recorder;
+    void PauseRecording(bool paused);
     engine::Routine ShowComplete();
     // The end of an attempt the autopilot parked: the car rests in the slot, then the next level opens.
     engine::Routine ShowSkip();

@@ -26,6 +26,7 @@
 #include "game/level/LevelController.h"
 #include "game/level/LevelFlow.h"
 #include "game/replay/ContactShot.h"
+#include "game/replay/GhostCar.h"
 #include "game/replay/ReplayCamera.h"
 #include "game/replay/ReplayCar.h"
 #include "game/replay/ReplayStore.h"
@@ -257,7 +258,14 @@ void pupReplay::HideLiveCar(bool hidden) {
             if (engine::Renderer* shown = renderer.Get()) shown->SetEnabled(true);
         }
         hiddenRenderers.clear();
+        if (engine::GameObject* ghost = hiddenGhost.Get()) ghost->SetActive(true);
+        hiddenGhost = nullptr;
         return;
+    }
+    // The best run's ghost stands aside too.
+    if (replay::GhostCar* ghost = GetScene().FindObjectOfType<replay::GhostCar>()) {
+        ghost->GetGameObject().SetActive(false);
+        hiddenGhost = &ghost->GetGameObject();
     }
     const LevelController* level = LevelController::Instance();
     const engine::GameObject* live = level ? level->Car.Get() : nullptr;

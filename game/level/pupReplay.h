@@ -102,6 +102,7 @@ private:
     From from = From::None;
     Mode mode = Mode::Full;
     std::vector<engine::Ref<engine::Renderer>> hiddenRenderers;  // the live car's, shown again at the close
+    engine::Ref<engine::GameObject> hiddenGhost;                  // the best run's ghost, likewise
     std::vector<engine::Ref<engine::GameObject>> ticks;
     std::optional<float> pinchSpan;  // the distance between two fingers last frame
     int scrubListener = -1;

@@ -16,6 +16,7 @@
 #include "game/core/LocalConfig.h"
 #include "game/core/PlayerModel.h"
 #include "game/core/Utility.h"
+#include "game/replay/GhostPreference.h"
 #include "game/ui/SettingsLevelLink.h"
 #include "game/vehicle/Valtro_Settings.h"
 
@@ -46,6 +47,7 @@ pupSetting::pupSetting() {
     RegisterInvokable("SetSound", [this] { SetSound(); });
     RegisterInvokable("SetMusic", [this] { SetMusic(); });
     RegisterInvokable("SetController", [this] { SetController(); });
+    RegisterInvokable("SetGhost", [this] { SetGhost(); });
     RegisterInvokable("OnClose", [this] { OnClose(); });
 }
 
@@ -58,9 +60,11 @@ void pupSetting::DescribeFields(engine::FieldList<pupSetting>& fields) {
         .Field("btnSound", &pupSetting::btnSound)
         .Field("btnSteering", &pupSetting::btnSteering)
         .Field("btnTapping", &pupSetting::btnTapping)
+        .Field("btnGhost", &pupSetting::btnGhost)
         .Field("isMusic", &pupSetting::isMusic)
         .Field("isSound", &pupSetting::isSound)
-        .Field("isSteering", &pupSetting::isSteering);
+        .Field("isSteering", &pupSetting::isSteering)
+        .Field("isGhost", &pupSetting::isGhost);
 }
 
 void pupSetting::Start() {
@@ -83,6 +87,7 @@ void pupSetting::OnShown() {
     isMusic = _player->music == 0.0f;
     isSound = _player->sound == 0.0f;
     isSteering = _player->driveType == DriveMobile::Button;
+    isGhost = !replay::GhostPreference::Shown();
     ResetSetting();
 }
 
@@ -94,6 +99,7 @@ void pupSetting::ResetSetting() {
     SetSound();
     SetMusic();
     SetController();
+    SetGhost();
 }
 
 void pupSetting::SetSound() {
@@ -122,6 +128,13 @@ void pupSetting::SetController() {
     if (_player) _player->driveType = driveType;
     if (SettingsLevelLink* level = engine::Link<SettingsLevelLink>::Get()) level->ChangeDriveType(driveType);
     Valtro_Settings::Instance()->useSteeringWheelForSteering = isSteering;
+}
+
+void pupSetting::SetGhost() {
+    isGhost = !isGhost;
+    ShowOneOfTwo(btnGhost.Get(), isGhost);
+    // Stored at once rather than with the profile: it is not part of the profile.
+    if (isGhost != replay::GhostPreference::Shown()) replay::GhostPreference::SetShown(isGhost);
 }
 
 void pupSetting::ActiveTab(int tab) {

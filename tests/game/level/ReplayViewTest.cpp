@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include <SDL_keycode.h>
 #include <glm/geometric.hpp>
 
 #include "engine/core/GameObject.h"
@@ -75,6 +76,17 @@ protected:
         ASSERT_TRUE(Shown("Popups/Complete"));
     }
 
+    void PressAndHold(SDL_Keycode key, double seconds) {
+        for (const bool down : {true, false}) {
+            SDL_Event event{};
+            event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+            event.key.keysym.sym = key;
+            event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+            pending.push_back(event);
+            Run(down ? seconds : 0.1);
+        }
+    }
+
     engine::Scene& Scene() { return *engine.GetSceneManager().GetActiveScene(); }
     pupReplay& View() { return *Scene().Find("Popups/Replay")->GetComponent<pupReplay>(); }
     engine::Slider& Timeline() { return *Scene().Find("Popups/Replay/Bar/Timeline")->GetComponent<engine::Slider>(); }
@@ -136,8 +148,27 @@ TEST_F(ReplayViewTest, EachPopupsWatchReplayOpensTheViewAndItsCloseComesBack) {
     }
 }
 
+TEST_F(ReplayViewTest, TheFailPopupsReplayIsTheAttemptJustDriven) {
+    OpenLevel(kLevel);
+    Run(6.0);
+    ASSERT_TRUE(Shown("IngameCanvas")) << "the opening sweep has started the level";
+    const glm::vec3 start = Level().Car->GetTransform().GetPosition();
+    PressAndHold(SDLK_UP, 2.0);
+    const glm::vec3 stopped = Level().Car->GetTransform().GetPosition();  // where the attempt ends
+    Level().FailLevel();
+    Run(2.6);
+    ASSERT_GT(glm::distance(start, stopped), 1.0f) << "the car drove";
+    Click("Popups/Fail/WatchReplay");
+    ASSERT_TRUE(Shown("Popups/Replay"));
+    EXPECT_LT(glm::distance(View().Car()->GetTransform().GetPosition(), start), 0.2f) << "it starts where the car did";
+    Timeline().SetValue(Player().RangeEnd());
+    Run(0.02);
+    EXPECT_LT(glm::distance(View().Car()->GetTransform().GetPosition(), stopped), 0.2f) << "and ends where it stopped";
+}
+
 TEST_F(ReplayViewTest, WithoutARecordingTheButtonSaysSoAndThePopupStays) {
     FailAndOpenThePopup();
+    std::filesystem::remove(replay::ReplayStore::LastPath(kLevel));  // the attempt's own, kept as it failed
     engine::LogCapture log;
     Click("Popups/Fail/WatchReplay");
     Click("Popups/Fail/InstantReplay");
