@@ -134,7 +134,7 @@ void pupReplay::Open(std::shared_ptr<const replay::AttemptRecording> recording, 
     if (const LevelController* level = LevelController::Instance()) SetShown(level->IngameCanvas.Get(), false);
     Show();
     player.emplace(recording);
-    if (replay::ReplayCar* spawned = replay::ReplayCar::Spawn("Car/" + recording->car, GetScene())) car = spawned;
+    if (replay::ReplayCar* spawned = replay::ReplayCar::Spawn("Car/" + recording->car, recording->paint, GetScene())) car = spawned;
     HideLiveCar(true);
     UseReplayCamera(true);
     replay::ReplayCamera* camera = Camera();

@@ -6,7 +6,10 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 
 namespace game::replay {
 namespace {
@@ -22,9 +25,23 @@ void KeepRenderersOnly(engine::GameObject& object) {
     for (int i = 0; i < transform.GetChildCount(); ++i) KeepRenderersOnly(transform.GetChild(i)->GetGameObject());
 }
 
+// The body's first material, as the garage paints it, on a copy of its own (the live car shares the original).
+void Paint(engine::GameObject& car, const std::string& paint) {
+    engine::Transform* body = car.GetTransform().Find("Body");
+    auto* renderer = body ? body->GetGameObject().GetComponent<engine::MeshRenderer>() : nullptr;
+    const std::shared_ptr<engine::Texture> texture = engine::Resources::Load<engine::Texture>(paint);
+    if (!renderer || renderer->materials.empty() || !renderer->materials[0] || !texture) {
+        engine::Log::Warning("[ReplayCar] the paint '" + paint + "' could not be put on the car: it shows its own");
+        return;
+    }
+    auto painted = std::make_shared<engine::Material>(*renderer->materials[0]);
+    painted->SetMainTexture(texture);
+    renderer->materials[0] = std::move(painted);
+}
+
 }  // namespace
 
-ReplayCar* ReplayCar::Spawn(const std::string& carPath, engine::Scene& scene) {
+ReplayCar* ReplayCar::Spawn(const std::string& carPath, const std::string& paint, engine::Scene& scene) {
     // Made under an inactive holder so that none of the prefab's components wakes before it is stripped.
     engine::GameObject* holder = scene.CreateGameObject("ReplayCarHolder");
     holder->SetActive(false);
@@ -35,6 +52,7 @@ ReplayCar* ReplayCar::Spawn(const std::string& carPath, engine::Scene& scene) {
         return nullptr;
     }
     KeepRenderersOnly(*car);
+    if (!paint.empty()) Paint(*car, paint);
     car->name = "ReplayCar";
     car->GetTransform().SetParent(nullptr, false);
     engine::GameObject::Destroy(holder);

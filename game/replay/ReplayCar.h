@@ -20,9 +20,10 @@ namespace game::replay {
 
 class ReplayCar : public engine::Component {
 public:
-    // A copy of the car prefab at `carPath` at the top of `scene`, stripped before any of its components wakes;
-    // null, with one log line, when the prefab cannot be loaded.
-    static ReplayCar* Spawn(const std::string& carPath, engine::Scene& scene);
+    // A copy of the car prefab at `carPath` at the top of `scene`, stripped before any of its components wakes,
+    // its body in the texture `paint` (a resource path; empty: the car's own); null, with one log line, when the
+    // prefab cannot be loaded.
+    static ReplayCar* Spawn(const std::string& carPath, const std::string& paint, engine::Scene& scene);
 
     void Place(const RecordedPose& pose);
 

@@ -15,7 +15,10 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "game/core/GarageHelper.h"
@@ -26,6 +29,7 @@
 #include "game/replay/ReplayCamera.h"
 #include "game/replay/ReplayCar.h"
 #include "game/replay/ReplayStore.h"
+#include "game/vehicle/Valtro_CarControllerV3.h"
 #include "game/world/ob.h"
 #include "tests/game/level/LevelWorld.h"
 
@@ -45,6 +49,7 @@ protected:
         AttemptRecording recording;
         recording.level = kLevel;
         recording.car = GarageHelper::GetCarInfo(Profile().currentCar)->carSource.value_or("");
+        recording.paint = "Textures/Paint/Paint6";
         for (int i = 0; i <= 240; ++i) {
             replay::RecordedPose pose;
             pose.time = 0.5f + 0.05f * static_cast<float>(i);
@@ -135,6 +140,8 @@ TEST_F(ReplayViewTest, EachPopupsWatchReplayOpensTheViewAndItsCloseComesBack) {
         EXPECT_FALSE(MainCamera().GetComponent<ob>()->IsEnabled()) << "the replay's camera has the view";
         EXPECT_TRUE(View().Car()->GetGameObject().GetComponentsInChildren<engine::Collider>().empty())
             << "the replayed car has no colliders";
+        const auto* body = View().Car()->GetTransform().Find("Body")->GetGameObject().GetComponent<engine::MeshRenderer>();
+        EXPECT_EQ(body->materials[0]->GetMainTexture()->name, "Textures/Paint/Paint6") << "in the recorded paint";
         Run(1.0);
         EXPECT_NEAR(Player().Time(), 1.5f, 1e-3) << "it plays from the first pose at normal speed";
 
@@ -164,6 +171,17 @@ TEST_F(ReplayViewTest, TheFailPopupsReplayIsTheAttemptJustDriven) {
     Timeline().SetValue(Player().RangeEnd());
     Run(0.02);
     EXPECT_LT(glm::distance(View().Car()->GetTransform().GetPosition(), stopped), 0.2f) << "and ends where it stopped";
+}
+
+TEST_F(ReplayViewTest, AReplayWatchedAsTheLevelOpensLetsTheLevelStartBehindItAndGoOnAfter) {
+    OpenLevel(kLevel);
+    View().Open(std::make_shared<const AttemptRecording>(Recording()), pupReplay::From::None, pupReplay::Mode::Full);
+    Run(8.0);
+    EXPECT_TRUE(Level().Car->GetComponent<Valtro_CarControllerV3>()->engineRunning) << "the opening sweep ran to its end";
+    EXPECT_FALSE(Shown("IngameCanvas")) << "the replay keeps the screen";
+    Click("Popups/Replay/Bar/Close");
+    EXPECT_TRUE(Shown("IngameCanvas")) << "the level goes on";
+    EXPECT_TRUE(MainCamera().GetComponent<ob>()->IsEnabled());
 }
 
 TEST_F(ReplayViewTest, WithoutARecordingTheButtonSaysSoAndThePopupStays) {
