@@ -144,7 +144,8 @@ void pupReplay::Open(std::shared_ptr<const replay::AttemptRecording> recording, 
         player->SetSpeed(InstantSpeed);
         const LevelController* level = LevelController::Instance();
         const engine::GameObject* liveCar = level ? level->Car.Get() : nullptr;
-        if (camera) camera->Shoot(replay::ContactShot::Place(last.point, last.normal, liveCar), last.point);
+        const glm::vec3 approach = recording->PoseAt(last.time - InstantSeconds).position;
+        if (camera) camera->Shoot(replay::ContactShot::Place(last.point, last.normal, approach, liveCar), last.point);
     } else {
         mode = Mode::Full;
     }

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cmath>
+#include <optional>
 
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
@@ -42,20 +43,32 @@ bool ContactShot::Sees(const glm::vec3& from, const glm::vec3& point, const engi
     return !Blocked(from, offPoint, ignored) && !Blocked(offPoint, from, ignored);
 }
 
-glm::vec3 ContactShot::Place(const glm::vec3& point, const glm::vec3& normal, const engine::GameObject* ignored) {
+glm::vec3 ContactShot::Place(const glm::vec3& point, const glm::vec3& normal, const glm::vec3& approach,
+                             const engine::GameObject* ignored) {
     glm::vec3 out{normal.x, 0.0f, normal.z};
     out = glm::length(out) > 1e-3f ? glm::normalize(out) : glm::vec3(0.0f, 0.0f, 1.0f);
     const glm::vec3 along = glm::cross(kUp, out);
-    // Beside the contact and off the surface first: the car that hit stands straight out along the normal.
-    constexpr std::array<float, 9> kAngles{55.0f, -55.0f, 35.0f, -35.0f, 75.0f, -75.0f, 15.0f, -15.0f, 0.0f};
-    constexpr std::array<float, 3> kDistances{5.0f, 3.5f, 2.2f};
+    // Beside the contact and off the surface: straight out along the normal the car that hit would hide it.
+    constexpr std::array<float, 8> kAngles{25.0f, -25.0f, 40.0f, -40.0f, 55.0f, -55.0f, 70.0f, -70.0f};
+    constexpr std::array<float, 4> kDistances{8.0f, 6.0f, 4.5f, 3.0f};
+    std::optional<glm::vec3> best;
+    float bestAlignment = -2.0f;
     for (const float distance : kDistances) {
         for (const float angle : kAngles) {
             const float radians = glm::radians(angle);
             const glm::vec3 direction = out * std::cos(radians) + along * std::sin(radians);
             const glm::vec3 spot = point + direction * distance + kUp * kHeight;
-            if (Sees(spot, point, ignored)) return spot;
+            if (!Sees(spot, point, ignored)) continue;
+            const glm::vec3 toApproach = approach - spot;
+            const float alignment = glm::length(toApproach) > 1e-3f
+                                        ? glm::dot(glm::normalize(point - spot), glm::normalize(toApproach))
+                                        : 1.0f;
+            if (alignment > bestAlignment + 1e-4f) {
+                best = spot;
+                bestAlignment = alignment;
+            }
         }
+        if (best) return *best;  // the farthest ring that sees the point frames the most
     }
     return point + kUp * 6.0f;
 }

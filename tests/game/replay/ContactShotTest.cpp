@@ -30,6 +30,8 @@ protected:
 // A wall along z with its face at x = 0.2; the car touched it at the point from the +x side.
 constexpr glm::vec3 kPoint{0.2f, 0.5f, 0.0f};
 constexpr glm::vec3 kNormal{1.0f, 0.0f, 0.0f};
+// Where the car was three seconds before: 6 m out and 4 m along.
+constexpr glm::vec3 kApproach{6.2f, 0.5f, -4.0f};
 
 TEST_F(ContactShotTest, TheSpotSeesTheContactFromTheOpenSideWhateverStandsAround) {
     struct Case {
@@ -38,9 +40,9 @@ TEST_F(ContactShotTest, TheSpotSeesTheContactFromTheOpenSideWhateverStandsAround
     };
     const std::vector<Case> cases = {
         {"open lot", {}},
-        // Pillars on the first spots tried (55 degrees either side, 5 m out, 1.8 m up).
-        {"first spots taken", {{{0.2f + 5.0f * 0.5736f, 2.0f, 5.0f * 0.8192f}, {1.5f, 4.0f, 1.5f}},
-                               {{0.2f + 5.0f * 0.5736f, 2.0f, -5.0f * 0.8192f}, {1.5f, 4.0f, 1.5f}}}},
+        // Pillars on the first spots tried (25 degrees either side, 8 m out, 1.8 m up).
+        {"first spots taken", {{{0.2f + 8.0f * 0.9063f, 2.0f, 8.0f * 0.4226f}, {1.5f, 4.0f, 1.5f}},
+                               {{0.2f + 8.0f * 0.9063f, 2.0f, -8.0f * 0.4226f}, {1.5f, 4.0f, 1.5f}}}},
         // A corner: a second wall across the lot 1.5 m along.
         {"corner", {{{3.0f, 1.0f, 1.7f}, {6.0f, 2.0f, 0.4f}}}},
         // A low roof over the lot at 3 m.
@@ -51,11 +53,23 @@ TEST_F(ContactShotTest, TheSpotSeesTheContactFromTheOpenSideWhateverStandsAround
         Ground();
         StaticBox("Wall", {0.0f, 1.0f, 0.0f}, {0.4f, 2.0f, 20.0f});
         for (const auto& [centre, size] : c.boxes) StaticBox("Other", centre, size);
-        const glm::vec3 spot = ContactShot::Place(kPoint, kNormal, nullptr);
+        const glm::vec3 spot = ContactShot::Place(kPoint, kNormal, kApproach, nullptr);
         EXPECT_TRUE(ClearBetween(spot, kPoint, nullptr)) << c.name;
         EXPECT_GT(spot.x, kPoint.x) << c.name << ": on the open side of the wall";
         EXPECT_GT(spot.y, kPoint.y) << c.name << ": above the point, looking down at it";
-        EXPECT_LT(glm::distance(spot, kPoint), 7.0f) << c.name << ": close enough to see the contact";
+        EXPECT_LT(glm::distance(spot, kPoint), 8.5f) << c.name << ": close enough to see the contact";
+    }
+}
+
+TEST_F(ContactShotTest, TheSpotFramesTheContactAndWhereTheCarCameFrom) {
+    Ground();
+    StaticBox("Wall", {0.0f, 1.0f, 0.0f}, {0.4f, 2.0f, 20.0f});
+    for (const float side : {-1.0f, 1.0f}) {
+        const glm::vec3 approach{6.2f, 0.5f, 4.0f * side};
+        const glm::vec3 spot = ContactShot::Place(kPoint, kNormal, approach, nullptr);
+        const float degrees = glm::degrees(std::acos(glm::dot(glm::normalize(kPoint - spot), glm::normalize(approach - spot))));
+        // The level camera's 55 degrees high view is 85 wide on a 16:9 screen: 40 off its axis is inside it.
+        EXPECT_LT(degrees, 40.0f) << "the car's way in is in the picture (side " << side << ")";
     }
 }
 
@@ -67,7 +81,7 @@ TEST_F(ContactShotTest, TheCarThatHitIsSeenThroughAndNothingElseIs) {
     const glm::vec3 through = kPoint + glm::vec3(3.0f, 1.0f, 0.0f);  // straight out along the normal
     EXPECT_FALSE(ContactShot::Sees(through, kPoint, nullptr)) << "the car's body stands in the way";
     EXPECT_TRUE(ContactShot::Sees(through, kPoint, car));
-    const glm::vec3 spot = ContactShot::Place(kPoint, kNormal, car);
+    const glm::vec3 spot = ContactShot::Place(kPoint, kNormal, kApproach, car);
     EXPECT_TRUE(ClearBetween(spot, kPoint, car));
 }
 
