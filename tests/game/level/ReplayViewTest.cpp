@@ -32,6 +32,7 @@
 #include "game/vehicle/Valtro_CarControllerV3.h"
 #include "game/world/ob.h"
 #include "tests/game/level/LevelWorld.h"
+#include "tests/support/InputEvents.h"
 
 namespace game::test {
 namespace {
@@ -182,6 +183,52 @@ TEST_F(ReplayViewTest, AReplayWatchedAsTheLevelOpensLetsTheLevelStartBehindItAnd
     Click("Popups/Replay/Bar/Close");
     EXPECT_TRUE(Shown("IngameCanvas")) << "the level goes on";
     EXPECT_TRUE(MainCamera().GetComponent<ob>()->IsEnabled());
+}
+
+TEST_F(ReplayViewTest, TheCameraTurnsWithADragZoomsWithTheWheelOrAPinchAndFollowsTheCar) {
+    FailAndOpenThePopup();
+    StoreRecording();
+    Click("Popups/Fail/WatchReplay");
+    Click("Popups/Replay/Bar/Play");  // paused: the car stands
+    replay::ReplayCamera& camera = *MainCamera().GetComponent<replay::ReplayCamera>();
+    auto fingers = [this](Uint32 type, std::vector<std::pair<int, glm::vec2>> at) {
+        for (const auto& [finger, screen] : at) pending.push_back(testsupport::FingerEvent(type, finger, screen));
+        engine.RunFrames(1);
+    };
+    // A drag over the scene turns the view; one along the bar's timeline scrubs and leaves it.
+    const float yaw = camera.yaw, pitch = camera.pitch;
+    fingers(SDL_FINGERDOWN, {{0, {300.0f, 500.0f}}});
+    for (int step = 1; step <= 5; ++step) fingers(SDL_FINGERMOTION, {{0, {300.0f + 40.0f * step, 500.0f - 8.0f * step}}});
+    fingers(SDL_FINGERUP, {{0, {500.0f, 460.0f}}});
+    EXPECT_GT(camera.yaw - yaw, 25.0f) << "turned right";
+    EXPECT_GT(camera.pitch, pitch) << "and raised";
+    const float turned = camera.yaw;
+    const glm::vec2 track = Scene().Find("Popups/Replay/Bar/Timeline")->GetComponent<engine::RectTransform>()->GetWorldCenter();
+    fingers(SDL_FINGERDOWN, {{0, track}});
+    for (int step = 1; step <= 5; ++step) fingers(SDL_FINGERMOTION, {{0, track + glm::vec2(30.0f * step, 0.0f)}});
+    fingers(SDL_FINGERUP, {{0, track + glm::vec2(150.0f, 0.0f)}});
+    EXPECT_FLOAT_EQ(camera.yaw, turned);
+    EXPECT_GT(Player().Time(), 6.5f) << "the drag scrubbed past the middle";
+
+    const float far = camera.distance;
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = 2;
+    pending.push_back(wheel);
+    engine.RunFrames(1);
+    EXPECT_NEAR(camera.distance, far / (1.15f * 1.15f), 1e-3) << "two notches closer";
+    const float near = camera.distance;
+    fingers(SDL_FINGERDOWN, {{0, {600.0f, 400.0f}}, {1, {700.0f, 400.0f}}});
+    fingers(SDL_FINGERMOTION, {{0, {575.0f, 400.0f}}, {1, {725.0f, 400.0f}}});
+    fingers(SDL_FINGERUP, {{0, {575.0f, 400.0f}}, {1, {725.0f, 400.0f}}});
+    EXPECT_NEAR(camera.distance, near / 1.5f, 1e-2) << "fingers half as far apart again: a third closer";
+
+    for (const float time : {2.0f, 9.0f}) {
+        Timeline().SetValue(time);
+        Run(0.02);
+        const glm::vec3 centre = View().Car()->GetTransform().GetPosition() + glm::vec3(0.0f, camera.lookHeight, 0.0f);
+        EXPECT_NEAR(glm::distance(MainCamera().GetTransform().GetPosition(), centre), camera.distance, 1e-3) << "at " << time;
+    }
 }
 
 TEST_F(ReplayViewTest, WithoutARecordingTheButtonSaysSoAndThePopupStays) {
