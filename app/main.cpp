@@ -67,7 +67,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "velmora: %s\n", applied.Failure().message.c_str());
         return 2;
     }
-    app::Application application(options, RegisterScenes);
+    app::ReplayRun replay(game.replay);
+    // The recording is read before anything opens, so that a missing one is one line and no run.
+    app::Application application(options, RegisterScenes, [&](std::string& reason) {
+        engine::Status loaded = replay.Load(game.level.value_or(0));
+        if (!loaded) reason = loaded.Failure().message;
+        return static_cast<bool>(loaded);
+    });
     if (!application.Start(error)) {
         std::fprintf(stderr, "velmora: %s\n", error.c_str());
         return 1;
@@ -82,11 +88,6 @@ int main(int argc, char** argv) {
         }
     }
     app::AutopilotRun autopilot(game.autopilot);
-    app::ReplayRun replay(game.replay);
-    if (engine::Status loaded = replay.Load(game.level.value_or(0)); !loaded) {
-        std::fprintf(stderr, "velmora: %s\n", loaded.Failure().message.c_str());
-        return 1;
-    }
 #ifdef __EMSCRIPTEN__
     app::WebPage page(application, autopilot);
 #endif
