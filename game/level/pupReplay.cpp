@@ -209,6 +209,10 @@ void pupReplay::SetSpeed(float speed) {
 
 void pupReplay::Close() {
     LevelFlow::Click();
+    Return();
+}
+
+void pupReplay::Return() {
     engine::GameObject* back = FromPopup();
     Hide();
     SetShown(back, true);
@@ -309,7 +313,7 @@ void pupReplay::Update() {
     }
     player->Advance(engine::Time::UnscaledDeltaTime());
     Refresh();
-    if (mode == Mode::Instant && player->AtEnd()) Close();
+    if (mode == Mode::Instant && player->AtEnd()) Return();
 }
 
 void pupReplay::Refresh() {

@@ -90,6 +90,8 @@ protected:
     void OnHidden() override;
 
 private:
+    // Hides the view and shows the popup it came from (the level's controls, for the command line's).
+    void Return();
     void ShowBar();
     void MarkHits();
     void HideLiveCar(bool hidden);

@@ -153,6 +153,12 @@ TEST_F(ReplayViewTest, EachPopupsWatchReplayOpensTheViewAndItsCloseComesBack) {
         EXPECT_EQ(Scene().Find("ReplayCar"), nullptr) << "the replayed car is gone";
         EXPECT_TRUE(LiveCarDrawn());
         EXPECT_TRUE(MainCamera().GetComponent<ob>()->IsEnabled());
+
+        Click(std::string(c.popup) + "/WatchReplay");
+        ASSERT_TRUE(Shown("Popups/Replay"));
+        PressKey(SDLK_ESCAPE);
+        EXPECT_FALSE(Shown("Popups/Replay")) << "the back key closes the view too";
+        EXPECT_TRUE(Shown(c.popup));
     }
 }
 
