@@ -134,7 +134,12 @@ void pupReplay::Open(std::shared_ptr<const replay::AttemptRecording> recording, 
     if (const LevelController* level = LevelController::Instance()) SetShown(level->IngameCanvas.Get(), false);
     Show();
     player.emplace(recording);
-    if (replay::ReplayCar* spawned = replay::ReplayCar::Spawn("Car/" + recording->car, recording->paint, GetScene())) car = spawned;
+    if (replay::ReplayCar* built = replay::ReplayCar::Build("Car/" + recording->car, recording->paint, GetScene())) {
+        car = built;
+        built->GetGameObject().name = "ReplayCar";
+    } else {
+        engine::Log::Error("[pupReplay] the recording's car 'Car/" + recording->car + "' could not be loaded: the replay shows no car");
+    }
     HideLiveCar(true);
     UseReplayCamera(true);
     replay::ReplayCamera* camera = Camera();

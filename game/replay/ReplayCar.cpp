@@ -1,28 +1,35 @@
 // The replayed car.
 #include "game/replay/ReplayCar.h"
 
+#include <optional>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Prefab.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 
 namespace game::replay {
 namespace {
 
-// Everything but what draws the car goes before it wakes: a replayed car neither drives, collides, sounds nor
-// films, and its controller never starts its engine.
-void KeepRenderersOnly(engine::GameObject& object) {
-    for (int i = 0; i < object.GetComponentCount(); ++i) {
-        engine::Component* component = object.GetComponentAt(i);
-        if (!dynamic_cast<engine::Renderer*>(component)) engine::GameObject::Destroy(component);
+// The node with only its mesh renderers, untagged (nothing that looks for the player's car finds this one);
+// children that draw nothing are left out, and so are nested prefabs (a car template's parts are inline). Built
+// from the template itself, so no component of the car ever wakes.
+std::optional<engine::PrefabNode> DrawnPart(const engine::PrefabNode& node) {
+    if (!node.nestedPrefab.empty()) return std::nullopt;
+    engine::PrefabNode part = node;
+    part.tag = "Untagged";
+    std::erase_if(part.components, [](const engine::PrefabComponent& c) { return !c.type || c.type->name != "MeshRenderer"; });
+    part.children.clear();
+    for (const engine::PrefabNode& child : node.children) {
+        if (std::optional<engine::PrefabNode> drawn = DrawnPart(child)) part.children.push_back(std::move(*drawn));
     }
-    const engine::Transform& transform = object.GetTransform();
-    for (int i = 0; i < transform.GetChildCount(); ++i) KeepRenderersOnly(transform.GetChild(i)->GetGameObject());
+    if (part.components.empty() && part.children.empty()) return std::nullopt;
+    return part;
 }
 
 // The body's first material, as the garage paints it, on a copy of its own (the live car shares the original).
@@ -41,22 +48,20 @@ void Paint(engine::GameObject& car, const std::string& paint) {
 
 }  // namespace
 
-ReplayCar* ReplayCar::Spawn(const std::string& carPath, const std::string& paint, engine::Scene& scene) {
-    // Made under an inactive holder so that none of the prefab's components wakes before it is stripped.
-    engine::GameObject* holder = scene.CreateGameObject("ReplayCarHolder");
-    holder->SetActive(false);
-    engine::GameObject* car = engine::Resources::Instantiate(carPath, &holder->GetTransform());
-    if (!car) {
-        engine::Log::Error("[ReplayCar] the car '" + carPath + "' could not be loaded: the replay shows no car");
-        engine::GameObject::Destroy(holder);
-        return nullptr;
+ReplayCar* ReplayCar::Build(const std::string& carPath, const std::string& paint, engine::Scene& scene,
+                            engine::Transform* parent) {
+    const std::shared_ptr<const engine::Prefab> prefab = engine::Resources::LoadPrefab(carPath);
+    if (!prefab) return nullptr;
+    engine::Prefab drawn;
+    drawn.sourceName = carPath + " (drawn)";
+    for (const engine::PrefabNode& root : prefab->roots) {
+        if (std::optional<engine::PrefabNode> part = DrawnPart(root)) drawn.roots.push_back(std::move(*part));
     }
-    KeepRenderersOnly(*car);
+    if (drawn.roots.empty()) return nullptr;
+    engine::GameObject* car = engine::Resources::Instantiate(drawn, scene, parent);
+    if (!car) return nullptr;
     if (!paint.empty()) Paint(*car, paint);
-    car->name = "ReplayCar";
-    car->GetTransform().SetParent(nullptr, false);
-    engine::GameObject::Destroy(holder);
-    ReplayCar* replayed = car->AddComponent<ReplayCar>();
+    auto* replayed = car->AddComponent<ReplayCar>();
     replayed->FindWheels();
     return replayed;
 }
@@ -65,19 +70,22 @@ void ReplayCar::FindWheels() {
     engine::Transform* models = GetTransform().Find("WheelModels");
     if (!models) return;
     for (int i = 0; i < models->GetChildCount(); ++i) {
-        engine::Transform* model = models->GetChild(i);
-        const std::string& name = model->GetGameObject().name;
-        wheels.push_back({&model->GetGameObject(), model->GetLocalRotation(), !name.empty() && name.front() == 'F'});
+        engine::GameObject& model = models->GetChild(i)->GetGameObject();
+        wheels.push_back({&model, !model.name.empty() && model.name.front() == 'F'});
     }
 }
 
 void ReplayCar::Place(const RecordedPose& pose) {
     GetTransform().SetPositionAndRotation(pose.position, pose.rotation);
+    TurnWheels(pose);
+}
+
+void ReplayCar::TurnWheels(const RecordedPose& pose) {
     for (const Wheel& wheel : wheels) {
         engine::GameObject* model = wheel.model.Get();
         if (!model) continue;
         const float steer = wheel.steers ? pose.steerAngle : 0.0f;
-        model->GetTransform().SetLocalRotation(wheel.rest * engine::QuatFromEulerDegrees({pose.wheelTurn, steer, 0.0f}));
+        model->GetTransform().SetLocalRotation(engine::QuatFromEulerDegrees({pose.wheelTurn, steer, 0.0f}));
     }
 }
 
