@@ -66,21 +66,16 @@ protected:
 
     void StoreRecording() { ASSERT_TRUE(replay::WriteRecording(replay::ReplayStore::LastPath(kLevel), Recording())); }
 
-    void FailAndOpenThePopup() {
+    // The level ended, failed or completed, and its popup open.
+    void EndAndOpenThePopup(bool failed) {
         OpenLevel(kLevel);
         Level().StartLevel();
-        Level().FailLevel();
+        if (failed) Level().FailLevel();
+        else Level().CompleteLevel();
         Run(2.6);
-        ASSERT_TRUE(Shown("Popups/Fail"));
+        ASSERT_TRUE(Shown(failed ? "Popups/Fail" : "Popups/Complete"));
     }
-
-    void CompleteAndOpenThePopup() {
-        OpenLevel(kLevel);
-        Level().StartLevel();
-        Level().CompleteLevel();
-        Run(2.5);
-        ASSERT_TRUE(Shown("Popups/Complete"));
-    }
+    void FailAndOpenThePopup() { EndAndOpenThePopup(true); }
 
     void PressAndHold(SDL_Keycode key, double seconds) {
         for (const bool down : {true, false}) {
@@ -128,8 +123,7 @@ TEST_F(ReplayViewTest, EachPopupsWatchReplayOpensTheViewAndItsCloseComesBack) {
         bool failed;
     };
     for (const Case& c : {Case{"Popups/Fail", true}, Case{"Popups/Complete", false}}) {
-        if (c.failed) FailAndOpenThePopup();
-        else CompleteAndOpenThePopup();
+        EndAndOpenThePopup(c.failed);
         StoreRecording();
         Click(std::string(c.popup) + "/WatchReplay");
         EXPECT_TRUE(Shown("Popups/Replay")) << c.popup;
