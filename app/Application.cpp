@@ -85,8 +85,8 @@ struct Application::ScriptState {
     engine::InputScriptPlayer player;
 };
 
-Application::Application(AppOptions runOptions, SceneRegistration registration)
-    : options(std::move(runOptions)), registerScenes(std::move(registration)) {}
+Application::Application(AppOptions runOptions, SceneRegistration registration, RequestCheck checkRequest)
+    : options(std::move(runOptions)), registerScenes(std::move(registration)), checkGameRequest(std::move(checkRequest)) {}
 
 Application::~Application() {
     // Scenes first (their components may still draw or play), then the sound, the renderer and its context.
@@ -142,6 +142,7 @@ bool Application::CheckRequest(std::string& error) {
 
 bool Application::Start(std::string& error) {
     if (!CheckRequest(error)) return false;
+    if (checkGameRequest && !checkGameRequest(error)) return false;
     if (!std::getenv("VELMORA_DATA_ROOT")) engine::Resources::SetDataRoot(FindDataRoot());
     const std::filesystem::path settingsFile = engine::Resources::GetDataRoot() / "Settings.json";
     std::error_code ignored;

@@ -27,7 +27,11 @@ public:
     // Registers the scenes a run may start in (and load later); called once before the first scene loads.
     using SceneRegistration = std::function<void(engine::SceneManager&)>;
 
-    Application(AppOptions options, SceneRegistration registerScenes);
+    // The game's own checks of a request, run by Start once the flags are consistent and the user data folder is
+    // set, before any device opens; false with `error` set refuses the run.
+    using RequestCheck = std::function<bool(std::string& error)>;
+
+    Application(AppOptions options, SceneRegistration registerScenes, RequestCheck checkRequest = {});
     ~Application();
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
@@ -61,6 +65,7 @@ private:
 
     AppOptions options;
     SceneRegistration registerScenes;
+    RequestCheck checkGameRequest;
     std::unique_ptr<engine::GraphicsContext> context;
     engine::Window* window = nullptr;  // the context, when it is a window
     std::unique_ptr<engine::Engine> engine;

@@ -37,10 +37,21 @@ void GameFlags::AddFlags(CommandLine& commandLine, GameFlags& flags) {
                         flags.autopilot = true;
                         return true;
                     });
+    commandLine.Add("--replay", "last|FILE", "watch the level's newest recording, or a recording's file, in the replay view",
+                    [&flags](const std::string& value, std::string& error) {
+                        if (value.empty()) {
+                            error = "needs 'last' or a recording's file";
+                            return false;
+                        }
+                        flags.replay = value;
+                        return true;
+                    });
 }
 
 engine::Status GameFlags::Apply(AppOptions& options) const {
     if (autopilot && !level) return engine::Error{"--autopilot drives a level: give --level N", std::nullopt};
+    if (!replay.empty() && !level) return engine::Error{"--replay plays a recording of a level: give --level N", std::nullopt};
+    if (!replay.empty() && autopilot) return engine::Error{"--replay watches a drive: leave out --autopilot", std::nullopt};
     if (!level) return engine::Success();
     const std::string& mainScene = game::LocalConfig::sceneName[2];
     if (!options.scene.empty() && options.scene != mainScene) {

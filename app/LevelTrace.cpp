@@ -19,6 +19,7 @@
 #include "game/core/AccessibilityPreferences.h"
 #include "game/core/LevelModel.h"
 #include "game/level/LevelController.h"
+#include "game/level/pupReplay.h"
 #include "game/vehicle/Valtro_CarControllerV3.h"
 #include "sdk/localization/Localization.h"
 
@@ -65,6 +66,19 @@ nlohmann::json CarState(const engine::GameObject& car) {
     return state;
 }
 
+// The replay view while it is open: its clock, whether it plays, its speed and its form.
+nlohmann::json ReplayState(const game::LevelController& level) {
+    const engine::GameObject* holder = level.Replay.Get();
+    const game::pupReplay* view = holder && holder->IsActiveInHierarchy() ? holder->GetComponent<game::pupReplay>() : nullptr;
+    const game::replay::ReplayPlayer* player = view ? view->Player() : nullptr;
+    if (!player) return nullptr;
+    return {{"time", Rounded(player->Time(), 2)},
+            {"state", view->StateName()},
+            {"speed", player->Speed()},
+            {"mode", view->GetMode() == game::pupReplay::Mode::Instant ? "instant" : "full"},
+            {"duration", Rounded(player->RangeEnd(), 2)}};
+}
+
 }  // namespace
 
 engine::Status LevelTrace::Open(const std::filesystem::path& file) {
@@ -101,6 +115,7 @@ std::string LevelTrace::Line(engine::Engine& engine, double time) {
         line["state"] = level->StateName();
         line["popups"] = level->OpenPopups();
         if (const engine::GameObject* car = level->Car.Get()) line.update(CarState(*car));
+        if (const nlohmann::json replay = ReplayState(*level); !replay.is_null()) line["replay"] = replay;
     }
     return line.dump();
 }

@@ -1,6 +1,7 @@
 // The --trace file: one JSON line every 0.1 s of game time with the scene, the language shown, the level and the
 // car's state. heading is the car's yaw in degrees about the up axis (0 faces +z, 90 faces +x); speed is in km/h;
-// paint is the texture on the car body's first material ("" for the plain base colour).
+// paint is the texture on the car body's first material ("" for the plain base colour). While the replay view is
+// open, replay holds its time, state ("playing", "paused", "ended"), speed, mode ("full", "instant") and duration.
 #pragma once
 
 #include <filesystem>

@@ -7,6 +7,7 @@
 #include "app/FrameLoop.h"
 #include "app/GameFlags.h"
 #include "app/LevelTrace.h"
+#include "app/ReplayRun.h"
 #include "app/HelpText.h"
 #ifdef __EMSCRIPTEN__
 #include "app/WebPage.h"
@@ -66,7 +67,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "velmora: %s\n", applied.Failure().message.c_str());
         return 2;
     }
-    app::Application application(options, RegisterScenes);
+    app::ReplayRun replay(game.replay);
+    // The recording is read before anything opens, so that a missing one is one line and no run.
+    app::Application application(options, RegisterScenes, [&](std::string& reason) {
+        engine::Status loaded = replay.Load(game.level.value_or(0));
+        if (!loaded) reason = loaded.Failure().message;
+        return static_cast<bool>(loaded);
+    });
     if (!application.Start(error)) {
         std::fprintf(stderr, "velmora: %s\n", error.c_str());
         return 1;
@@ -92,6 +99,7 @@ int main(int argc, char** argv) {
         page.AfterFrame();
 #endif
         if (!running) return false;
+        replay.Sample(application.GetEngine());
         const std::optional<int> result = autopilot.Sample(application.GetEngine());
         if (result && options.headless) headlessResult = result;
         return !headlessResult;

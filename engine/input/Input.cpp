@@ -33,6 +33,7 @@ struct InputState {
     std::vector<Touch> touches;
     bool mouseActsAsTouch = true;
     glm::vec2 mousePosition{0.0f};
+    float mouseScroll = 0.0f;  // wheel notches this frame, away from the user positive
     std::unordered_set<SDL_Keycode> held, pressed, released;
     std::unordered_map<std::string, SDL_Keycode> keyNames;
     std::unordered_set<std::string> reportedNames;
@@ -213,6 +214,7 @@ void Input::BeginFrame() {
     }
     s.pressed.clear();
     s.released.clear();
+    s.mouseScroll = 0.0f;
     Publish();
 }
 
@@ -226,6 +228,10 @@ void Input::HandleEvent(const SDL_Event& event) {
         case SDL_MOUSEBUTTONUP: HandleMouse(event); break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: HandleKey(event.key); break;
+        case SDL_MOUSEWHEEL:
+            State().mouseScroll += (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f) *
+                                   static_cast<float>(event.wheel.y);
+            break;
         case SDL_SENSORUPDATE:
             if (event.sensor.which == State().accelerometerId) {
                 // SDL reports m/s² with gravity pointing away from the earth; we report g with gravity toward it,
@@ -256,6 +262,7 @@ void Input::Reset() {
     s.released.clear();
     s.mouseActsAsTouch = true;
     s.mousePosition = glm::vec2(0.0f);
+    s.mouseScroll = 0.0f;
     s.axes = InputState::DefaultAxes();
     s.acceleration = glm::vec3(0.0f);
 }
@@ -273,6 +280,8 @@ const Touch& Input::GetTouch(int index) {
 const std::vector<Touch>& Input::Touches() { return State().touches; }
 
 void Input::SetMouseActsAsTouch(bool enabled) { State().mouseActsAsTouch = enabled; }
+
+float Input::MouseScroll() { return State().mouseScroll; }
 
 glm::vec2 Input::MousePosition() { return State().mousePosition; }
 

@@ -42,6 +42,8 @@ public:
     // Whether the left mouse button produces a touch (on by default; a phone build has no mouse).
     static void SetMouseActsAsTouch(bool enabled);
     [[nodiscard]] static glm::vec2 MousePosition();
+    // The mouse wheel's vertical notches this frame: positive rolled away from the user (zoom in), negative towards.
+    [[nodiscard]] static float MouseScroll();
 
     // --- Keys by SDL key name ("Up", "Left", "Space", "W", "Left Shift") or key code. ---
     // Held now / pressed this frame / released this frame. An unknown name logs once and reads false.

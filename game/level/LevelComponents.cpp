@@ -17,6 +17,7 @@
 #include "game/level/pupFail.h"
 #include "game/level/pupHint.h"
 #include "game/level/pupPause.h"
+#include "game/level/pupReplay.h"
 #include "game/replay/ReplayComponents.h"
 #include "game/ui/UiComponents.h"
 #include "game/vehicle/VehicleComponents.h"
@@ -32,6 +33,7 @@ void LevelComponents::Register() {
         registry.Add<ControlChooser>("ControlChooser");
         registry.Add<pupComplete>("pupComplete");
         registry.Add<pupFail>("pupFail");
+        registry.Add<pupReplay>("pupReplay");
         registry.Add<pupHint>("pupHint");
         registry.Add<pupPause>("pupPause");
         return true;

@@ -34,6 +34,7 @@
 #include "game/level/LevelFlow.h"
 #include "game/level/pupComplete.h"
 #include "game/level/pupHint.h"
+#include "game/level/pupReplay.h"
 #include "game/replay/AttemptRecorder.h"
 #include "game/replay/GhostCar.h"
 #include "game/vehicle/Valtro_CarControllerV3.h"
@@ -89,6 +90,7 @@ void LevelController::DescribeFields(engine::FieldList<LevelController>& f) {
         .Field("Pause", &LevelController::Pause)
         .Field("Setting", &LevelController::Setting)
         .Field("Hint", &LevelController::Hint)
+        .Field("Replay", &LevelController::Replay)
         .Field("Flip", &LevelController::Flip)
         .Field("scaler", &LevelController::scaler)
         .Field("orbitCamera", &LevelController::orbitCamera)
@@ -148,6 +150,10 @@ void LevelController::Start() {
 void LevelController::Update() {
     if (countTime) timeLevel += engine::Time::DeltaTime();
     if (engine::Input::GetKeyDown(SDLK_ESCAPE) || engine::Input::GetKeyDown(SDLK_AC_BACK)) {
+        if (pupReplay* view = Replay && Replay->IsActiveSelf() ? Replay->GetComponent<pupReplay>() : nullptr) {
+            view->Close();  // back to the popup the view came from
+            return;
+        }
         if (pupHint* hint = Hint && Hint->IsActiveSelf() ? Hint->GetComponent<pupHint>() : nullptr) {
             hint->Back();  // back to the popup the hint came from
             return;
@@ -214,9 +220,12 @@ void LevelController::StartLevel() {
     if (Valtro_CarControllerV3* controller = Car ? Car->GetComponent<Valtro_CarControllerV3>() : nullptr) {
         controller->StartEngine();
     }
-    SetShown(IngameCanvas.Get(), true);
+    // A replay watched from the start (the command line's) keeps the screen until it closes.
+    const bool watching = Replay && Replay->IsActiveSelf();
+    SetShown(IngameCanvas.Get(), !watching);
     isComplete = false;
-    if (engine::GameObject* car = Car.Get(); car && levelModel && !recorder) {
+    // Nor is the attempt recorded: it would replace the last attempt, which may be the one being watched.
+    if (engine::GameObject* car = Car.Get(); car && levelModel && !recorder && !watching) {
         recorder = GetGameObject().AddComponent<replay::AttemptRecorder>();
         recorder->Begin(levelModel->levelId, carSource, *car, hit_counter);
         replay::GhostCar::SpawnForLevel(GetGameObject().GetScene(), levelModel->levelId, recorder);

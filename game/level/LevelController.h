@@ -62,6 +62,7 @@ public:
     engine::Ref<engine::GameObject> IngameCanvas;
     engine::Ref<engine::GameObject> Complete, Fail, Pause, Setting;
     engine::Ref<engine::GameObject> Hint;  // the "show me" popup (pupHint), opened from Pause or Fail
+    engine::Ref<engine::GameObject> Replay;  // the replay view (pupReplay), opened from Complete or Fail
     engine::Ref<engine::GameObject> Flip;
     engine::Ref<engine::CanvasScaler> scaler;
     engine::Ref<engine::GameObject> orbitCamera;
@@ -82,8 +83,8 @@ public:
     void OnDisable() override;
     // The time scales, the controls for the profile's layout, the level and car, music, banner, scaling.
     void Start() override;
-    // The clock, and the back key: it takes the hint back to its popup, closes the open pause or settings popup,
-    // or opens the pause popup.
+    // The clock, and the back key: it closes the replay view, takes the hint back to its popup, closes the open
+    // pause or settings popup, or opens the pause popup.
     void Update() override;
     // Stops every tween without completing it (the scene is closing).
     void OnDestroy() override;

@@ -23,6 +23,7 @@
 #include "game/level/LevelController.h"
 #include "game/level/LevelFlow.h"
 #include "game/level/LevelGrade.h"
+#include "game/level/pupReplay.h"
 #include "sdk/localization/Localization.h"
 
 namespace game {
@@ -52,6 +53,7 @@ pupComplete::pupComplete() {
     RegisterInvokable("ActiveButton", [this] { ActiveButton(); });
     RegisterInvokable("OnRestart", [this] { OnRestart(); });
     RegisterInvokable("OnNext", [this] { OnNext(); });
+    RegisterInvokable("WatchReplay", [this] { WatchReplay(); });
 }
 
 pupComplete::~pupComplete() = default;
@@ -62,6 +64,7 @@ void pupComplete::DescribeFields(engine::FieldList<pupComplete>& f) {
         .Field("btnNext", &pupComplete::btnNext)
         .Field("Rate", &pupComplete::Rate)
         .Field("Loading", &pupComplete::Loading)
+        .Field("Replay", &pupComplete::Replay)
         .Field("listButton", &pupComplete::listButton)
         .Field("Stars", &pupComplete::Stars)
         .Field("txtTotalScore", &pupComplete::txtTotalScore)
@@ -199,6 +202,10 @@ void pupComplete::OnNext() {
     }
     Rate->SetActive(true);
     Hide();
+}
+
+void pupComplete::WatchReplay() {
+    if (pupReplay* view = pupReplay::Of(Replay.Get())) view->WatchLast(pupReplay::From::Complete);
 }
 
 }  // namespace game

@@ -39,6 +39,7 @@ public:
     engine::Ref<engine::Button> btnRestart, btnNext;
     engine::Ref<engine::GameObject> Rate;
     engine::Ref<engine::GameObject> Loading;
+    engine::Ref<engine::GameObject> Replay;  // the replay view (pupReplay)
     engine::Ref<engine::GameObject> listButton;
     engine::Ref<engine::GameObject> Stars;
     engine::Ref<engine::Text> txtTotalScore, txtHitpoint;
@@ -64,6 +65,8 @@ public:
     void ActiveButton();
     void OnRestart();
     void OnNext();
+    // The attempt played back in the replay view, which comes back here.
+    void WatchReplay();
 
 protected:
     void OnShown() override;

@@ -11,6 +11,7 @@
 #include "game/level/LevelController.h"
 #include "game/level/LevelFlow.h"
 #include "game/level/pupHint.h"
+#include "game/level/pupReplay.h"
 #include "game/world/HitKinds.h"
 #include "sdk/localization/Localization.h"
 
@@ -20,13 +21,17 @@ pupFail::pupFail() {
     RegisterInvokable("Restart", [this] { Restart(); });
     RegisterInvokable("ShowMe", [this] { ShowMe(); });
     RegisterInvokable("OnSkipLevel", [this] { OnSkipLevel(); });
+    RegisterInvokable("WatchReplay", [this] { WatchReplay(); });
+    RegisterInvokable("InstantReplay", [this] { InstantReplay(); });
 }
 
 pupFail::~pupFail() = default;
 
 void pupFail::DescribeFields(engine::FieldList<pupFail>& f) {
     f.Field("btnRestart", &pupFail::btnRestart).Field("listButton", &pupFail::listButton).Field("Loading", &pupFail::Loading)
-        .Field("Hint", &pupFail::Hint).Field("txtFinalHit", &pupFail::txtFinalHit);
+        .Field("Hint", &pupFail::Hint)
+        .Field("txtFinalHit", &pupFail::txtFinalHit)
+        .Field("Replay", &pupFail::Replay);
 }
 
 void pupFail::Start() {
@@ -76,5 +81,13 @@ void pupFail::Restart() {
 }
 
 void pupFail::ShowMe() { pupHint::OpenIn(Hint.Get(), pupHint::From::Fail); }
+
+void pupFail::WatchReplay() {
+    if (pupReplay* view = pupReplay::Of(Replay.Get())) view->WatchLast(pupReplay::From::Fail);
+}
+
+void pupFail::InstantReplay() {
+    if (pupReplay* view = pupReplay::Of(Replay.Get())) view->WatchLastHit(pupReplay::From::Fail);
+}
 
 }  // namespace game

@@ -31,6 +31,7 @@ public:
     engine::Ref<engine::GameObject> Loading;
     engine::Ref<engine::GameObject> Hint;  // the "show me" popup (pupHint)
     engine::Ref<engine::Text> txtFinalHit;  // what the hit that failed the level was; hidden for other failures
+    engine::Ref<engine::GameObject> Replay;  // the replay view (pupReplay)
     std::shared_ptr<PlayerModel> _player;
     std::unique_ptr<LogController> _log;
     ADTYPE _adType = ADTYPE::NONE;
@@ -42,6 +43,10 @@ public:
     void Restart();
     // The hint in place of this popup: the way to the slot from where the car stopped.
     void ShowMe();
+    // The attempt played back in the replay view, which comes back here.
+    void WatchReplay();
+    // The last seconds before the final hit, slowed, seen from beside the contact; then back here.
+    void InstantReplay();
     void OnSkipLevel();
     // The reward-complete event's handler, subscribed only while the popup is open.
     void OnRewardAds(bool isDone);

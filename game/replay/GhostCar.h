@@ -20,6 +20,7 @@ class Scene;
 namespace game::replay {
 
 class AttemptRecorder;
+class ReplayCar;
 
 class GhostCar : public engine::Component {
 public:
@@ -55,7 +56,7 @@ private:
     AttemptRecording run;
     engine::Ref<AttemptRecorder> clock;
     engine::Ref<engine::GameObject> model;
-    engine::Ref<engine::GameObject> wheels[4];  // FL, FR, RL, RR
+    engine::Ref<ReplayCar> drawnCar;  // the model, for its wheels
     engine::Subscription preference;
 };
 

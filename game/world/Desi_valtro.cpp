@@ -23,7 +23,8 @@ void Desi_valtro::Start() {
 }
 
 bool Desi_valtro::Bind() {
-    ob* camera = GetScene().FindObjectOfType<ob>();
+    // A disabled one too: a replay watched as the level opens holds the camera until it closes.
+    ob* camera = GetScene().FindObjectOfType<ob>(/*includeInactive=*/true);
     if (!camera) {
         engine::Log::Error(GetGameObject().name + ": no orbit camera (ob) in the scene; the level cannot start");
         return false;

@@ -23,6 +23,7 @@
 #include "engine/core/UserData.h"
 #include "game/core/PlayerModel.h"
 #include "game/core/Utility.h"
+#include "game/replay/RecordingFile.h"
 
 #include <nlohmann/json.hpp>
 
@@ -85,6 +86,9 @@ TEST_F(ExecutableTest, RefusalsAreOneLineAndANonZeroExitBeforeAnythingRuns) {
     std::ofstream(folder / "bad.txt") << "# a comment\n0.5 key down Up\n1.0 touch sideways 1 2 3\n2 key press Up\n";
     std::ofstream(folder / "nul.txt") << std::string("0.5 key down Upp\0trailing\n", 26);
     std::ofstream(folder / "a-file") << "not a folder";
+    game::replay::AttemptRecording ofLevel4;
+    ofLevel4.level = 4;
+    ASSERT_TRUE(game::replay::WriteRecording(folder / "level4.vmrp", ofLevel4));
     const struct {
         std::string arguments;
         std::string environment;
@@ -105,6 +109,10 @@ TEST_F(ExecutableTest, RefusalsAreOneLineAndANonZeroExitBeforeAnythingRuns) {
         {"--seconds 1 --audio-out run.wav", "", "--audio-out records headless runs only"},
         {"--headless --seconds 1 --level 50", "", "--level: '50' is not a level (1 to 49)"},
         {"--headless --seconds 1 --level 3 --scene DriveTest", "", "--level plays in MainScene, not in --scene DriveTest"},
+        {"--headless --seconds 1 --replay last", "", "--replay plays a recording of a level: give --level N"},
+        {"--headless --seconds 1 --level 3 --replay last --data-dir " + dir, "", "--replay last: level 3 has no recording yet"},
+        {"--headless --seconds 1 --level 3 --replay " + dir + "/none.vmrp", "", "--replay: no file '" + dir + "/none.vmrp'"},
+        {"--headless --seconds 1 --level 3 --replay " + dir + "/level4.vmrp", "", "is a recording of level 4, not of --level 3"},
     };
     for (const auto& entry : cases) {
         const RunResult run = Velmora(entry.arguments, entry.environment);
@@ -288,6 +296,40 @@ TEST_F(ExecutableTest, AccessibilityChoicesMadeInALevelHoldInTheNextRunWhichStar
     ASSERT_GE(next.size(), 30u);
     EXPECT_EQ(next.front()["accessibility"], all) << "read back at start";
     EXPECT_GT(next[30]["speed_kmh"].get<double>(), 1.0) << "driving at 3 s: no 5.6 s sweep first";
+}
+
+TEST_F(ExecutableTest, AReplayOfARecordingsFilePlaysInTheLevelAndTheTraceFollowsItsClock) {
+    game::replay::AttemptRecording recording;
+    recording.level = 2;
+    recording.car = "Car1";
+    for (int i = 0; i <= 50; ++i) {
+        game::replay::RecordedPose pose;
+        pose.time = 0.1f * static_cast<float>(i);
+        pose.position = {0.0f, 0.0f, 0.5f * pose.time};
+        recording.poses.push_back(pose);
+    }
+    recording.hits.push_back({2.5f, {0.0f, 0.5f, 3.0f}, {0.0f, 0.0f, -1.0f}, "wall"});
+    ASSERT_TRUE(game::replay::WriteRecording(folder / "drive.vmrp", recording));
+    const RunResult run = Velmora("--headless --level 2 --replay " + (folder / "drive.vmrp").string() +
+                                  " --seconds 6 --trace trace.jsonl --screenshot 1=replay.png --data-dir " + folder.string());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(std::filesystem::exists(folder / "replay.png"));
+    std::ifstream trace(folder / "trace.jsonl");
+    std::vector<nlohmann::json> lines;
+    for (std::string line; std::getline(trace, line);) lines.push_back(nlohmann::json::parse(line));
+    ASSERT_GE(lines.size(), 60u);
+    for (const size_t at : {10u, 30u}) {
+        const nlohmann::json& line = lines[at];
+        ASSERT_TRUE(line.contains("replay")) << line.dump();
+        EXPECT_EQ(line["replay"]["state"], "playing");
+        EXPECT_EQ(line["replay"]["mode"], "full");
+        EXPECT_EQ(line["replay"]["duration"], 5.0);
+        // The view opens on the first frame and plays at 1x: its clock runs with the run's.
+        EXPECT_NEAR(line["replay"]["time"].get<double>(), line["time"].get<double>(), 0.05) << line.dump();
+    }
+    EXPECT_EQ(lines[58]["replay"]["state"], "ended") << "it stops at the end of the recording";
+    EXPECT_DOUBLE_EQ(lines[58]["replay"]["time"].get<double>(), 5.0);
+    EXPECT_FALSE(std::filesystem::exists(folder / "Replays")) << "watching records no attempt of its own";
 }
 
 TEST_F(ExecutableTest, FromTheSplashAPlayerGetsACarInTheGarageForARewardedAdAndPlaysALevelWithIt) {

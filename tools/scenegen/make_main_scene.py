@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the level scene data/Scenes/MainScene.json: the bootstrap, light and orbit camera, the level
 controller, the in-level canvas (level label, hit counter, drive-type switch, settings and pause buttons, and
-the driving controls "UI/DrivingControls") and the popups (results, fail, pause, rating, the level's help, loading, and
+the driving controls "UI/DrivingControls") and the popups (results, fail, pause, rating, the level's help, the replay
+view, loading, and
 the settings popup "UI/Popups/pupSetting"), laid out
 on a 1920 x 1080 reference canvas. Buttons call the scene's own components by name, so the widgets live in the
 scene file with the components they call.
@@ -272,6 +273,70 @@ def hint_popup():
         active=False)
 
 
+REPLAY = POPUPS + "/Replay"
+REPLAY_SPEEDS = [("HalfSpeed", "0.5\u00d7"), ("NormalSpeed", "1\u00d7"), ("DoubleSpeed", "2\u00d7")]
+
+
+def replay_view():
+    """The replay view: the whole screen takes drags (they turn the camera); along the bottom the timeline with
+    the hits as ticks and, under it, play/pause with the clock, the speeds and the close button. The instant
+    replay shows only a caption and its close button."""
+    bar = REPLAY + "/Bar"
+    timeline = bar + "/Timeline"
+
+    def bar_button(name, placement, method, children, color=PANEL):
+        return node(name, [placement, image(color, "UI/Sprites/RoundedRect", raycast=True, sliced=True),
+                           on_click(REPLAY, "pupReplay", method)], children)
+
+    speeds = [bar_button(name, rect((0.5, 0), ((i - 1) * 150, 70), (130, 100)), name, [node("Label", [stretch(), text(caption, 48)])])
+              for i, (name, caption) in enumerate(REPLAY_SPEEDS)]
+    close = bar_button("Close", rect((1, 0), (-190, 70), (300, 100)), "Close",
+                       [node("Label", [stretch(20, 20), *label("replay.close", 46, fit=True, one_line=True)])], PURPLE)
+    slider = node("Timeline", [rect((0, 1), (0, -70), (-160, 44), anchor_max=(1, 1)),
+                               image("#111821", "UI/Sprites/RoundedRect", raycast=True, sliced=True),
+                               {"type": "Slider", "minValue": 0, "maxValue": 1, "value": 0,
+                                "fillRect": ref(timeline + "/FillArea/Fill"), "handleRect": ref(timeline + "/HandleArea/Handle")}], [
+        node("FillArea", [stretch()], [node("Fill", [stretch(), image(BLUE, "UI/Sprites/RoundedRect", sliced=True)])]),
+        node("Ticks", [stretch()]),
+        node("HandleArea", [stretch()], [node("Handle", [rect((0, 0.5), size=(56, 56)), image(sprite="UI/Sprites/Circle")])])])
+    play = bar_button("Play", rect((0, 0), (110, 70), (120, 100)), "TogglePlay",
+                      [node("Icon", [rect(size=(64, 64)), image(sprite="UI/Icons/Pause", keep_aspect=True)])], GREEN)
+    clock = node("Time", [rect((0, 0), (340, 70), (300, 90)), text("0.0 / 0.0", 46, MIDDLE_LEFT, SOFT_TEXT)])
+    instant = node("InstantBar", [stretch()], [
+        node("Caption", [rect((0.5, 1), (0, -90), (1100, 110)), image(PANEL_DIM, "UI/Sprites/RoundedRect", sliced=True)],
+             [node("Text", [stretch(30, 30), *label("replay.instantCaption", 52, fit=True, one_line=True)])]),
+        node("Close", [rect((1, 0), (-210, 110), (300, 110)), image(PURPLE, "UI/Sprites/RoundedRect", raycast=True, sliced=True),
+                       on_click(REPLAY, "pupReplay", "Close")],
+             [node("Label", [stretch(20, 20), *label("replay.close", 46, fit=True, one_line=True)])])], active=False)
+    component = {"type": "pupReplay", "Complete": ref(POPUPS + "/Complete"), "Fail": ref(POPUPS + "/Fail"),
+                 "Bar": ref(bar), "InstantBar": ref(REPLAY + "/InstantBar"), "Timeline": ref(timeline),
+                 "Ticks": ref(timeline + "/Ticks"), "PlayIcon": ref(bar + "/Play/Icon"),
+                 "imgPlay": "UI/Icons/Play", "imgPause": "UI/Icons/Pause",
+                 "SpeedButtons": [ref(bar + "/" + name) for name, _ in REPLAY_SPEEDS], "txtTime": ref(bar + "/Time")}
+    return node("Replay", [stretch(), image("#00000000", raycast=True), component], [
+        node("Bar", [rect((0, 0), (0, 30), (-80, 250), pivot=(0.5, 0), anchor_max=(1, 0)),
+                     image(PANEL_DIM, "UI/Sprites/RoundedRect", raycast=True, sliced=True)],
+             [slider, play, clock] + speeds + [close]),
+        instant], active=False)
+
+
+def with_replay_buttons(complete, fail):
+    """The results popup's and the fail popup's ways into the replay view, beside their other buttons under the
+    panel (the fail popup's "show me" stays in the middle)."""
+    def replay_button(popup_node, name, x, y, key, component, method):
+        popup_path = POPUPS + "/" + popup_node["name"]
+        popup_node["children"].append(button(name, rect(position=(x, y), size=(460, 130)), TEAL, key,
+                                             (popup_path, component, method), "UI/Icons/Play", 46))
+        for c in popup_node["components"]:
+            if c["type"] == component:
+                c["Replay"] = ref(REPLAY)
+
+    replay_button(complete, "WatchReplay", 0, -820 // 2 - 110, "replay.watch", "pupComplete", "WatchReplay")
+    replay_button(fail, "WatchReplay", -500, -640 // 2 - 110, "replay.watch", "pupFail", "WatchReplay")
+    replay_button(fail, "InstantReplay", 500, -640 // 2 - 110, "replay.instant", "pupFail", "InstantReplay")
+    return [complete, fail]
+
+
 def rate_popup(own, complete):
     """The rating popup at path `own`; its buttons go back to the results popup at path `complete`."""
     stars = node("Stars", [rect((0.5, 1), (0, -230), (560, 110))], [
@@ -310,7 +375,7 @@ def scene():
     controller = {
         "type": "LevelController", "countTime": False, "shield": False,
         "IngameCanvas": ref("IngameCanvas"), "Complete": ref(POPUPS + "/Complete"), "Fail": ref(POPUPS + "/Fail"),
-        "Pause": ref(POPUPS + "/Pause"), "Setting": ref("Setting"), "Hint": ref(HINT), "Flip": ref(CONTROLS + "/Flip"),
+        "Pause": ref(POPUPS + "/Pause"), "Setting": ref("Setting"), "Hint": ref(HINT), "Replay": ref(REPLAY), "Flip": ref(CONTROLS + "/Flip"),
         "scaler": ref(HUD), "orbitCamera": ref("Main Camera"), "btnChangeDriveType": ref(HUD + "/Buttons/DriveTypeButton"),
         "btnSteering": ref(CONTROLS + "/Flip/Steering"), "btnTapping": ref(CONTROLS + "/Flip/Tapping"),
         "imgSteering": "UI/Icons/Wheel", "imgTapping": "UI/Icons/Tapping",
@@ -331,9 +396,9 @@ def scene():
         # The hint's route on the ground (an empty mesh until a hint is drawn).
         node("HintRoute", [{"type": "HintRibbon"}]),
         *hit_feedback(),
-        node(POPUPS, canvas(20), [complete_popup(), fail_popup(), pause_popup(), hint_popup(),
+        node(POPUPS, canvas(20), [*with_replay_buttons(complete_popup(), fail_popup()), pause_popup(), hint_popup(),
                                   rate_popup(POPUPS + "/Rate", POPUPS + "/Complete"), guide_popup(POPUPS + "/Guide"),
-                                  loading_popup()]),
+                                  replay_view(), loading_popup()]),
         {"name": "Setting", "prefab": "UI/Popups/pupSetting", "active": False}]}
 
 
