@@ -31,7 +31,9 @@
 #include "game/replay/ReplayCar.h"
 #include "game/replay/ReplayStore.h"
 #include "game/vehicle/Valtro_CarControllerV3.h"
+#include "game/world/HitKinds.h"
 #include "game/world/ob.h"
+#include "sdk/localization/Localization.h"
 
 namespace game {
 namespace {
@@ -90,6 +92,7 @@ void pupReplay::DescribeFields(engine::FieldList<pupReplay>& f) {
         .Field("Fail", &pupReplay::Fail)
         .Field("Bar", &pupReplay::Bar)
         .Field("InstantBar", &pupReplay::InstantBar)
+        .Field("txtInstantCaption", &pupReplay::txtInstantCaption)
         .Field("Timeline", &pupReplay::Timeline)
         .Field("Ticks", &pupReplay::Ticks)
         .Field("PlayIcon", &pupReplay::PlayIcon)
@@ -147,10 +150,16 @@ void pupReplay::Open(std::shared_ptr<const replay::AttemptRecording> recording, 
         const replay::RecordedHit& last = recording->hits.back();
         player->SetRange(last.time - InstantSeconds, last.time);
         player->SetSpeed(InstantSpeed);
+        if (engine::Text* caption = txtInstantCaption.Get()) {
+            caption->text = sdk::Localization::Instance().Format("replay.instantCaption", {HitKinds::Name(last.what)});
+        }
         const LevelController* level = LevelController::Instance();
         const engine::GameObject* liveCar = level ? level->Car.Get() : nullptr;
         const glm::vec3 approach = recording->PoseAt(last.time - InstantSeconds).position;
-        if (camera) camera->Shoot(replay::ContactShot::Place(last.point, last.normal, approach, liveCar), last.point);
+        if (camera) {
+            camera->Shoot(replay::ContactShot::Place(last.point, last.normal, approach, liveCar), last.point,
+                          car ? &car->GetGameObject() : nullptr);
+        }
     } else {
         mode = Mode::Full;
     }

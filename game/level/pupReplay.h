@@ -54,6 +54,7 @@ public:
     std::shared_ptr<engine::Sprite> imgPlay, imgPause;
     std::vector<engine::Ref<engine::UiImage>> SpeedButtons;  // in ReplayPlayer::Speeds order
     engine::Ref<engine::Text> txtTime;
+    engine::Ref<engine::Text> txtInstantCaption;  // the instant replay's caption, naming what was hit
 
     static void DescribeFields(engine::FieldList<pupReplay>& fields);
     // The view on `object` (a popup's Replay field); asserts that it is one.

@@ -30,13 +30,19 @@ void ReplayCamera::Zoom(float factor) {
     distance = std::clamp(distance / factor, MinDistance, MaxDistance);
 }
 
-void ReplayCamera::Shoot(const glm::vec3& position, const glm::vec3& point) { shot = Shot{position, point}; }
+void ReplayCamera::Shoot(const glm::vec3& position, const glm::vec3& point, engine::GameObject* watched) {
+    shot = Shot{position, point, watched};
+}
 
 void ReplayCamera::LateUpdate() {
     engine::Transform& self = GetTransform();
     if (shot) {
         self.SetPosition(shot->position);
-        self.LookAt(shot->point);
+        glm::vec3 look = shot->point;
+        if (const engine::GameObject* watched = shot->watched.Get()) {
+            look = 0.5f * (look + watched->GetTransform().GetPosition() + glm::vec3(0.0f, lookHeight, 0.0f));
+        }
+        self.LookAt(look);
         return;
     }
     const engine::GameObject* followed = target.Get();

@@ -35,8 +35,9 @@ public:
     void Orbit(glm::vec2 pixels);
     // Distance divided by `factor` (above 1 comes closer), within the limits.
     void Zoom(float factor);
-    // Stands at `position` looking at `point` until Follow.
-    void Shoot(const glm::vec3& position, const glm::vec3& point);
+    // Stands at `position` looking at `point` until Follow; with `watched`, it looks halfway between the point and
+    // the watched object, so a car driving in towards the point stays in the picture.
+    void Shoot(const glm::vec3& position, const glm::vec3& point, engine::GameObject* watched = nullptr);
     [[nodiscard]] bool IsShooting() const { return shot.has_value(); }
 
     // After every frame's updates: the camera takes its place (nothing without a target or shot).
@@ -46,6 +47,7 @@ private:
     struct Shot {
         glm::vec3 position;
         glm::vec3 point;
+        engine::Ref<engine::GameObject> watched;
     };
     std::optional<Shot> shot;
 };

@@ -304,7 +304,8 @@ def replay_view():
     clock = node("Time", [rect((0, 0), (340, 70), (300, 90)), text("0.0 / 0.0", 46, MIDDLE_LEFT, SOFT_TEXT)])
     instant = node("InstantBar", [stretch()], [
         node("Caption", [rect((0.5, 1), (0, -90), (1100, 110)), image(PANEL_DIM, "UI/Sprites/RoundedRect", sliced=True)],
-             [node("Text", [stretch(30, 30), *label("replay.instantCaption", 52, fit=True, one_line=True)])]),
+             # Written by the view: it names what was hit.
+             [node("Text", [stretch(30, 30), text("", 52, fit=True, one_line=True)])]),
         node("Close", [rect((1, 0), (-210, 110), (300, 110)), image(PURPLE, "UI/Sprites/RoundedRect", raycast=True, sliced=True),
                        on_click(REPLAY, "pupReplay", "Close")],
              [node("Label", [stretch(20, 20), *label("replay.close", 46, fit=True, one_line=True)])])], active=False)
@@ -312,7 +313,8 @@ def replay_view():
                  "Bar": ref(bar), "InstantBar": ref(REPLAY + "/InstantBar"), "Timeline": ref(timeline),
                  "Ticks": ref(timeline + "/Ticks"), "PlayIcon": ref(bar + "/Play/Icon"),
                  "imgPlay": "UI/Icons/Play", "imgPause": "UI/Icons/Pause",
-                 "SpeedButtons": [ref(bar + "/" + name) for name, _ in REPLAY_SPEEDS], "txtTime": ref(bar + "/Time")}
+                 "SpeedButtons": [ref(bar + "/" + name) for name, _ in REPLAY_SPEEDS], "txtTime": ref(bar + "/Time"),
+                 "txtInstantCaption": ref(REPLAY + "/InstantBar/Caption/Text")}
     return node("Replay", [stretch(), image("#00000000", raycast=True), component], [
         node("Bar", [rect((0, 0), (0, 30), (-80, 250), pivot=(0.5, 0), anchor_max=(1, 0)),
                      image(PANEL_DIM, "UI/Sprites/RoundedRect", raycast=True, sliced=True)],

@@ -7,6 +7,7 @@
 
 #include <SDL_keycode.h>
 #include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -15,6 +16,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
@@ -345,6 +347,8 @@ TEST_F(ReplayViewTest, TheInstantReplayShowsTheLastSecondsBeforeTheFinalHitFromA
     EXPECT_FLOAT_EQ(Player().RangeStart(), 8.0f);
     EXPECT_FLOAT_EQ(Player().RangeEnd(), 11.0f);
     EXPECT_FLOAT_EQ(Player().Speed(), pupReplay::InstantSpeed);
+    EXPECT_EQ(TextAt("Popups/Replay/InstantBar/Caption/Text"), "The last hit (Wall), at half speed")
+        << "the caption names what the final hit was";
     Run(0.05);
 
     const glm::vec3 point{0.0f, 0.6f, kWallFace};
@@ -352,7 +356,14 @@ TEST_F(ReplayViewTest, TheInstantReplayShowsTheLastSecondsBeforeTheFinalHitFromA
     const glm::vec3 toPoint = point - camera.GetPosition();
     const float distance = glm::length(toPoint);
     EXPECT_LT(camera.GetPosition().z, kWallFace) << "on the open side of the wall";
-    EXPECT_GT(glm::dot(camera.Forward(), toPoint / distance), 0.999f) << "looking at the contact";
+    const float halfView = glm::radians(MainCamera().GetComponent<engine::Camera>()->fieldOfView / 2.0f);
+    const auto inView = [&](const glm::vec3& at) {
+        return glm::dot(camera.Forward(), glm::normalize(at - camera.GetPosition())) > std::cos(halfView);
+    };
+    ASSERT_NE(View().Car(), nullptr);
+    const auto replayedCar = [&] { return View().Car()->GetGameObject().GetTransform().GetPosition(); };
+    EXPECT_TRUE(inView(point)) << "the contact is in the picture";
+    EXPECT_TRUE(inView(replayedCar())) << "and so is the car, driving in";
     for (const engine::RaycastHit& hit : engine::Physics::RaycastAll(camera.GetPosition(), toPoint / distance, distance - 0.1f)) {
         EXPECT_TRUE(hit.collider->GetTransform().IsChildOf(Level().Car->GetTransform()))
             << "nothing but the stopped car between the camera and the contact: " << hit.collider->GetGameObject().name;
@@ -360,6 +371,8 @@ TEST_F(ReplayViewTest, TheInstantReplayShowsTheLastSecondsBeforeTheFinalHitFromA
 
     Run(3.0 / pupReplay::InstantSpeed - 0.5);
     EXPECT_TRUE(Shown("Popups/Replay")) << "still replaying the three seconds";
+    EXPECT_TRUE(inView(point));
+    EXPECT_TRUE(inView(replayedCar())) << "the car stays in the picture up to the hit";
     Run(1.0);
     EXPECT_FALSE(Shown("Popups/Replay")) << "the instant replay ends by itself";
     EXPECT_TRUE(Shown("Popups/Fail"));
