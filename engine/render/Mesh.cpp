@@ -308,6 +308,8 @@ void Mesh::SetGeometry(std::vector<MeshVertex> newVertices, std::vector<std::uin
     bounds = {};
     if (!vertices.empty()) bounds = {vertices.front().position, vertices.front().position};
     for (const MeshVertex& vertex : vertices) bounds.Encapsulate(vertex.position);
+    static unsigned long long serials = 0;
+    geometrySerial = ++serials;
     dirty = true;
 }
 

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <numeric>
 
+#include <glm/common.hpp>
+
 #include "engine/render/GpuGeneration.h"
 #include "engine/render/Shader.h"
 #include "engine/render/ShaderSources.h"
@@ -34,13 +36,26 @@ SpriteBatch::SpriteBatch() : white(Texture::Solid(255, 255, 255)) {}
 SpriteBatch::~SpriteBatch() {
     if (generation == GpuGeneration::Current() && program) {
         glDeleteProgram(program);
+        glDeleteProgram(occluderProgram);
         glDeleteBuffers(1, &vbo);
         glDeleteBuffers(1, &ibo);
         glDeleteVertexArrays(1, &vao);
     }
 }
 
-void SpriteBatch::Add(const SpriteQuad& quad) { quads.push_back(quad); }
+namespace {
+bool FullyTransparent(const SpriteQuad& quad) {
+    if (!quad.HasVertices()) return ToByte(quad.color.a) == 0;
+    const auto& vertices = quad.GetVertices();
+    return std::all_of(vertices.begin(), vertices.end(), [](const SpriteVertex& v) { return ToByte(v.color.a) == 0; });
+}
+}  // namespace
+
+void SpriteBatch::Add(const SpriteQuad& quad) {
+    if (FullyTransparent(quad)) return;
+    quads.push_back(quad);
+    prepared = false;
+}
 
 void SpriteBatch::AddRect(const glm::vec4& rect, const Color& color, std::shared_ptr<Texture> texture, int order,
                           const glm::vec4& uv) {
@@ -50,14 +65,22 @@ void SpriteBatch::AddRect(const glm::vec4& rect, const Color& color, std::shared
     quad.texture = std::move(texture);
     quad.order = order;
     quad.uv = uv;
-    quads.push_back(std::move(quad));
+    Add(quad);
+}
+
+void SpriteBatch::Clear() {
+    quads.clear();
+    prepared = false;
 }
 
 void SpriteBatch::CreateGpuObjects() {
     generation = GpuGeneration::Current();
+    prepared = false;
     program = Shader::Build(shaders::kSpriteVertex, shaders::kSpriteFragment, "SpriteBatch");
     projectionLocation = glGetUniformLocation(program, "uScreen");
     samplerLocation = glGetUniformLocation(program, "uTexture");
+    occluderProgram = Shader::Build(shaders::kSpriteVertex, shaders::kSpriteOccluderFragment, "SpriteBatch occluder");
+    occluderProjectionLocation = glGetUniformLocation(occluderProgram, "uScreen");
     glGenVertexArrays(1, &vao);
     glGenBuffers(1, &vbo);
     glGenBuffers(1, &ibo);
@@ -74,21 +97,28 @@ void SpriteBatch::CreateGpuObjects() {
     indexCapacity = 0;
 }
 
-int SpriteBatch::Flush(int width, int height) {
-    if (quads.empty() || width <= 0 || height <= 0) {
-        quads.clear();
-        return 0;
+bool SpriteBatch::CoversOpaquely(const SpriteQuad& quad) {
+    if (quad.clip.z > 0.0f) return false;
+    glm::vec4 uv = quad.uv;
+    if (quad.HasVertices()) {
+        const auto& vertices = quad.GetVertices();
+        uv = {vertices[0].uv, vertices[0].uv};
+        for (const SpriteVertex& v : vertices) {
+            if (ToByte(v.color.a) != 255) return false;
+            uv = {glm::min(glm::vec2(uv.x, uv.y), v.uv), glm::max(glm::vec2(uv.z, uv.w), v.uv)};
+        }
+    } else if (ToByte(quad.color.a) != 255) {
+        return false;
     }
-    if (generation != GpuGeneration::Current()) CreateGpuObjects();
-    if (!program) {
-        quads.clear();
-        return 0;
-    }
+    return !quad.texture || quad.texture->IsOpaqueWithin(uv.x, uv.y, uv.z, uv.w);
+}
 
-    std::vector<size_t> sorted(quads.size());
+void SpriteBatch::Prepare() {
+    if (prepared) return;
+    prepared = true;
+    sorted.resize(quads.size());
     std::iota(sorted.begin(), sorted.end(), size_t{0});
     std::stable_sort(sorted.begin(), sorted.end(), [&](size_t a, size_t b) { return quads[a].order < quads[b].order; });
-
     vertices.clear();
     vertices.reserve(quads.size() * 4);
     for (size_t index : sorted) {
@@ -124,7 +154,55 @@ int SpriteBatch::Flush(int width, int height) {
         }
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(unsigned)), indices.data(), GL_STATIC_DRAW);
     }
+}
 
+int SpriteBatch::DrawOccluders(int width, int height) {
+    if (quads.empty() || width <= 0 || height <= 0) return 0;
+    if (generation != GpuGeneration::Current()) CreateGpuObjects();
+    if (!occluderProgram) return 0;
+    Prepare();
+    int occluders = 0;
+    glBindVertexArray(vao);
+    glUseProgram(occluderProgram);
+    glUniform2f(occluderProjectionLocation, static_cast<float>(width), static_cast<float>(height));
+    glViewport(0, 0, width, height);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_ALWAYS);
+    glDepthMask(GL_TRUE);
+    glDepthRangef(0.0f, 0.0f);  // the nearest depth, which no 3D surface behind the screen passes a test against
+    size_t runStart = 0;
+    for (size_t i = 0; i <= sorted.size(); ++i) {
+        const bool covers = i < sorted.size() && CoversOpaquely(quads[sorted[i]]);
+        occluders += covers ? 1 : 0;
+        if (covers) continue;
+        if (i > runStart) {
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((i - runStart) * 6), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(runStart * 6 * sizeof(unsigned)));
+        }
+        runStart = i + 1;
+    }
+    glDepthRangef(0.0f, 1.0f);
+    glDepthFunc(GL_LEQUAL);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glBindVertexArray(0);
+    return occluders;
+}
+
+int SpriteBatch::Flush(int width, int height) {
+    if (quads.empty() || width <= 0 || height <= 0) {
+        Clear();
+        return 0;
+    }
+    if (generation != GpuGeneration::Current()) CreateGpuObjects();
+    if (!program) {
+        Clear();
+        return 0;
+    }
+    Prepare();
+    glBindVertexArray(vao);
     glUseProgram(program);
     glUniform2f(projectionLocation, static_cast<float>(width), static_cast<float>(height));
     glUniform1i(samplerLocation, 0);
@@ -162,7 +240,7 @@ int SpriteBatch::Flush(int width, int height) {
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
-    quads.clear();
+    Clear();
     return drawCalls;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/platform/OffscreenContext.h"
 #include "engine/render/GpuGeneration.h"
 #include "engine/render/Image.h"
+#include "engine/render/Shader.h"
 #include "engine/render/SpriteBatch.h"
 #include "engine/render/Texture.h"
 
@@ -122,6 +123,136 @@ TEST_F(SpriteBatchTest, TextureChangesAfterUploadReachTheNextFlush) {
     batch.Flush(200, 100);
     EXPECT_EQ(Read().At(50, 50), (Color{0, 0, 1, 1}));
     EXPECT_EQ(Read().At(150, 50), Color::Black());
+}
+
+TEST_F(SpriteBatchTest, FullyTransparentQuadsAreNotKeptAndDoNotSplitARun) {
+    auto texture = Texture::Solid(0, 255, 0);
+    batch.AddRect({0, 0, 50, 50}, Color::White(), texture);
+    batch.AddRect({0, 0, 200, 100}, Color{1, 0, 0, 0});  // untextured and invisible: it would end the run
+    SpriteQuad invisibleCorners;
+    invisibleCorners.SetVertices({SpriteVertex{{0, 0}, {}, Color{1, 0, 0, 0}}, SpriteVertex{{0, 100}, {}, Color{1, 0, 0, 0}},
+                                  SpriteVertex{{200, 100}, {}, Color{1, 0, 0, 0}}, SpriteVertex{{200, 0}, {}, Color{1, 0, 0, 0}}});
+    batch.Add(invisibleCorners);
+    SpriteQuad oneVisibleCorner = invisibleCorners;
+    oneVisibleCorner.SetVertices({SpriteVertex{{100, 0}, {}, Color{1, 0, 0, 0}}, SpriteVertex{{100, 100}, {}, Color{1, 0, 0, 0}},
+                                  SpriteVertex{{200, 100}, {}, Color::Red()}, SpriteVertex{{200, 0}, {}, Color{1, 0, 0, 0}}});
+    batch.Add(oneVisibleCorner);
+    batch.AddRect({50, 0, 50, 50}, Color::White(), texture);
+    EXPECT_EQ(batch.GetQuadCount(), 3) << "the two fully transparent quads are dropped";
+    EXPECT_EQ(batch.Flush(200, 100), 3) << "texture, the half-visible gradient, texture";
+    const Picture image = Read();
+    EXPECT_EQ(image.At(25, 75), Color::Black());
+    EXPECT_EQ(image.At(75, 25), (Color{0, 1, 0, 1}));
+    EXPECT_NEAR(image.At(195, 50).r, 0.5f, 0.05f) << "half-way up to its one opaque corner";
+}
+
+// Which quads hide what lies under them: the count DrawOccluders returns, for one quad at a time.
+TEST_F(SpriteBatchTest, OnlyQuadsOpaqueWhereverTheySampleOcclude) {
+    // 8 × 8, opaque but for the texel at column 7 of row 0 (top right).
+    std::vector<std::uint8_t> pixels(8 * 8 * 4, 255);
+    pixels[7 * 4 + 3] = 0;
+    auto cornered = std::make_shared<Texture>(8, 8, pixels);
+    auto mipmapped = std::make_shared<Texture>(8, 8, std::vector<std::uint8_t>(8 * 8 * 4, 255));
+    mipmapped->mipmaps = true;
+    auto repeating = std::make_shared<Texture>(8, 8, std::vector<std::uint8_t>(8 * 8 * 4, 255));
+    repeating->wrap = Texture::Wrap::Repeat;
+    auto blank = std::make_shared<Texture>(8, 8);  // transparent black
+    struct Case {
+        const char* what;
+        Color color;
+        std::shared_ptr<Texture> texture;
+        glm::vec4 uv;
+        glm::vec4 clip;
+        int occluders;
+    };
+    const Case cases[] = {
+        {"untextured, opaque", Color::Red(), nullptr, {0, 0, 1, 1}, {}, 1},
+        {"untextured, translucent", Color{1, 0, 0, 0.99f}, nullptr, {0, 0, 1, 1}, {}, 0},
+        {"clipped", Color::Red(), nullptr, {0, 0, 1, 1}, {0, 0, 50, 50}, 0},
+        {"the whole texture, with its transparent texel", Color::White(), cornered, {0, 0, 1, 1}, {}, 0},
+        {"its left half, far from the texel", Color::White(), cornered, {0, 0, 0.5f, 1}, {}, 1},
+        {"up to the texel's left edge: filtering reaches across it", Color::White(), cornered, {0, 0, 7.0f / 8, 1}, {}, 0},
+        {"one texel short of it", Color::White(), cornered, {0, 0, 6.0f / 8, 1}, {}, 1},
+        {"its bottom rows, below the texel", Color::White(), cornered, {0, 0.25f, 1, 1}, {}, 1},
+        {"uv in the other direction", Color::White(), cornered, {0.5f, 1, 0, 0}, {}, 1},
+        {"opaque but mipmapped", Color::White(), mipmapped, {0.25f, 0.25f, 0.75f, 0.75f}, {}, 0},
+        {"repeating, inside", Color::White(), repeating, {0.25f, 0.25f, 0.75f, 0.75f}, {}, 1},
+        {"repeating, reaching round the edge", Color::White(), repeating, {0, 0, 1, 1}, {}, 0},
+        {"transparent texture", Color::White(), blank, {0, 0, 1, 1}, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SpriteQuad quad;
+        quad.rect = {0, 0, 100, 100};
+        quad.color = c.color;
+        quad.texture = c.texture;
+        quad.uv = c.uv;
+        quad.clip = c.clip;
+        batch.Add(quad);
+        EXPECT_EQ(batch.DrawOccluders(200, 100), c.occluders) << c.what;
+        batch.Clear();
+    }
+    SpriteQuad fan;  // full vertices: their own alphas count, and the uvs they span
+    fan.SetVertices({SpriteVertex{{0, 0}, {0, 1}, Color::White()}, SpriteVertex{{0, 100}, {0, 0}, Color::White()},
+                     SpriteVertex{{100, 100}, {0.5f, 0}, Color::White()}, SpriteVertex{{100, 100}, {0.5f, 0}, Color::White()}});
+    batch.Add(fan);
+    fan.SetVertices({SpriteVertex{{0, 0}, {0, 1}, Color::White()}, SpriteVertex{{0, 100}, {0, 0}, Color::White()},
+                     SpriteVertex{{100, 100}, {0.5f, 0}, Color{1, 1, 1, 0.5f}}, SpriteVertex{{100, 100}, {0.5f, 0}, Color::White()}});
+    batch.Add(fan);
+    EXPECT_EQ(batch.DrawOccluders(200, 100), 1) << "the opaque fan, not the one with a translucent corner";
+    batch.Clear();
+    SpriteQuad cornerUv;
+    cornerUv.SetVertices({SpriteVertex{{0, 0}, {0, 1}, Color::White()}, SpriteVertex{{0, 100}, {0, 0}, Color::White()},
+                          SpriteVertex{{100, 100}, {1, 0}, Color::White()}, SpriteVertex{{100, 100}, {1, 0}, Color::White()}});
+    cornerUv.texture = cornered;
+    batch.Add(cornerUv);
+    EXPECT_EQ(batch.DrawOccluders(200, 100), 0) << "its uvs reach the transparent texel";
+}
+
+// What the occluders do: surfaces drawn after them with a depth test are kept out of the pixels they cover, and
+// the colour they leave is what was there.
+TEST_F(SpriteBatchTest, OccludersKeepLaterDepthTestedDrawingOutOfTheirPixelsOnly) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glClearDepthf(1.0f);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    batch.AddRect({0, 0, 100, 100}, Color::Red());                // opaque: hides the left half
+    batch.AddRect({100, 0, 50, 100}, Color{0, 0, 1, 0.5f});       // translucent: hides nothing
+    ASSERT_EQ(batch.DrawOccluders(200, 100), 1);
+    EXPECT_EQ(Read().At(50, 50), Color::Black()) << "no colour is written";
+
+    // A surface half-way into the screen over the whole picture.
+    const unsigned program = Shader::Build(R"(#version 300 es
+void main() {
+    vec2 corner = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
+    gl_Position = vec4(corner, 0.5, 1.0);
+})", R"(#version 300 es
+precision mediump float;
+out vec4 fragColor;
+void main() { fragColor = vec4(0.0, 1.0, 0.0, 1.0); }
+)", "depth-tested surface");
+    ASSERT_NE(program, 0u);
+    GLuint vertexArray = 0;
+    glGenVertexArrays(1, &vertexArray);
+    glBindVertexArray(vertexArray);
+    glUseProgram(program);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glDeleteVertexArrays(1, &vertexArray);
+    glDeleteProgram(program);
+
+    Picture image = Read();
+    EXPECT_EQ(image.At(50, 50), Color::Black()) << "under the opaque quad";
+    EXPECT_EQ(image.At(99, 99), Color::Black()) << "its last pixel";
+    EXPECT_EQ(image.At(100, 50), (Color{0, 1, 0, 1})) << "its neighbour";
+    EXPECT_EQ(image.At(125, 50), (Color{0, 1, 0, 1})) << "under the translucent quad";
+    EXPECT_EQ(batch.GetQuadCount(), 2) << "kept for the flush";
+    batch.Flush(200, 100);
+    image = Read();
+    EXPECT_EQ(image.At(50, 50), Color::Red());
+    EXPECT_NEAR(image.At(125, 50).g, 0.5f, 0.01f);
 }
 
 }  // namespace
