@@ -119,6 +119,8 @@ void SpriteBatch::Prepare() {
     sorted.resize(quads.size());
     std::iota(sorted.begin(), sorted.end(), size_t{0});
     std::stable_sort(sorted.begin(), sorted.end(), [&](size_t a, size_t b) { return quads[a].order < quads[b].order; });
+    opaque.resize(sorted.size());
+    for (size_t i = 0; i < sorted.size(); ++i) opaque[i] = CoversOpaquely(quads[sorted[i]]);
     vertices.clear();
     vertices.reserve(quads.size() * 4);
     for (size_t index : sorted) {
@@ -175,7 +177,7 @@ int SpriteBatch::DrawOccluders(int width, int height) {
     glDepthRangef(0.0f, 0.0f);  // the nearest depth, which no 3D surface behind the screen passes a test against
     size_t runStart = 0;
     for (size_t i = 0; i <= sorted.size(); ++i) {
-        const bool covers = i < sorted.size() && CoversOpaquely(quads[sorted[i]]);
+        const bool covers = i < sorted.size() && opaque[i];
         occluders += covers ? 1 : 0;
         if (covers) continue;
         if (i > runStart) {
@@ -220,8 +222,11 @@ int SpriteBatch::Flush(int width, int height) {
         const SpriteQuad& first = quads[sorted[runStart]];
         if (i < sorted.size()) {
             const SpriteQuad& next = quads[sorted[i]];
-            if (next.texture == first.texture && next.clip == first.clip) continue;
+            if (next.texture == first.texture && next.clip == first.clip && opaque[i] == opaque[runStart]) continue;
         }
+        // Opaque quads replace what is under them: blending would give the same pixels for more work.
+        if (opaque[runStart]) glDisable(GL_BLEND);
+        else glEnable(GL_BLEND);
         if (first.clip.z > 0.0f) {
             glEnable(GL_SCISSOR_TEST);
             glScissor(static_cast<GLint>(first.clip.x), static_cast<GLint>(first.clip.y),

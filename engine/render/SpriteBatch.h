@@ -82,7 +82,8 @@ public:
     int DrawOccluders(int width, int height);
 
     // Draws every quad into the bound framebuffer of `width` × `height` pixels and clears the batch. Returns the
-    // number of draw calls (one per run of quads sharing texture and clip). Needs a current GL context.
+    // number of draw calls (one per run of quads sharing texture, clip and whether they are opaque). Needs a
+    // current GL context.
     int Flush(int width, int height);
 
 private:
@@ -93,6 +94,7 @@ private:
 
     std::vector<SpriteQuad> quads;
     std::vector<size_t> sorted;  // quad indices in drawing order
+    std::vector<bool> opaque;    // in drawing order: the quad covers its pixels at full opacity
     bool prepared = false;
     struct Vertex {
         float x, y, u, v;

@@ -146,6 +146,25 @@ TEST_F(SpriteBatchTest, FullyTransparentQuadsAreNotKeptAndDoNotSplitARun) {
     EXPECT_NEAR(image.At(195, 50).r, 0.5f, 0.05f) << "half-way up to its one opaque corner";
 }
 
+TEST_F(SpriteBatchTest, OpaqueRunsReplaceWhatIsUnderThemAndTranslucentOnesStillBlend) {
+    glClearColor(0.2f, 0.4f, 0.6f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    auto texture = Texture::Solid(200, 100, 50);
+    batch.AddRect({0, 0, 50, 100}, Color::White(), texture);
+    batch.AddRect({50, 0, 50, 100}, Color{1, 1, 1, 0.5f}, texture);
+    batch.AddRect({100, 0, 50, 100}, Color::White(), texture);
+    EXPECT_EQ(batch.Flush(200, 100), 3) << "opaque, translucent, opaque";
+    const Picture image = Read();
+    const Color texel{200 / 255.0f, 100 / 255.0f, 50 / 255.0f, 1.0f};
+    EXPECT_EQ(image.At(25, 50), texel);
+    EXPECT_EQ(image.At(125, 50), texel);
+    const Color blended = image.At(75, 50);
+    EXPECT_NEAR(blended.r, (0.2f + texel.r) / 2, 0.01f);
+    EXPECT_NEAR(blended.g, (0.4f + texel.g) / 2, 0.01f);
+    EXPECT_NEAR(blended.b, (0.6f + texel.b) / 2, 0.01f);
+    EXPECT_EQ(image.At(175, 50), (Color{0.2f, 0.4f, 0.6f, 1.0f}));
+}
+
 // Which quads hide what lies under them: the count DrawOccluders returns, for one quad at a time.
 TEST_F(SpriteBatchTest, OnlyQuadsOpaqueWhereverTheySampleOcclude) {
     // 8 × 8, opaque but for the texel at column 7 of row 0 (top right).
