@@ -1,6 +1,7 @@
-// Draws the loaded scenes: two shadow cascades from the directional light, every camera in depth order into its
-// viewport (frustum-culled, instanced batches by mesh and material, then sprites and transparent surfaces,
-// then the sky), and finally the screen-space overlays (the interface).
+// Draws the loaded scenes: two shadow cascades from the directional light (drawn again only when a caster, the
+// light or the view moved), every camera in depth order into its viewport (frustum-culled, instanced batches by
+// mesh and material, then sprites and transparent surfaces, then the sky; pixels that opaque overlay quads will
+// cover are left out), and finally the screen-space overlays (the interface).
 #pragma once
 
 #include <array>
