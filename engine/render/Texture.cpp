@@ -63,20 +63,27 @@ bool Texture::IsOpaqueWithin(float u0, float v0, float u1, float v1) const {
     y0 = std::clamp(y0, 0, height);
     y1 = std::clamp(y1, 0, height);
     if (x0 >= x1 || y0 >= y1) return false;
-    const size_t stride = static_cast<size_t>(width) + 1;
-    if (sumsVersion != version || translucentSums.size() != stride * (static_cast<size_t>(height) + 1)) {
-        translucentSums.assign(stride * (static_cast<size_t>(height) + 1), 0);
-        for (size_t y = 0; y < static_cast<size_t>(height); ++y) {
-            std::uint32_t row = 0;
-            for (size_t x = 0; x < static_cast<size_t>(width); ++x) {
-                row += pixels[(y * static_cast<size_t>(width) + x) * 4 + 3] != 255 ? 1u : 0u;
-                translucentSums[(y + 1) * stride + x + 1] = translucentSums[y * stride + x + 1] + row;
+    if (answersVersion != version) {
+        opaqueAnswers.clear();
+        answersVersion = version;
+    }
+    for (const OpaqueAnswer& answer : opaqueAnswers) {
+        if (answer.x0 == x0 && answer.y0 == y0 && answer.x1 == x1 && answer.y1 == y1) return answer.opaque;
+    }
+    bool opaque = true;
+    for (int y = y0; y < y1 && opaque; ++y) {
+        const std::uint8_t* row = &pixels[(static_cast<size_t>(y) * static_cast<size_t>(width)) * 4];
+        for (int x = x0; x < x1; ++x) {
+            if (row[static_cast<size_t>(x) * 4 + 3] != 255) {
+                opaque = false;
+                break;
             }
         }
-        sumsVersion = version;
     }
-    auto at = [&](int x, int y) { return translucentSums[static_cast<size_t>(y) * stride + static_cast<size_t>(x)]; };
-    return at(x1, y1) + at(x0, y0) - at(x0, y1) - at(x1, y0) == 0;
+    constexpr size_t kAnswersKept = 32;  // a texture whose sampled part keeps moving asks anew, within bounds
+    if (opaqueAnswers.size() >= kAnswersKept) opaqueAnswers.clear();
+    opaqueAnswers.push_back({x0, y0, x1, y1, opaque});
+    return opaque;
 }
 
 void Texture::SetPixels(int newWidth, int newHeight, std::vector<std::uint8_t> newPixels) {

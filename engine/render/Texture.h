@@ -60,10 +60,14 @@ private:
     unsigned long long version = 1;
     unsigned long long uploadedVersion = 0;
     unsigned long long contextGeneration = 0;
-    // Counts of texels that are not fully opaque, summed over the rectangle from the top-left corner to each
-    // texel ((width + 1) × (height + 1)), made for the pixels' version the last question was asked about.
-    mutable std::vector<std::uint32_t> translucentSums;
-    mutable unsigned long long sumsVersion = 0;
+    // Answers given for the pixels' current version, by texel rectangle: the interface asks about the same few
+    // (a sprite, its nine slices) every frame.
+    struct OpaqueAnswer {
+        int x0, y0, x1, y1;
+        bool opaque;
+    };
+    mutable std::vector<OpaqueAnswer> opaqueAnswers;
+    mutable unsigned long long answersVersion = 0;
 };
 
 }  // namespace engine

@@ -225,6 +225,17 @@ TEST_F(SpriteBatchTest, OnlyQuadsOpaqueWhereverTheySampleOcclude) {
     cornerUv.texture = cornered;
     batch.Add(cornerUv);
     EXPECT_EQ(batch.DrawOccluders(200, 100), 0) << "its uvs reach the transparent texel";
+    batch.Clear();
+
+    // The same question after the pixels changed gets a fresh answer.
+    auto changing = std::make_shared<Texture>(8, 8, std::vector<std::uint8_t>(8 * 8 * 4, 255));
+    batch.AddRect({0, 0, 100, 100}, Color::White(), changing);
+    EXPECT_EQ(batch.DrawOccluders(200, 100), 1);
+    const std::uint8_t clear[4] = {0, 0, 0, 0};
+    changing->WriteRegion(3, 3, 1, 1, clear);
+    batch.Clear();
+    batch.AddRect({0, 0, 100, 100}, Color::White(), changing);
+    EXPECT_EQ(batch.DrawOccluders(200, 100), 0) << "a hole now";
 }
 
 // What the occluders do: surfaces drawn after them with a depth test are kept out of the pixels they cover, and
