@@ -113,14 +113,86 @@ bool SpriteBatch::CoversOpaquely(const SpriteQuad& quad) {
     return !quad.texture || quad.texture->IsOpaqueWithin(uv.x, uv.y, uv.z, uv.w);
 }
 
+namespace {
+
+// Where a quad lies on screen, as given (a clip only makes it smaller).
+std::array<glm::vec2, 4> Corners(const SpriteQuad& q) {
+    if (q.HasVertices()) {
+        const auto& v = q.GetVertices();
+        return {v[0].position, v[1].position, v[2].position, v[3].position};
+    }
+    if (q.HasCorners()) return q.GetCorners();
+    const float left = q.rect.x, right = q.rect.x + q.rect.z, bottom = q.rect.y, top = q.rect.y + q.rect.w;
+    return {glm::vec2{left, top}, glm::vec2{right, top}, glm::vec2{right, bottom}, glm::vec2{left, bottom}};
+}
+
+struct Box {
+    glm::vec2 min, max;
+    // Boxes that only touch count as overlapping: no pixel on a shared edge is in doubt.
+    [[nodiscard]] bool Overlaps(const Box& other) const {
+        return min.x <= other.max.x && other.min.x <= max.x && min.y <= other.max.y && other.min.y <= max.y;
+    }
+    void Encapsulate(const Box& other) {
+        min = glm::min(min, other.min);
+        max = glm::max(max, other.max);
+    }
+};
+
+}  // namespace
+
 void SpriteBatch::Prepare() {
     if (prepared) return;
     prepared = true;
-    sorted.resize(quads.size());
-    std::iota(sorted.begin(), sorted.end(), size_t{0});
-    std::stable_sort(sorted.begin(), sorted.end(), [&](size_t a, size_t b) { return quads[a].order < quads[b].order; });
-    opaque.resize(sorted.size());
-    for (size_t i = 0; i < sorted.size(); ++i) opaque[i] = CoversOpaquely(quads[sorted[i]]);
+    std::vector<size_t> byOrder(quads.size());
+    std::iota(byOrder.begin(), byOrder.end(), size_t{0});
+    std::stable_sort(byOrder.begin(), byOrder.end(), [&](size_t a, size_t b) { return quads[a].order < quads[b].order; });
+
+    // Runs of quads drawn with one call. A quad joins the latest run of its texture, clip and opacity that it can
+    // reach by moving earlier past only quads it does not overlap: quads apart on screen give the same pixels in
+    // either order, so a list of tiles draws its backgrounds, icons and labels in a few calls.
+    struct Run {
+        size_t key;  // a member whose texture, clip and opacity the run shares
+        std::vector<size_t> members;
+        std::vector<Box> boxes;
+        Box bounds;
+    };
+    std::vector<Run> runs;
+    std::vector<bool> covers(quads.size());
+    for (size_t index : byOrder) {
+        const SpriteQuad& q = quads[index];
+        covers[index] = CoversOpaquely(q);
+        const std::array<glm::vec2, 4> corners = Corners(q);
+        Box box{corners[0], corners[0]};
+        for (const glm::vec2& corner : corners) box.Encapsulate({corner, corner});
+        Run* target = nullptr;
+        for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
+            const SpriteQuad& key = quads[run->key];
+            if (key.texture == q.texture && key.clip == q.clip && covers[run->key] == covers[index]) {
+                target = &*run;
+                break;
+            }
+            if (run->bounds.Overlaps(box) &&
+                std::any_of(run->boxes.begin(), run->boxes.end(), [&](const Box& b) { return b.Overlaps(box); })) {
+                break;
+            }
+        }
+        if (!target) {
+            runs.push_back({index, {}, {}, box});
+            target = &runs.back();
+        }
+        target->members.push_back(index);
+        target->boxes.push_back(box);
+        target->bounds.Encapsulate(box);
+    }
+    sorted.clear();
+    opaque.clear();
+    for (const Run& run : runs) {
+        for (size_t index : run.members) {
+            sorted.push_back(index);
+            opaque.push_back(covers[index]);
+        }
+    }
+
     vertices.clear();
     vertices.reserve(quads.size() * 4);
     for (size_t index : sorted) {
@@ -132,11 +204,7 @@ void SpriteBatch::Prepare() {
             }
             continue;
         }
-        std::array<glm::vec2, 4> p = q.GetCorners();
-        if (!q.HasCorners()) {
-            const float left = q.rect.x, right = q.rect.x + q.rect.z, bottom = q.rect.y, top = q.rect.y + q.rect.w;
-            p = {glm::vec2{left, top}, glm::vec2{right, top}, glm::vec2{right, bottom}, glm::vec2{left, bottom}};
-        }
+        const std::array<glm::vec2, 4> p = Corners(q);
         const glm::vec2 uv[4] = {{q.uv.x, q.uv.y}, {q.uv.z, q.uv.y}, {q.uv.z, q.uv.w}, {q.uv.x, q.uv.w}};
         const unsigned char r = ToByte(q.color.r), g = ToByte(q.color.g), b = ToByte(q.color.b), a = ToByte(q.color.a);
         for (int i = 0; i < 4; ++i) vertices.push_back({p[i].x, p[i].y, uv[i].x, uv[i].y, r, g, b, a});

@@ -2,7 +2,9 @@
 //
 // How to use it: register an overlay with `Overlay::Add([](SpriteBatch& batch, int w, int h) { ... })` (see
 // Overlay.h); each frame the renderer calls each overlay with its batch and, after every camera has drawn,
-// draws what was added, sorted by `order` (lower first; equal orders keep the order they were added in).
+// draws what was added, sorted by `order` (lower first; equal orders keep the order they were added in; quads
+// that do not overlap may be drawn in another order, which changes no pixel, so that those sharing a texture
+// share a draw call).
 // Coordinates are pixels of the render target with (0, 0) at the bottom left and y growing upwards, the same
 // screen space touches are reported in (Input). A quad is an axis-aligned rectangle (`SpriteQuad::rect`: x, y
 // of its bottom-left corner, width, height) or four free corners (`SpriteQuad::SetCorners`, for rotated images
@@ -88,7 +90,7 @@ public:
 
 private:
     void CreateGpuObjects();
-    // Sorts the quads, makes their vertices and uploads them, once between changes.
+    // Puts the quads in drawing order, makes their vertices and uploads them, once between changes.
     void Prepare();
     [[nodiscard]] static bool CoversOpaquely(const SpriteQuad& quad);
 

@@ -125,6 +125,50 @@ TEST_F(SpriteBatchTest, TextureChangesAfterUploadReachTheNextFlush) {
     EXPECT_EQ(Read().At(150, 50), Color::Black());
 }
 
+// A row of tiles, each a background, an icon over it and a translucent badge over both: drawn in one batch the
+// quads that share a texture share a call, and the picture is the one drawing them one by one in order gives.
+TEST_F(SpriteBatchTest, TilesApartShareCallsAndDrawTheSamePixelsAsOneByOne) {
+    auto background = Texture::Solid(40, 60, 200);
+    auto icon = std::make_shared<Texture>(2, 2, std::vector<std::uint8_t>{255, 255, 255, 255, 255, 0, 0, 128,
+                                                                          0, 255, 0, 255, 255, 255, 0, 0});
+    auto badge = Texture::Solid(250, 200, 0, 160);
+    std::vector<SpriteQuad> tiles;
+    for (int i = 0; i < 5; ++i) {
+        const float x = 5.0f + 38.0f * static_cast<float>(i);
+        SpriteQuad quad;
+        quad.rect = {x, 20, 34, 60};
+        quad.texture = background;
+        tiles.push_back(quad);
+        quad.rect = {x + 4, 30, 26, 26};
+        quad.texture = icon;
+        tiles.push_back(quad);
+        quad.rect = {x + 20, 50, 16, 16};  // over the icon and the background's edge
+        quad.texture = badge;
+        tiles.push_back(quad);
+    }
+    for (const SpriteQuad& quad : tiles) {
+        batch.Add(quad);
+        batch.Flush(200, 100);
+    }
+    const Image oneByOne = Read().image;
+    glClear(GL_COLOR_BUFFER_BIT);
+    for (const SpriteQuad& quad : tiles) batch.Add(quad);
+    EXPECT_EQ(batch.Flush(200, 100), 3) << "one call per texture instead of fifteen";
+    EXPECT_TRUE(Read().image.rgba == oneByOne.rgba);
+
+    // Quads that overlap keep their order whatever their textures: red, blue over it, red again over the blue.
+    glClear(GL_COLOR_BUFFER_BIT);
+    auto red = Texture::Solid(255, 0, 0);
+    batch.AddRect({0, 0, 100, 100}, Color::White(), red);
+    batch.AddRect({50, 0, 100, 100}, Color::White(), Texture::Solid(0, 0, 255));
+    batch.AddRect({100, 0, 100, 100}, Color::White(), red);
+    EXPECT_EQ(batch.Flush(200, 100), 3);
+    const Picture image = Read();
+    EXPECT_EQ(image.At(25, 50), Color::Red());
+    EXPECT_EQ(image.At(75, 50), (Color{0, 0, 1, 1}));
+    EXPECT_EQ(image.At(125, 50), Color::Red());
+}
+
 TEST_F(SpriteBatchTest, FullyTransparentQuadsAreNotKeptAndDoNotSplitARun) {
     auto texture = Texture::Solid(0, 255, 0);
     batch.AddRect({0, 0, 50, 50}, Color::White(), texture);
