@@ -29,6 +29,8 @@ inline void TimeOffscreenFrames(benchmark::State& state, engine::Engine& engine,
     state.counters["draw_calls"] = stats.drawCalls;
     state.counters["triangles"] = stats.triangles;
     state.counters["ui_quads"] = engine::UiOverlay::GetLastQuadCount();
+    state.counters["ui_occluders"] = stats.overlayOccluders;
+    state.counters["shadow_draw_calls"] = stats.shadowDrawCalls;
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 

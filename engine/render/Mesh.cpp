@@ -5,6 +5,7 @@
 #include <tiny_obj_loader.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <map>
 #include <mutex>
@@ -308,6 +309,8 @@ void Mesh::SetGeometry(std::vector<MeshVertex> newVertices, std::vector<std::uin
     bounds = {};
     if (!vertices.empty()) bounds = {vertices.front().position, vertices.front().position};
     for (const MeshVertex& vertex : vertices) bounds.Encapsulate(vertex.position);
+    static std::atomic<unsigned long long> serials{0};  // meshes may be built off the main thread
+    geometrySerial = ++serials;
     dirty = true;
 }
 

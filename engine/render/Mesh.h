@@ -65,6 +65,8 @@ public:
     [[nodiscard]] const std::vector<SubMesh>& GetSubMeshes() const { return subMeshes; }
     [[nodiscard]] const Bounds& GetBounds() const { return bounds; }
     [[nodiscard]] int GetTriangleCount() const { return static_cast<int>(indices.size() / 3); }
+    // Different for every geometry any mesh was given, so a drawing kept from earlier knows it is still true.
+    [[nodiscard]] unsigned long long GetGeometrySerial() const { return geometrySerial; }
 
     std::string name;
 
@@ -79,6 +81,7 @@ private:
     Bounds bounds;
     unsigned vao = 0, vbo = 0, ibo = 0;
     unsigned long long generation = 0;
+    unsigned long long geometrySerial = 0;
     bool dirty = true;
 };
 

@@ -9,8 +9,9 @@ class SpriteBatch;
 
 class Overlay {
 public:
-    // Called once per rendered frame, after every camera, with the frame's batch and the target's size in
-    // pixels. It may add quads and read component state; it must not create or destroy objects.
+    // Called once per rendered frame, before the cameras draw, with the frame's batch and the target's size in
+    // pixels; the batch is drawn over every camera. It may add quads and read component state; it must not
+    // create or destroy objects.
     using Drawer = std::function<void(SpriteBatch& batch, int width, int height)>;
 
     // Returns an id for Remove. Drawers run in the order they were added (quads sort by their own order).

@@ -105,6 +105,7 @@ void SceneRenderer::CreateGpuObjects() {
     glGenFramebuffers(1, &shadowFramebuffer);
     glGenTextures(1, &shadowTexture);
     shadowTextureSize = 0;
+    drawnShadowContent.clear();
     instanceCapacity = 0;
 }
 
@@ -171,6 +172,9 @@ void SceneRenderer::Render(const std::vector<Scene*>& scenes, const RenderTarget
     shadowsOn = light && light->shadows && viewer && light->shadowStrength > 0.0f;
     if (shadowsOn) RenderShadowMap(*viewer, target);
 
+    // The overlays say what they will draw before the cameras draw, so each camera can leave out what they cover.
+    Overlay::DrawAll(overlayBatch, target.width, target.height);
+
     glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
     if (cameras.empty()) {
         // Nothing looks at the world: a plain background under the overlays.
@@ -182,7 +186,6 @@ void SceneRenderer::Render(const std::vector<Scene*>& scenes, const RenderTarget
     for (Camera* camera : cameras) RenderCamera(*camera, target);
 
     glDisable(GL_SCISSOR_TEST);
-    Overlay::DrawAll(overlayBatch, target.width, target.height);
     stats.overlayDrawCalls = overlayBatch.Flush(target.width, target.height);
     stats.drawCalls += stats.overlayDrawCalls + stats.shadowDrawCalls;
     stats.cameras = static_cast<int>(cameras.size());
@@ -190,6 +193,7 @@ void SceneRenderer::Render(const std::vector<Scene*>& scenes, const RenderTarget
 
 void SceneRenderer::CreateShadowTexture() {
     shadowTextureSize = std::max(64, shadowMapSize);
+    drawnShadowContent.clear();
     glBindTexture(GL_TEXTURE_2D, shadowTexture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowCascades * shadowTextureSize, shadowTextureSize, 0,
                  GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
@@ -225,6 +229,43 @@ void SceneRenderer::RenderShadowMap(const Camera& viewer, const RenderTarget& ta
     }
     const Bounds& scene = *drawn;
 
+    // One map could not serve both the car a few metres away and the lot to the shadow distance: the near
+    // cascade takes the first part of the view, the far one the rest, side by side in one texture.
+    const float aspect = viewer.GetAspect(target.width, target.height);
+    const float split = light->shadowDistance * kNearCascadeShare;
+    const float ranges[kShadowCascades][2] = {{0.0f, split}, {split, light->shadowDistance}};
+    const float reach = FilteredReach(shadowTextureSize);
+    const glm::mat4 toCascade = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f / reach, 1.0f / reach, 1.0f));
+    std::array<std::optional<ShadowCamera>, kShadowCascades> fits;
+    shadowsOn = false;
+    for (int cascade = 0; cascade < kShadowCascades; ++cascade) {
+        auto& fitted = fits[static_cast<size_t>(cascade)];
+        fitted = ShadowCamera::Fit(viewer.GetViewVolumeCorners(aspect, ranges[cascade][0], ranges[cascade][1]), scene,
+                                   casterBounds, light->GetTransform().Forward(), shadowTextureSize);
+        // A cascade over nothing that can be shadowed is left out.
+        shadowMatrices[static_cast<size_t>(cascade)] = fitted ? toCascade * fitted->viewProjection : kNoCascade;
+        shadowsOn = shadowsOn || fitted.has_value();
+    }
+
+    shadowContent.clear();
+    auto addMatrix = [&](const glm::mat4& matrix) {
+        for (int i = 0; i < 16; ++i) {
+            std::uint32_t bits = 0;
+            std::memcpy(&bits, glm::value_ptr(matrix) + i, sizeof bits);
+            shadowContent.push_back(bits);
+        }
+    };
+    shadowContent.push_back(static_cast<std::uint64_t>(shadowTextureSize));
+    for (const glm::mat4& matrix : shadowMatrices) addMatrix(matrix);
+    for (const Item& item : items) {
+        if (!item.castShadows) continue;
+        shadowContent.push_back(item.mesh->GetGeometrySerial());
+        shadowContent.push_back(static_cast<std::uint64_t>(item.subMesh));
+        addMatrix(item.matrix);
+    }
+    if (shadowContent == drawnShadowContent) return;  // nothing that casts, nor the view, moved
+    drawnShadowContent = shadowContent;
+
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
     glDisable(GL_SCISSOR_TEST);
     glEnable(GL_DEPTH_TEST);
@@ -234,23 +275,9 @@ void SceneRenderer::RenderShadowMap(const Camera& viewer, const RenderTarget& ta
     glClear(GL_DEPTH_BUFFER_BIT);
     glDisable(GL_CULL_FACE);  // thin boxes and open meshes cast from either side
     glUseProgram(shadowProgram);
-
-    // One map could not serve both the car a few metres away and the lot to the shadow distance: the near
-    // cascade takes the first part of the view, the far one the rest, side by side in one texture.
-    const float aspect = viewer.GetAspect(target.width, target.height);
-    const float split = light->shadowDistance * kNearCascadeShare;
-    const float ranges[kShadowCascades][2] = {{0.0f, split}, {split, light->shadowDistance}};
-    const float reach = FilteredReach(shadowTextureSize);
-    const glm::mat4 toCascade = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f / reach, 1.0f / reach, 1.0f));
-    shadowsOn = false;
     for (int cascade = 0; cascade < kShadowCascades; ++cascade) {
-        const std::optional<ShadowCamera> fitted =
-            ShadowCamera::Fit(viewer.GetViewVolumeCorners(aspect, ranges[cascade][0], ranges[cascade][1]), scene,
-                              casterBounds, light->GetTransform().Forward(), shadowTextureSize);
-        // A cascade over nothing that can be shadowed is left out.
-        shadowMatrices[static_cast<size_t>(cascade)] = fitted ? toCascade * fitted->viewProjection : kNoCascade;
+        const auto& fitted = fits[static_cast<size_t>(cascade)];
         if (!fitted) continue;
-        shadowsOn = true;
         glViewport(cascade * shadowTextureSize, 0, shadowTextureSize, shadowTextureSize);
         DrawShadowCasters(fitted->viewProjection);
     }
@@ -335,6 +362,10 @@ void SceneRenderer::RenderCamera(Camera& camera, const RenderTarget& target) {
             break;
         case Camera::ClearFlags::Nothing:
             break;
+    }
+    if (occludeUnderOverlay) {
+        stats.overlayOccluders = overlayBatch.DrawOccluders(target.width, target.height);
+        glViewport(pixels.x, pixels.y, pixels.z, pixels.w);
     }
 
     const glm::mat4 viewProjection = camera.GetViewProjection(target.width, target.height);

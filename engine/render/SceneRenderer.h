@@ -1,9 +1,11 @@
-// Draws the loaded scenes: two shadow cascades from the directional light, every camera in depth order into its
-// viewport (frustum-culled, instanced batches by mesh and material, then sprites and transparent surfaces,
-// then the sky), and finally the screen-space overlays (the interface).
+// Draws the loaded scenes: two shadow cascades from the directional light (drawn again only when a caster, the
+// light or the view moved), every camera in depth order into its viewport (frustum-culled, instanced batches by
+// mesh and material, then sprites and transparent surfaces, then the sky; pixels that opaque overlay quads will
+// cover are left out), and finally the screen-space overlays (the interface).
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -34,6 +36,7 @@ struct RenderStats {
     int drawCalls = 0;         // every draw call of the frame: shadow, cameras, sky, overlays
     int shadowDrawCalls = 0;
     int overlayDrawCalls = 0;
+    int overlayOccluders = 0;  // opaque overlay quads the cameras left undrawn beneath (counted once)
     int triangles = 0;         // drawn by the cameras (not the shadow pass)
     int visibleRenderers = 0;  // drawn renderer slots (one per material slot), summed over cameras
     int culledRenderers = 0;   // slots outside a camera's view, summed over cameras
@@ -56,6 +59,10 @@ public:
     // to the casters in sight, 512 already gives the car sub-centimetre texels; the shadow pass clears and fills
     // every texel, which software GL pays for per frame.
     int shadowMapSize = 512;
+
+    // The cameras skip the pixels that opaque overlay quads (an opaque panel, say) will cover: software GL then
+    // shades none of the 3D a full-screen popup hides. Off draws everything, for comparison.
+    bool occludeUnderOverlay = true;
 
 private:
     struct Item;
@@ -84,6 +91,9 @@ private:
     static constexpr int kShadowCascades = 2;
     std::array<glm::mat4, kShadowCascades> shadowMatrices{};
     bool shadowsOn = false;
+    // What the shadow map holds: each cascade's matrix and every caster's geometry and place. A frame that would
+    // draw the same leaves the map as it is.
+    std::vector<std::uint64_t> shadowContent, drawnShadowContent;
 
     unsigned long long generation = 0;
     unsigned shadowProgram = 0, skyProgram = 0;

@@ -178,4 +178,13 @@ void main() {
 }
 )";
 
+// Depth only: what the colour would be does not matter, so nothing is sampled.
+inline constexpr const char* kSpriteOccluderFragment = R"(#version 300 es
+precision mediump float;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(0.0);
+}
+)";
+
 }  // namespace engine::shaders

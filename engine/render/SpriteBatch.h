@@ -1,8 +1,10 @@
 // Screen-space textured quads drawn over the 3D cameras: the drawing seam of the interface widgets.
 //
 // How to use it: register an overlay with `Overlay::Add([](SpriteBatch& batch, int w, int h) { ... })` (see
-// Overlay.h); after every camera of the frame has drawn, the renderer calls each overlay with its batch, then
-// draws what was added, sorted by `order` (lower first; equal orders keep the order they were added in).
+// Overlay.h); each frame the renderer calls each overlay with its batch and, after every camera has drawn,
+// draws what was added, sorted by `order` (lower first; equal orders keep the order they were added in; quads
+// that do not overlap may be drawn in another order, which changes no pixel, so that those sharing a texture
+// share a draw call).
 // Coordinates are pixels of the render target with (0, 0) at the bottom left and y growing upwards, the same
 // screen space touches are reported in (Input). A quad is an axis-aligned rectangle (`SpriteQuad::rect`: x, y
 // of its bottom-left corner, width, height) or four free corners (`SpriteQuad::SetCorners`, for rotated images
@@ -11,7 +13,7 @@
 // image, shown at the top of the quad); `color` multiplies the texture; a null texture draws the plain colour;
 // `clip` (x, y, width, height in the same pixels, width 0 = none) cuts the quad to a rectangle. Text is quads
 // on a glyph atlas Texture the caller fills with Texture::WriteRegion. Nothing is drawn until the renderer
-// flushes.
+// flushes. A quad that is fully transparent (alpha 0 in every corner) is not kept: drawn, it would change nothing.
 #pragma once
 
 #include <array>
@@ -65,6 +67,7 @@ public:
     SpriteBatch(const SpriteBatch&) = delete;
     SpriteBatch& operator=(const SpriteBatch&) = delete;
 
+    // Keeps the quad for the next flush, unless it is fully transparent.
     void Add(const SpriteQuad& quad);
     // The plain rectangle most widgets need.
     void AddRect(const glm::vec4& rect, const Color& color, std::shared_ptr<Texture> texture = nullptr, int order = 0,
@@ -72,23 +75,36 @@ public:
 
     [[nodiscard]] int GetQuadCount() const { return static_cast<int>(quads.size()); }
     [[nodiscard]] const std::vector<SpriteQuad>& GetQuads() const { return quads; }
-    void Clear() { quads.clear(); }
+    void Clear();
+
+    // Writes the nearest depth, and no colour, under every unclipped quad that will cover its pixels at full
+    // opacity (opaque colour in every corner, no texture or one opaque wherever the quad samples it), within
+    // the bound framebuffer's scissor. 3D drawn after it with a depth test then skips the pixels the batch will
+    // paint over anyway. Returns the number of such quads. The batch keeps its quads for Flush.
+    int DrawOccluders(int width, int height);
 
     // Draws every quad into the bound framebuffer of `width` × `height` pixels and clears the batch. Returns the
-    // number of draw calls (one per run of quads sharing texture and clip). Needs a current GL context.
+    // number of draw calls (one per run of quads sharing texture, clip and whether they are opaque). Needs a
+    // current GL context.
     int Flush(int width, int height);
 
 private:
     void CreateGpuObjects();
+    // Puts the quads in drawing order, makes their vertices and uploads them, once between changes.
+    void Prepare();
+    [[nodiscard]] static bool CoversOpaquely(const SpriteQuad& quad);
 
     std::vector<SpriteQuad> quads;
+    std::vector<size_t> sorted;  // quad indices in drawing order
+    std::vector<bool> opaque;    // in drawing order: the quad covers its pixels at full opacity
+    bool prepared = false;
     struct Vertex {
         float x, y, u, v;
         unsigned char r, g, b, a;
     };
     std::vector<Vertex> vertices;
-    unsigned program = 0, vao = 0, vbo = 0, ibo = 0;
-    int projectionLocation = -1, samplerLocation = -1;
+    unsigned program = 0, occluderProgram = 0, vao = 0, vbo = 0, ibo = 0;
+    int projectionLocation = -1, samplerLocation = -1, occluderProjectionLocation = -1;
     unsigned long long generation = 0;
     int indexCapacity = 0;
     std::shared_ptr<Texture> white;

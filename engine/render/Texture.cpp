@@ -5,6 +5,7 @@
 #include <stb/stb_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/core/Assert.h"
@@ -46,6 +47,43 @@ std::uint32_t Texture::GetPixel(int x, int y) const {
     if (!VELMORA_ASSERT(x >= 0 && y >= 0 && x < width && y < height, "pixel outside the texture")) return 0;
     const std::uint8_t* p = &pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
     return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | std::uint32_t{p[3]};
+}
+
+bool Texture::IsOpaqueWithin(float u0, float v0, float u1, float v1) const {
+    if (mipmaps || !std::isfinite(u0 + v0 + u1 + v1)) return false;
+    // One texel of margin covers what bilinear filtering blends in at the rectangle's edges.
+    int x0 = static_cast<int>(std::floor(std::min(u0, u1) * static_cast<float>(width))) - 1;
+    int x1 = static_cast<int>(std::ceil(std::max(u0, u1) * static_cast<float>(width))) + 1;
+    int y0 = static_cast<int>(std::floor(std::min(v0, v1) * static_cast<float>(height))) - 1;
+    int y1 = static_cast<int>(std::ceil(std::max(v0, v1) * static_cast<float>(height))) + 1;
+    // A repeating texture reads the opposite edge past its own; a clamped one reads its edge again.
+    if (wrap == Wrap::Repeat && (x0 < 0 || y0 < 0 || x1 > width || y1 > height)) return false;
+    x0 = std::clamp(x0, 0, width);
+    x1 = std::clamp(x1, 0, width);
+    y0 = std::clamp(y0, 0, height);
+    y1 = std::clamp(y1, 0, height);
+    if (x0 >= x1 || y0 >= y1) return false;
+    if (answersVersion != version) {
+        opaqueAnswers.clear();
+        answersVersion = version;
+    }
+    for (const OpaqueAnswer& answer : opaqueAnswers) {
+        if (answer.x0 == x0 && answer.y0 == y0 && answer.x1 == x1 && answer.y1 == y1) return answer.opaque;
+    }
+    bool opaque = true;
+    for (int y = y0; y < y1 && opaque; ++y) {
+        const std::uint8_t* row = &pixels[(static_cast<size_t>(y) * static_cast<size_t>(width)) * 4];
+        for (int x = x0; x < x1; ++x) {
+            if (row[static_cast<size_t>(x) * 4 + 3] != 255) {
+                opaque = false;
+                break;
+            }
+        }
+    }
+    constexpr size_t kAnswersKept = 32;  // a texture whose sampled part keeps moving asks anew, within bounds
+    if (opaqueAnswers.size() >= kAnswersKept) opaqueAnswers.clear();
+    opaqueAnswers.push_back({x0, y0, x1, y1, opaque});
+    return opaque;
 }
 
 void Texture::SetPixels(int newWidth, int newHeight, std::vector<std::uint8_t> newPixels) {

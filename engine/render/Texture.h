@@ -32,6 +32,11 @@ public:
     // RGBA of one pixel (x from the left, y from the top).
     [[nodiscard]] std::uint32_t GetPixel(int x, int y) const;
 
+    // Whether everything filtered sampling can read inside the uv rectangle (u0, v0, u1, v1 in any order; v = 0 is
+    // the top row) is fully opaque: the texels it covers and one more on each side. Mipmapped textures answer no,
+    // since their smaller levels blend texels from further away.
+    [[nodiscard]] bool IsOpaqueWithin(float u0, float v0, float u1, float v1) const;
+
     // Replaces every pixel (the size may change); the GL copy follows on next use.
     void SetPixels(int newWidth, int newHeight, std::vector<std::uint8_t> newPixels);
     // Writes a sub-rectangle of RGBA8 rows (a glyph into an atlas); clipped to the texture.
@@ -55,6 +60,14 @@ private:
     unsigned long long version = 1;
     unsigned long long uploadedVersion = 0;
     unsigned long long contextGeneration = 0;
+    // Answers given for the pixels' current version, by texel rectangle: the interface asks about the same few
+    // (a sprite, its nine slices) every frame.
+    struct OpaqueAnswer {
+        int x0, y0, x1, y1;
+        bool opaque;
+    };
+    mutable std::vector<OpaqueAnswer> opaqueAnswers;
+    mutable unsigned long long answersVersion = 0;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 // The sun's shadow on the ground as pictures show it: edges ramp instead of stepping, and near the viewer they
 // are sharp.
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -124,6 +125,42 @@ TEST_F(ShadowTest, ARendererAtInfinityLeavesTheOtherShadowsAlone) {
             {std::numeric_limits<float>::infinity(), 1, 0});
     const Shades shades = Measure(RenderFrame());
     EXPECT_GT(shades.lit - shades.shadowed, 0.1f) << "the slab's shadow is still drawn";
+}
+
+// The shadow map is drawn again only when what it holds would change; each change below must redraw it, and the
+// picture must then be the one a renderer drawing everything afresh makes.
+TEST_F(ShadowTest, AStillSceneKeepsItsShadowMapAndEachChangeRedrawsIt) {
+    struct Change {
+        const char* what;
+        std::function<void(Scene&)> make;
+    };
+    const Change changes[] = {
+        {"the slab moves", [](Scene& scene) { scene.Find("Slab")->GetTransform().SetPosition({0.8f, 4.0f, 0.3f}); }},
+        {"the slab is given other geometry in place",
+         [](Scene& scene) {
+             const std::shared_ptr<Mesh>& mesh = scene.Find("Slab")->GetComponent<MeshRenderer>()->mesh;
+             std::vector<MeshVertex> vertices = mesh->GetVertices();
+             for (MeshVertex& vertex : vertices) vertex.position.x *= 0.5f;
+             mesh->SetGeometry(std::move(vertices), mesh->GetIndices());
+         }},
+        {"the sun turns", [](Scene& scene) { scene.Find("Sun")->GetTransform().SetLocalEulerAngles({55, 10, 0}); }},
+        {"the camera looks elsewhere", [](Scene& scene) { scene.Find("Camera")->GetTransform().LookAt({0.6f, 0.0f, 3.4f}); }},
+    };
+    // Each change works on a slab of its own geometry.
+    GetScene().Find("Slab")->GetComponent<MeshRenderer>()->mesh = Mesh::Box();
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        const Image before = RenderFrame();
+        const Image still = RenderFrame();
+        EXPECT_EQ(renderer->GetStats().shadowDrawCalls, 0) << "nothing moved";
+        EXPECT_EQ(still.rgba, before.rgba);
+        change.make(GetScene());
+        const Image changed = RenderFrame();
+        EXPECT_GT(renderer->GetStats().shadowDrawCalls, 0);
+        EXPECT_NE(changed.rgba, before.rgba) << "the change shows";
+        renderer = std::make_unique<SceneRenderer>();
+        EXPECT_EQ(RenderFrame().rgba, changed.rgba) << "as drawn afresh";
+    }
 }
 
 }  // namespace

@@ -159,5 +159,26 @@ TEST_F(UiScreenshotTest, SpritesTintsAndGroupAlphaReachThePixels) {
     EXPECT_LT(hidden.At(60, 89).r, 0.03f);
 }
 
+TEST_F(UiScreenshotTest, AFullyTransparentTouchTargetIsNotDrawnButStillTakesTouches) {
+    label->text = "Play";
+    const Image plain = Render();
+    const int drawCalls = renderer->GetStats().overlayDrawCalls;
+    // A shade over the whole canvas, drawn after the button and its label, that only stops touches.
+    GameObject* shade = engine->GetSceneManager().GetActiveScene()->CreateGameObject("Shade", &canvas->GetTransform());
+    RectTransform* rect = shade->AddComponent<RectTransform>();
+    rect->anchorMin = {0, 0};
+    rect->anchorMax = {1, 1};
+    rect->sizeDelta = {0, 0};
+    UiImage* image = shade->AddComponent<UiImage>();
+    image->color = {0.0f, 0.0f, 0.0f, 0.0f};
+    image->raycastTarget = true;
+    const Image shaded = Render();
+    EXPECT_TRUE(shaded.rgba == plain.rgba);
+    EXPECT_EQ(renderer->GetStats().overlayDrawCalls, drawCalls) << "nothing more is drawn";
+    const Canvas* root = canvas->GetComponent<Canvas>();
+    EXPECT_EQ(root->Raycast({160, 90}), image) << "over the button";
+    EXPECT_EQ(root->Raycast({5, 5}), image) << "and where nothing else is";
+}
+
 }  // namespace
 }  // namespace engine
