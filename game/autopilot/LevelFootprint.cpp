@@ -281,6 +281,10 @@ planning::PlannerSettings LevelPlannerSettings() {
     // A greedier search: the tight kerbside spaces plan in a fifth of the time, for routes within a few per
     // cent of the length.
     settings.heuristicWeight = 2.0;
+    // From a pose at an angle to a tight slot that weight floods the poses around it for seconds; past a few
+    // thousand steps the search turns greedier and a hint is drawn in a fraction of a second.
+    settings.relaxAfter = 4000;
+    settings.relaxedWeight = 4.0;
     return settings;
 }
 
