@@ -68,7 +68,7 @@ std::vector<game::planning::Pose2> ReachablePoses(const game::planning::Footprin
         const game::planning::Pose2 pose{base.x - std::sin(base.heading) * side, base.y + std::cos(base.heading) * side,
                                          game::planning::WrapAngle(base.heading + turn(random))};
         if (shape.Clearance(map, pose) < margin) continue;
-        if (game::planning::PlanRoute(map, shape, start, {pose}, game::autopilot::LevelPlannerSettings())) {
+        if (game::planning::PlanRoute(map, shape, start, {pose}, game::autopilot::HintPlannerSettings())) {
             poses.push_back(pose);
         }
     }
@@ -100,7 +100,8 @@ void BM_HintLevel(benchmark::State& state) {
         mapMs = since(began);
         const auto& q = query.Get();
         const game::planning::Pose2 start = game::autopilot::StartPose(*scene.level, q.shape);
-        const auto reference = game::planning::PlanRoute(*map, q.shape, start, q.level.goals, q.settings);
+        const auto reference =
+            game::planning::PlanRoute(*map, q.shape, start, q.level.goals, game::autopilot::LevelPlannerSettings());
         if (!reference) {
             state.SkipWithError("no route from the start");
             break;

@@ -281,8 +281,15 @@ planning::PlannerSettings LevelPlannerSettings() {
     // A greedier search: the tight kerbside spaces plan in a fifth of the time, for routes within a few per
     // cent of the length.
     settings.heuristicWeight = 2.0;
+    return settings;
+}
+
+planning::PlannerSettings HintPlannerSettings() {
+    planning::PlannerSettings settings = LevelPlannerSettings();
     // From a pose at an angle to a tight slot that weight floods the poses around it for seconds; past a few
-    // thousand steps the search turns greedier and a hint is drawn in a fraction of a second.
+    // thousand steps the search turns greedier, and the player waiting for the hint gets a route with a
+    // manoeuvre or two more in a fraction of a second. The level's own plans stay as they were: greedier,
+    // they are longer and turn back more often.
     settings.relaxAfter = 4000;
     settings.relaxedWeight = 4.0;
     return settings;
