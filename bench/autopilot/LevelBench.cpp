@@ -47,9 +47,12 @@ void BM_PlanLevel(benchmark::State& state) {
 BENCHMARK(BM_PlanLevel)->DenseRange(1, kLevels)->Unit(benchmark::kMillisecond)->Name("Plan level N from its start");
 
 // Poses a player can have driven to: around the level's own route from its start, off it by up to 0.6 m and
-// 30 degrees, where the car keeps the planner's margin. Seeded by the level, so every run plans the same ones.
+// 30 degrees, where the car keeps the planner's margin and which the car can drive to from the level's start
+// (a pose at an angle in a narrow street may have no way in at all: no player stands there). Seeded by the
+// level, so every run plans the same ones.
 std::vector<game::planning::Pose2> ReachablePoses(const game::planning::FootprintMap& map,
                                                   const game::planning::CarShape& shape,
+                                                  const game::planning::Pose2& start,
                                                   const game::planning::Route& route, int level, int count) {
     std::mt19937 random(static_cast<unsigned>(level) * 7919u);
     std::uniform_real_distribution<double> along(0.0, route.length), offset(-0.6, 0.6), turn(-0.52, 0.52);
@@ -64,7 +67,10 @@ std::vector<game::planning::Pose2> ReachablePoses(const game::planning::Footprin
         const double side = offset(random);
         const game::planning::Pose2 pose{base.x - std::sin(base.heading) * side, base.y + std::cos(base.heading) * side,
                                          game::planning::WrapAngle(base.heading + turn(random))};
-        if (shape.Clearance(map, pose) >= margin) poses.push_back(pose);
+        if (shape.Clearance(map, pose) < margin) continue;
+        if (game::planning::PlanRoute(map, shape, start, {pose}, game::autopilot::HintPlannerSettings())) {
+            poses.push_back(pose);
+        }
     }
     return poses;
 }
@@ -76,6 +82,7 @@ void BM_HintLevel(benchmark::State& state) {
     double readMs = 0, mapMs = 0;
     std::vector<double> plans;
     int failed = 0;
+    int worstExpansions = 0;
     const auto since = [](std::chrono::steady_clock::time_point began) {
         return 1000.0 * std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     };
@@ -92,8 +99,9 @@ void BM_HintLevel(benchmark::State& state) {
         const auto map = game::autopilot::MakeFootprintMap(query.Get().level);
         mapMs = since(began);
         const auto& q = query.Get();
-        const auto reference = game::planning::PlanRoute(*map, q.shape, game::autopilot::StartPose(*scene.level, q.shape),
-                                                         q.level.goals, q.settings);
+        const game::planning::Pose2 start = game::autopilot::StartPose(*scene.level, q.shape);
+        const auto reference =
+            game::planning::PlanRoute(*map, q.shape, start, q.level.goals, game::autopilot::LevelPlannerSettings());
         if (!reference) {
             state.SkipWithError("no route from the start");
             break;
@@ -101,12 +109,14 @@ void BM_HintLevel(benchmark::State& state) {
         plans.clear();
         failed = 0;
         double total = 0;
-        for (const game::planning::Pose2& pose : ReachablePoses(*map, q.shape, reference.Get(), level, 24)) {
+        worstExpansions = 0;
+        for (const game::planning::Pose2& pose : ReachablePoses(*map, q.shape, start, reference.Get(), level, 24)) {
             began = std::chrono::steady_clock::now();
             const auto route = game::planning::PlanRoute(*map, q.shape, pose, q.level.goals, q.settings);
             plans.push_back(since(began));
             total += plans.back() / 1000.0;
             if (!route) ++failed;
+            if (route) worstExpansions = std::max(worstExpansions, route.Get().expansions);
         }
         state.SetIterationTime(total);
     }
@@ -115,6 +125,7 @@ void BM_HintLevel(benchmark::State& state) {
     state.counters["failed"] = failed;
     state.counters["median_ms"] = plans.empty() ? 0 : plans[plans.size() / 2];
     state.counters["worst_ms"] = plans.empty() ? 0 : plans.back();
+    state.counters["worst_expansions"] = worstExpansions;
     state.counters["map_ms"] = mapMs;
     // What the player waits for at worst: the map and the slowest plan (goal < 500 ms); the main thread only reads.
     state.counters["hint_worst_ms"] = mapMs + (plans.empty() ? 0 : plans.back());

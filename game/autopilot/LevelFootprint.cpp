@@ -408,6 +408,17 @@ planning::PlannerSettings LevelPlannerSettings() {
     return settings;
 }
 
+planning::PlannerSettings HintPlannerSettings() {
+    planning::PlannerSettings settings = LevelPlannerSettings();
+    // From a pose at an angle to a tight slot that weight floods the poses around it for seconds; past a few
+    // thousand steps the search turns greedier, and the player waiting for the hint gets a route with a
+    // manoeuvre or two more in a fraction of a second. The level's own plans stay as they were: greedier,
+    // they are longer and turn back more often.
+    settings.relaxAfter = 2000;
+    settings.relaxedWeight = 5.0;
+    return settings;
+}
+
 Pose2 StartPose(const engine::GameObject& level, const planning::CarShape& car) {
     const engine::Transform& root = level.GetTransform();
     const engine::GameObject& start = root.GetChildCount() > 0 ? root.GetChild(0)->GetGameObject() : level;

@@ -98,6 +98,8 @@ inline constexpr const char* kDrivableTag = "Drivable";
 // The planner's settings for levels: a clearance margin of 0.25 m, so that tracking at parking speed (about
 // 0.1 to 0.2 m off the route) never turns into a touch, and a search weighted towards the goal.
 [[nodiscard]] planning::PlannerSettings LevelPlannerSettings();
+// The same for a hint planned from wherever the player has driven to: a search that runs long turns greedier.
+[[nodiscard]] planning::PlannerSettings HintPlannerSettings();
 
 // Where a car placed on the level's start slot (its first child) has its rear axle, for `car`'s shape: the
 // car's root is its body's centre.

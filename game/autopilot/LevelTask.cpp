@@ -21,7 +21,7 @@ engine::Result<RouteQuery> LevelRouteQuery(engine::GameObject& layout, const pla
             break;
         }
     }
-    return RouteQuery{std::move(level), envelope.Get().shape, start, LevelPlannerSettings()};
+    return RouteQuery{std::move(level), envelope.Get().shape, start, HintPlannerSettings()};
 }
 
 AutopilotTask TaskFor(const RouteQuery& query, std::shared_ptr<const planning::FootprintMap> map) {

@@ -18,7 +18,8 @@ namespace game::autopilot {
 // reason when the cars cannot be measured or the level has no armed slot.
 [[nodiscard]] engine::Result<AutopilotTask> LevelTask(engine::GameObject& layout);
 
-// The same level read for a plan from `start` on a worker: the shapes only, the map is made there.
+// The same level read for a hint's plan from `start` on a worker (HintPlannerSettings): the shapes only, the map
+// is made there.
 [[nodiscard]] engine::Result<RouteQuery> LevelRouteQuery(engine::GameObject& layout, const planning::Pose2& start);
 
 // The task of driving a route planned for `query` on `map`.

@@ -104,8 +104,14 @@ double BoxGap(const PlacedBox& a, const PlacedBox& b) {
 
 }  // namespace
 
-PlacedBox::PlacedBox(const Box2& placed)
-    : box(placed), c(std::cos(placed.heading)), s(std::sin(placed.heading)), corners(Corners(placed, c, s)) {}
+PlacedBox::PlacedBox(const Box2& placed) : PlacedBox(placed, std::cos(placed.heading), std::sin(placed.heading)) {}
+
+PlacedBox::PlacedBox(const Box2& placed, double cosine, double sine)
+    : box(placed),
+      c(cosine),
+      s(sine),
+      circumradius(std::sqrt(placed.halfLength * placed.halfLength + placed.halfWidth * placed.halfWidth)),
+      corners(Corners(placed, c, s)) {}
 
 FootprintMap::FootprintMap(double minXValue, double minYValue, double maxX, double maxY, double cellSize)
     : minX(minXValue), minY(minYValue), cell(cellSize) {
@@ -207,8 +213,10 @@ double FootprintMap::LowerBound(double x, double y) const {
     return std::max(0.0, std::min(toEdge, toShape));
 }
 
-double FootprintMap::BoxClearance(const Box2& box) const {
-    const PlacedBox query(box);
+double FootprintMap::BoxClearance(const Box2& box) const { return BoxClearance(PlacedBox(box)); }
+
+double FootprintMap::BoxClearance(const PlacedBox& query) const {
+    const Box2& box = query.box;
     const std::array<Point, 4>& corners = query.corners;
     double gap = std::numeric_limits<double>::max();
     // The area's edges are axis-aligned, so a box's nearest point to one is a corner.
@@ -220,9 +228,20 @@ double FootprintMap::BoxClearance(const Box2& box) const {
     const int row = std::clamp(static_cast<int>(std::floor((box.cy - minY) / kBucketSize)), 0, bucketRows - 1);
     for (int index : buckets[static_cast<size_t>(row) * bucketColumns + column]) {
         if (index >= 0) {
-            gap = std::min(gap, BoxGap(query, placedBoxes[static_cast<size_t>(index)]));
+            const PlacedBox& other = placedBoxes[static_cast<size_t>(index)];
+            // Two boxes are no closer than their centres less both circumradii: most boxes of a bucket are
+            // farther than the gap already found, and the exact measure of them would change nothing.
+            const double dx = other.box.cx - box.cx;
+            const double dy = other.box.cy - box.cy;
+            const double reach = gap + query.circumradius + other.circumradius + 1e-6;
+            if (dx * dx + dy * dy > reach * reach) continue;
+            gap = std::min(gap, BoxGap(query, other));
         } else {
             const Circle2& circle = circles[-1 - index];
+            const double dx = circle.cx - box.cx;
+            const double dy = circle.cy - box.cy;
+            const double reach = gap + query.circumradius + circle.radius + 1e-6;
+            if (dx * dx + dy * dy > reach * reach) continue;
             gap = std::min(gap, std::max(0.0, PointBoxDistance({circle.cx, circle.cy}, query) - circle.radius));
         }
         if (gap <= 0.0) return 0.0;

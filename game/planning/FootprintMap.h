@@ -26,9 +26,12 @@ struct Point2 {
 // with every box near it, and the trigonometry was most of its cost.
 struct PlacedBox {
     explicit PlacedBox(const Box2& placed);
+    // With the heading's cosine and sine known already (a car's pose has them at hand).
+    PlacedBox(const Box2& placed, double cosine, double sine);
     Box2 box;
     double c = 1.0;
     double s = 0.0;
+    double circumradius = 0.0;  // centre to corner: no point of the box lies farther from its centre
     std::array<Point2, 4> corners{};
 };
 
@@ -55,6 +58,7 @@ public:
     // `kExactRange` metres, beyond which it may answer any value at least that large. Boxes up to
     // `kLargestQuery` metres from centre to corner.
     [[nodiscard]] double BoxClearance(const Box2& box) const;
+    [[nodiscard]] double BoxClearance(const PlacedBox& box) const;
     static constexpr double kExactRange = 1.5;
     static constexpr double kLargestQuery = 3.6;
 

@@ -46,18 +46,20 @@ void TauOmega(double u, double v, double xi, double eta, double phi, double& tau
 }
 
 // 8.1: L+ S+ L+
-bool LpSpLp(double x, double y, double phi, double& t, double& u, double& v) {
-    Polar(x - std::sin(phi), y - 1.0 + std::cos(phi), u, t);
+bool LpSpLp(double x, double y, double phi, double sinPhi, double cosPhi, double& t, double& u,
+          double& v) {
+    Polar(x - sinPhi, y - 1.0 + cosPhi, u, t);
     if (t < kZero) return false;
     v = Mod2Pi(phi - t);
     return v >= kZero;
 }
 
 // 8.2: L+ S+ R+
-bool LpSpRp(double x, double y, double phi, double& t, double& u, double& v) {
+bool LpSpRp(double x, double y, double phi, double sinPhi, double cosPhi, double& t, double& u,
+          double& v) {
     double u1 = 0.0;
     double t1 = 0.0;
-    Polar(x + std::sin(phi), y - 1.0 - std::cos(phi), u1, t1);
+    Polar(x + sinPhi, y - 1.0 - cosPhi, u1, t1);
     u1 = u1 * u1;
     if (u1 < 4.0) return false;
     u = std::sqrt(u1 - 4.0);
@@ -68,9 +70,10 @@ bool LpSpRp(double x, double y, double phi, double& t, double& u, double& v) {
 }
 
 // 8.3: L+ R- L
-bool LpRmL(double x, double y, double phi, double& t, double& u, double& v) {
-    const double xi = x - std::sin(phi);
-    const double eta = y - 1.0 + std::cos(phi);
+bool LpRmL(double x, double y, double phi, double sinPhi, double cosPhi, double& t, double& u,
+          double& v) {
+    const double xi = x - sinPhi;
+    const double eta = y - 1.0 + cosPhi;
     double u1 = 0.0;
     double theta = 0.0;
     Polar(xi, eta, u1, theta);
@@ -82,9 +85,10 @@ bool LpRmL(double x, double y, double phi, double& t, double& u, double& v) {
 }
 
 // 8.7: L+ R+ L- R-
-bool LpRupLumRm(double x, double y, double phi, double& t, double& u, double& v) {
-    const double xi = x + std::sin(phi);
-    const double eta = y - 1.0 - std::cos(phi);
+bool LpRupLumRm(double x, double y, double phi, double sinPhi, double cosPhi, double& t, double& u,
+          double& v) {
+    const double xi = x + sinPhi;
+    const double eta = y - 1.0 - cosPhi;
     const double rho = 0.25 * (2.0 + std::sqrt(xi * xi + eta * eta));
     if (rho > 1.0) return false;
     u = std::acos(rho);
@@ -93,9 +97,10 @@ bool LpRupLumRm(double x, double y, double phi, double& t, double& u, double& v)
 }
 
 // 8.8: L+ R- L- R+
-bool LpRumLumRp(double x, double y, double phi, double& t, double& u, double& v) {
-    const double xi = x + std::sin(phi);
-    const double eta = y - 1.0 - std::cos(phi);
+bool LpRumLumRp(double x, double y, double phi, double sinPhi, double cosPhi, double& t, double& u,
+          double& v) {
+    const double xi = x + sinPhi;
+    const double eta = y - 1.0 - cosPhi;
     const double rho = (20.0 - xi * xi - eta * eta) / 16.0;
     if (rho < 0.0 || rho > 1.0) return false;
     u = -std::acos(rho);
@@ -105,9 +110,10 @@ bool LpRumLumRp(double x, double y, double phi, double& t, double& u, double& v)
 }
 
 // 8.9: L+ R-(pi/2) S- L-
-bool LpRmSmLm(double x, double y, double phi, double& t, double& u, double& v) {
-    const double xi = x - std::sin(phi);
-    const double eta = y - 1.0 + std::cos(phi);
+bool LpRmSmLm(double x, double y, double phi, double sinPhi, double cosPhi, double& t, double& u,
+          double& v) {
+    const double xi = x - sinPhi;
+    const double eta = y - 1.0 + cosPhi;
     double rho = 0.0;
     double theta = 0.0;
     Polar(xi, eta, rho, theta);
@@ -120,9 +126,10 @@ bool LpRmSmLm(double x, double y, double phi, double& t, double& u, double& v) {
 }
 
 // 8.10: L+ R-(pi/2) S- R-
-bool LpRmSmRm(double x, double y, double phi, double& t, double& u, double& v) {
-    const double xi = x + std::sin(phi);
-    const double eta = y - 1.0 - std::cos(phi);
+bool LpRmSmRm(double x, double y, double phi, double sinPhi, double cosPhi, double& t, double& u,
+          double& v) {
+    const double xi = x + sinPhi;
+    const double eta = y - 1.0 - cosPhi;
     double rho = 0.0;
     double theta = 0.0;
     Polar(-eta, xi, rho, theta);
@@ -134,9 +141,10 @@ bool LpRmSmRm(double x, double y, double phi, double& t, double& u, double& v) {
 }
 
 // 8.11: L+ R-(pi/2) S- L-(pi/2) R+
-bool LpRmSLmRp(double x, double y, double phi, double& t, double& u, double& v) {
-    const double xi = x + std::sin(phi);
-    const double eta = y - 1.0 - std::cos(phi);
+bool LpRmSLmRp(double x, double y, double phi, double sinPhi, double cosPhi, double& t, double& u,
+          double& v) {
+    const double xi = x + sinPhi;
+    const double eta = y - 1.0 - cosPhi;
     double rho = 0.0;
     double theta = 0.0;
     Polar(xi, eta, rho, theta);
@@ -148,11 +156,20 @@ bool LpRmSLmRp(double x, double y, double phi, double& t, double& u, double& v) 
     return t >= kZero && v >= kZero;
 }
 
-// Gathers the words found, or (for the distance alone, asked for far more often) only the shortest length.
+// One word found: its pieces kept off the heap, as a search asks for thousands of words and shoots few.
+struct Word {
+    std::array<CurveSegment, 5> segments{};
+    size_t count = 0;
+    double unitLength = 0.0;
+};
+
+// Gathers the words found (at most 12 families with 4 symmetries each), or (for the distance alone, asked for
+// far more often) only the shortest length.
 struct Collector {
     bool lengthOnly = false;
     double shortest = std::numeric_limits<double>::infinity();
-    std::vector<ReedsSheppPath> paths;
+    std::array<Word, 48> words{};
+    size_t count = 0;
 };
 
 // A word's segment lengths, at most five; kept off the heap, as a search asks for thousands of words.
@@ -167,25 +184,26 @@ struct Lengths5 {
 // Adds one family word with its four symmetries: as is, time-flipped (x and phi negated, lengths negated),
 // reflected (y and phi negated, turns swapped), and both.
 template <typename Family, typename Lengths>
-void AddSymmetric(Collector& out, Family family, double x, double y, double phi, std::initializer_list<Type> typeList,
-                  Lengths lengths) {
+void AddSymmetric(Collector& out, Family family, double x, double y, double phi, double sinPhi, double cosPhi,
+                  std::initializer_list<Type> typeList, Lengths lengths) {
     std::array<Type, 5> types{};
     std::copy(typeList.begin(), typeList.end(), types.begin());
     std::array<Type, 5> mirrored = types;
     for (Type& type : mirrored) type = (type == L) ? R : (type == R ? L : S);
     struct Variant {
-        double x, y, phi, sign;
+        double x, y, phi, sinPhi, sign;
         bool reflect;
     };
-    const Variant variants[4] = {{x, y, phi, 1.0, false},
-                                 {-x, y, -phi, -1.0, false},
-                                 {x, -y, -phi, 1.0, true},
-                                 {-x, -y, phi, -1.0, true}};
+    // The sine is odd and the cosine even, exactly so in floating point: the four share one evaluation.
+    const Variant variants[4] = {{x, y, phi, sinPhi, 1.0, false},
+                                 {-x, y, -phi, -sinPhi, -1.0, false},
+                                 {x, -y, -phi, -sinPhi, 1.0, true},
+                                 {-x, -y, phi, sinPhi, -1.0, true}};
     for (const Variant& variant : variants) {
         double t = 0.0;
         double u = 0.0;
         double v = 0.0;
-        if (!family(variant.x, variant.y, variant.phi, t, u, v)) continue;
+        if (!family(variant.x, variant.y, variant.phi, variant.sinPhi, cosPhi, t, u, v)) continue;
         const Lengths5 word = lengths(t * variant.sign, u * variant.sign, v * variant.sign, variant.sign);
         if (out.lengthOnly) {
             double total = 0.0;
@@ -196,31 +214,35 @@ void AddSymmetric(Collector& out, Family family, double x, double y, double phi,
             continue;
         }
         const std::array<Type, 5>& kinds = variant.reflect ? mirrored : types;
-        ReedsSheppPath path;
+        Word& found = out.words[out.count++];
         for (size_t i = 0; i < word.count; ++i) {
-            if (std::fabs(word.values[i]) > 1e-12) path.segments.push_back({kinds[i], word.values[i]});
+            if (std::fabs(word.values[i]) > 1e-12) {
+                found.segments[found.count++] = {kinds[i], word.values[i]};
+                found.unitLength += std::fabs(word.values[i]);
+            }
         }
-        out.paths.push_back(std::move(path));
     }
 }
 
 void CollectAll(Collector& out, double x, double y, double phi) {
     // The backwards symmetry: the path read from goal to start, expressed in the goal's frame.
-    const double xb = x * std::cos(phi) + y * std::sin(phi);
-    const double yb = x * std::sin(phi) - y * std::cos(phi);
+    const double sinPhi = std::sin(phi);
+    const double cosPhi = std::cos(phi);
+    const double xb = x * cosPhi + y * sinPhi;
+    const double yb = x * sinPhi - y * cosPhi;
     const auto tuv = [](double t, double u, double v, double) { return Lengths5{t, u, v}; };
     const auto vut = [](double t, double u, double v, double) { return Lengths5{v, u, t}; };
 
     // CSC
-    AddSymmetric(out, LpSpLp, x, y, phi, {L, S, L}, tuv);
-    AddSymmetric(out, LpSpRp, x, y, phi, {L, S, R}, tuv);
+    AddSymmetric(out, LpSpLp, x, y, phi, sinPhi, cosPhi, {L, S, L}, tuv);
+    AddSymmetric(out, LpSpRp, x, y, phi, sinPhi, cosPhi, {L, S, R}, tuv);
     // CCC
-    AddSymmetric(out, LpRmL, x, y, phi, {L, R, L}, tuv);
-    AddSymmetric(out, LpRmL, xb, yb, phi, {L, R, L}, vut);
+    AddSymmetric(out, LpRmL, x, y, phi, sinPhi, cosPhi, {L, R, L}, tuv);
+    AddSymmetric(out, LpRmL, xb, yb, phi, sinPhi, cosPhi, {L, R, L}, vut);
     // CCCC
-    AddSymmetric(out, LpRupLumRm, x, y, phi, {L, R, L, R},
+    AddSymmetric(out, LpRupLumRm, x, y, phi, sinPhi, cosPhi, {L, R, L, R},
                  [](double t, double u, double v, double) { return Lengths5{t, u, -u, v}; });
-    AddSymmetric(out, LpRumLumRp, x, y, phi, {L, R, L, R},
+    AddSymmetric(out, LpRumLumRp, x, y, phi, sinPhi, cosPhi, {L, R, L, R},
                  [](double t, double u, double v, double) { return Lengths5{t, u, u, v}; });
     // CCSC and its backwards form CSCC
     const auto quarterFirst = [](double t, double u, double v, double sign) {
@@ -229,12 +251,12 @@ void CollectAll(Collector& out, double x, double y, double phi) {
     const auto quarterLast = [](double t, double u, double v, double sign) {
         return Lengths5{v, u, -kHalfPi * sign, t};
     };
-    AddSymmetric(out, LpRmSmLm, x, y, phi, {L, R, S, L}, quarterFirst);
-    AddSymmetric(out, LpRmSmRm, x, y, phi, {L, R, S, R}, quarterFirst);
-    AddSymmetric(out, LpRmSmLm, xb, yb, phi, {L, S, R, L}, quarterLast);
-    AddSymmetric(out, LpRmSmRm, xb, yb, phi, {R, S, R, L}, quarterLast);
+    AddSymmetric(out, LpRmSmLm, x, y, phi, sinPhi, cosPhi, {L, R, S, L}, quarterFirst);
+    AddSymmetric(out, LpRmSmRm, x, y, phi, sinPhi, cosPhi, {L, R, S, R}, quarterFirst);
+    AddSymmetric(out, LpRmSmLm, xb, yb, phi, sinPhi, cosPhi, {L, S, R, L}, quarterLast);
+    AddSymmetric(out, LpRmSmRm, xb, yb, phi, sinPhi, cosPhi, {R, S, R, L}, quarterLast);
     // CCSCC
-    AddSymmetric(out, LpRmSLmRp, x, y, phi, {L, R, S, L, R}, [](double t, double u, double v, double sign) {
+    AddSymmetric(out, LpRmSLmRp, x, y, phi, sinPhi, cosPhi, {L, R, S, L, R}, [](double t, double u, double v, double sign) {
         return Lengths5{t, -kHalfPi * sign, u, -kHalfPi * sign, v};
     });
 }
@@ -306,14 +328,22 @@ bool ReedsSheppPath::ForwardAt(double distance) const {
     return segments.empty() || segments.back().length >= 0.0;
 }
 
-std::vector<ReedsSheppPath> ReedsSheppCandidates(const Pose2& start, const Pose2& goal, double radius) {
+std::vector<ReedsSheppPath> ReedsSheppCandidates(const Pose2& start, const Pose2& goal, double radius, size_t limit) {
     Collector collector;
     Collect(collector, start, goal, radius);
-    std::vector<ReedsSheppPath> paths = std::move(collector.paths);
-    for (ReedsSheppPath& path : paths) path.radius = radius;
     // Stable on ties so the same query always yields the same order.
-    std::stable_sort(paths.begin(), paths.end(),
-                     [](const ReedsSheppPath& a, const ReedsSheppPath& b) { return UnitLength(a) < UnitLength(b); });
+    std::array<size_t, 48> order{};
+    for (size_t i = 0; i < collector.count; ++i) order[i] = i;
+    const auto shorter = [&](size_t a, size_t b) {
+        return collector.words[a].unitLength < collector.words[b].unitLength;
+    };
+    std::stable_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(collector.count), shorter);
+    std::vector<ReedsSheppPath> paths(std::min(limit, collector.count));
+    for (size_t i = 0; i < paths.size(); ++i) {
+        const Word& word = collector.words[order[i]];
+        paths[i].segments.assign(word.segments.begin(), word.segments.begin() + static_cast<std::ptrdiff_t>(word.count));
+        paths[i].radius = radius;
+    }
     return paths;
 }
 

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <limits>
 #include <vector>
 
 #include "game/planning/Pose2.h"
@@ -31,9 +33,11 @@ struct ReedsSheppPath {
     [[nodiscard]] bool ForwardAt(double distance) const;
 };
 
-// Every Reeds-Shepp candidate from `start` to `goal` for turning radius `radius`, shortest first. The first
-// is the optimal curve; the rest let a planner try another when the shortest one hits an obstacle.
-[[nodiscard]] std::vector<ReedsSheppPath> ReedsSheppCandidates(const Pose2& start, const Pose2& goal, double radius);
+// The Reeds-Shepp candidates from `start` to `goal` for turning radius `radius`, shortest first, at most
+// `limit` of them. The first is the optimal curve; the rest let a planner try another when the shortest one
+// hits an obstacle.
+[[nodiscard]] std::vector<ReedsSheppPath> ReedsSheppCandidates(const Pose2& start, const Pose2& goal, double radius,
+                                                               size_t limit = std::numeric_limits<size_t>::max());
 // The optimal curve's length in metres.
 [[nodiscard]] double ReedsSheppDistance(const Pose2& start, const Pose2& goal, double radius);
 

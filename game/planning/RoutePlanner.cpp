@@ -19,7 +19,7 @@ namespace {
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 constexpr double kSteers[] = {-1.0, -0.5, 0.0, 0.5, 1.0};
-constexpr int kShotCandidates = 6;
+constexpr size_t kShotCandidates = 6;
 constexpr int kCoarseShotStride = 10;
 // A start whose body overlaps an obstacle (a car pressed against a wall, or a smaller car than the one planned
 // for) may back out of it within this many metres; a branch still overlapping beyond is driving through it.
@@ -74,6 +74,7 @@ public:
         gridWidth = std::max(1, static_cast<int>(std::ceil(map.Width() * map.CellSize() / settings.gridCell)));
         gridHeight = std::max(1, static_cast<int>(std::ceil(map.Height() * map.CellSize() / settings.gridCell)));
         startClearance = car.Clearance(map, start);
+        weight = settings.heuristicWeight;
         travelFactor = 1.0 + car.Reach() / car.minTurnRadius;
     }
 
@@ -96,6 +97,10 @@ public:
         if (const int key = Key(start); key >= 0) bestInCell[key] = 0;
 
         while (!open.empty() && expansions < settings.maxExpansions) {
+            if (!relaxed && settings.relaxAfter > 0 && expansions >= settings.relaxAfter) {
+                relaxed = true;
+                Reweigh(settings.relaxedWeight);
+            }
             const OpenEntry entry = open.top();
             open.pop();
             const int key = Key(nodes[entry.node].pose);
@@ -264,7 +269,17 @@ private:
         double estimate = node.toGoalKnown ? node.toGoal : StraightToGoals(pose);
         // A cell the grid thinks closed (the car's width barely fits) may still be driven: then RS alone.
         if (const double grid = GridDistance(pose); grid < kInfinity) estimate = std::max(estimate, grid);
-        return settings.heuristicWeight * estimate;
+        return weight * estimate;
+    }
+
+    // Goes on with another weight: every queued node is ranked anew, the order of equals kept.
+    void Reweigh(double newWeight) {
+        weight = newWeight;
+        std::vector<OpenEntry> queued;
+        queued.reserve(open.size());
+        for (; !open.empty(); open.pop()) queued.push_back(open.top());
+        for (OpenEntry& entry : queued) entry.f = nodes[entry.node].g + Heuristic(nodes[entry.node]);
+        open = decltype(open)(std::greater<>(), std::move(queued));
     }
 
     // Shots are dear (a curve's worth of collision checks): every step close to the goal, now and then far off.
@@ -307,9 +322,9 @@ private:
     std::optional<Route> Shoot(int nodeIndex, double gap) {
         const Node& node = nodes[nodeIndex];
         for (const Pose2& goal : reachableGoals) {
-            std::vector<ReedsSheppPath> candidates = ReedsSheppCandidates(node.pose, goal, car.minTurnRadius);
-            const size_t tries = std::min<size_t>(candidates.size(), kShotCandidates);
-            for (size_t i = 0; i < tries; ++i) {
+            const std::vector<ReedsSheppPath> candidates =
+                ReedsSheppCandidates(node.pose, goal, car.minTurnRadius, kShotCandidates);
+            for (size_t i = 0; i < candidates.size(); ++i) {
                 if (CurveIsClear(candidates[i], node, gap)) return BuildRoute(nodeIndex, &candidates[i]);
             }
         }
@@ -388,6 +403,8 @@ private:
     int gridHeight = 0;
     double startClearance = 0.0;
     double travelFactor = 1.0;  // see Travel
+    double weight = 1.0;        // of the heuristic, as the search now stands (see PlannerSettings::relaxAfter)
+    bool relaxed = false;
 };
 
 }  // namespace

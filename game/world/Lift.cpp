@@ -18,7 +18,7 @@ void EnableAnimator(engine::Transform* platform) {
 }  // namespace
 
 void Lift::OnCollisionEnter(const engine::Collision& collision) {
-    if (IsPlayer(collision)) Start(*collision.gameObject);
+    if (IsPlayer(collision)) StartRide(*collision.gameObject);
 }
 
 void Lift::OnTriggerEnter(engine::Collider& other) {
@@ -31,10 +31,10 @@ void Lift::OnTriggerEnter(engine::Collider& other) {
     } else if (auto* body = rider->GetComponentInParent<engine::Rigidbody>()) {
         rider = &body->GetGameObject();
     }
-    Start(*rider);
+    StartRide(*rider);
 }
 
-void Lift::Start(engine::GameObject& rider) {
+void Lift::StartRide(engine::GameObject& rider) {
     engine::Transform* platform = GetTransform().GetParent();
     EnableAnimator(platform ? platform->GetParent() : nullptr);
     EnableAnimator(platform);

@@ -18,7 +18,7 @@ public:
     void OnTriggerEnter(engine::Collider& other) override;
 
 private:
-    void Start(engine::GameObject& rider);
+    void StartRide(engine::GameObject& rider);
 };
 
 }  // namespace game

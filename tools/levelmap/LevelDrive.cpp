@@ -4,7 +4,11 @@
 #include <chrono>
 #include <string>
 
+#include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Link.h"
+#include "engine/core/Ref.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -16,10 +20,41 @@
 #include "game/vehicle/Valtro_CarControllerV3.h"
 #include "game/vehicle/Valtro_MobileButtons.h"
 #include "game/vehicle/Valtro_Settings.h"
+#include "game/world/WorldLevelLink.h"
 
 namespace tools {
 
 using game::autopilot::Autopilot;
+
+namespace {
+
+// The part of a running level the world asks for while the car is driven: a platform holds the car while it
+// moves it (as the level controller does in the game), and nothing else in a drive is scored here. Without
+// the hold a turning deck's rails sweep a car that is not yet still.
+class LevelHold : public engine::Component, public game::WorldLevelLink {
+public:
+    void OnEnable() override { engine::Link<game::WorldLevelLink>::Provide(this, this); }
+    void OnDisable() override { engine::Link<game::WorldLevelLink>::Withdraw(this); }
+
+    void CompleteLevel() override {}
+    void CrashCar() override {}
+    void FailLevel() override {}
+    [[nodiscard]] bool IsShielded() const override { return false; }
+    void PauseCar(bool isPause) override {
+        game::Valtro_CarControllerV3* car = held.Get();
+        if (!car) return;
+        car->engineRunning = !isPause;
+        if (engine::GameObject* box = car->coliderBox.Get()) box->SetActive(!isPause);
+        if (engine::Rigidbody* body = car->rigid.Get()) {
+            body->SetConstraints(isPause ? engine::RigidbodyConstraints::FreezeAll : engine::RigidbodyConstraints::None);
+        }
+    }
+    void StartLevel() override {}
+
+    engine::Ref<game::Valtro_CarControllerV3> held;
+};
+
+}  // namespace
 
 LevelScene::LevelScene(int number, bool withCar) {
     game::autopilot::AutopilotComponents::RegisterLevelTypes();
@@ -31,6 +66,7 @@ LevelScene::LevelScene(int number, bool withCar) {
         const engine::Transform& start = level->GetTransform().GetChild(0)->GetGameObject().GetTransform();
         object->GetTransform().SetPositionAndRotation(start.GetPosition(), start.GetRotation());
         car = object->GetComponent<game::Valtro_CarControllerV3>();
+        level->AddComponent<LevelHold>()->held = car;
         controls = engine::Resources::Instantiate("UI/DrivingControls")->GetComponent<game::Valtro_MobileButtons>();
     });
     engine.GetSceneManager().LoadSceneNow("Level");

@@ -136,6 +136,29 @@ TEST_F(HintRouteTest, TheSamePoseGivesTheSameRoute) {
     }
 }
 
+// Poses a player can drive to, at an angle near a tight kerbside slot or a row of bays, from which the search
+// at the level's weight alone floods the poses around the slot (level 36's took 100000 steps, over two
+// seconds).
+TEST_F(HintRouteTest, FromAPoseAtAnAngleNearATightSlotTheRouteComesWithinAFewThousandSteps) {
+    struct Case {
+        int level;
+        Pose2 pose;
+    };
+    for (const Case& c : {Case{49, {-3.18, -13.82, 2.567}}, Case{36, {0.20, -11.22, 1.922}}}) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        Open(c.level);
+        ASSERT_GE(query.shape.Clearance(*query.level.map, c.pose), query.settings.margin);
+        const engine::Result<Route> route =
+            planning::PlanRoute(*query.level.map, query.shape, c.pose, query.level.goals, query.settings);
+        ASSERT_TRUE(route) << route.Failure().message;
+        EXPECT_LT(route.Get().expansions, 40000);
+        EXPECT_GE(route.Get().minClearance, query.settings.margin - 1e-6);
+        bool parked = false;
+        for (const Pose2& goal : query.level.goals) parked = parked || Near(route.Get().points.back().pose, goal);
+        EXPECT_TRUE(parked);
+    }
+}
+
 TEST_F(HintRouteTest, ACarBoxedInHasNoRouteAndSaysWhy) {
     Open(7);
     const Pose2 mid = MidLevel();

@@ -2,6 +2,7 @@
 // the simple cases have their known lengths.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -28,6 +29,16 @@ TEST(ReedsShepp, EveryCandidateDrivesFromStartToGoal) {
         for (size_t k = 1; k < paths.size(); ++k) ASSERT_LE(paths[k - 1].Length(), paths[k].Length());
         // The distance alone is worked out without building the curves: it must be the shortest one's length.
         ASSERT_EQ(ReedsSheppDistance(start, goal, 4.5), paths.front().Length());
+        // A planner asks for the few shortest only: they are the same curves, in the same order.
+        const std::vector<ReedsSheppPath> few = ReedsSheppCandidates(start, goal, 4.5, 3);
+        ASSERT_EQ(few.size(), std::min<size_t>(3, paths.size()));
+        for (size_t k = 0; k < few.size(); ++k) {
+            ASSERT_EQ(few[k].segments.size(), paths[k].segments.size());
+            for (size_t j = 0; j < few[k].segments.size(); ++j) {
+                ASSERT_EQ(few[k].segments[j].type, paths[k].segments[j].type);
+                ASSERT_EQ(few[k].segments[j].length, paths[k].segments[j].length);
+            }
+        }
     }
 }
 

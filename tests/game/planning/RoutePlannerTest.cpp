@@ -83,6 +83,42 @@ TEST(RoutePlanner, ReversesIntoATightBayWithTheMarginKeptAndTheSameRouteEveryTim
     }
 }
 
+TEST(RoutePlanner, ALongSearchGoesOnGreedierAndOneThatEndsSoonerIsUntouched) {
+    const BayLot lot(2.5);
+    const Pose2 start{6.0, 12.0, 0.0};
+    PlannerSettings plain;
+    plain.margin = 0.2;
+    const engine::Result<Route> steady = PlanRoute(lot.map, kBigCar, start, {lot.parkedTailFirst}, plain);
+    ASSERT_TRUE(steady.Ok()) << steady.Failure().message;
+    ASSERT_GT(steady.Get().expansions, 200) << "the fixture needs a search long enough to relax";
+
+    PlannerSettings late = plain;
+    late.relaxAfter = steady.Get().expansions + 1;
+    const engine::Result<Route> untouched = PlanRoute(lot.map, kBigCar, start, {lot.parkedTailFirst}, late);
+    ASSERT_TRUE(untouched.Ok());
+    ASSERT_EQ(untouched.Get().points.size(), steady.Get().points.size());
+    for (size_t i = 0; i < steady.Get().points.size(); ++i) {
+        ASSERT_EQ(untouched.Get().points[i].pose.x, steady.Get().points[i].pose.x) << "point " << i;
+        ASSERT_EQ(untouched.Get().points[i].pose.y, steady.Get().points[i].pose.y) << "point " << i;
+        ASSERT_EQ(untouched.Get().points[i].pose.heading, steady.Get().points[i].pose.heading) << "point " << i;
+    }
+
+    PlannerSettings early = plain;
+    early.relaxAfter = 100;
+    early.relaxedWeight = 5.0;
+    const engine::Result<Route> relaxed = PlanRoute(lot.map, kBigCar, start, {lot.parkedTailFirst}, early);
+    ASSERT_TRUE(relaxed.Ok()) << relaxed.Failure().message;
+    EXPECT_LT(relaxed.Get().expansions, steady.Get().expansions / 2);
+    EXPECT_GE(relaxed.Get().minClearance, plain.margin);
+    EXPECT_GE(ExactClearance(relaxed.Get(), lot.boxes, kBigCar), plain.margin - 0.02);
+    EXPECT_NEAR(relaxed.Get().points.back().pose.x, lot.parkedTailFirst.x, 1e-6);
+    EXPECT_NEAR(relaxed.Get().points.back().pose.y, lot.parkedTailFirst.y, 1e-6);
+    const engine::Result<Route> again = PlanRoute(lot.map, kBigCar, start, {lot.parkedTailFirst}, early);
+    ASSERT_TRUE(again.Ok());
+    EXPECT_EQ(again.Get().expansions, relaxed.Get().expansions) << "relaxed, the search is as repeatable";
+    EXPECT_EQ(again.Get().points.back().distance, relaxed.Get().points.back().distance);
+}
+
 TEST(RoutePlanner, RefusesWhatCannotBeDone) {
     // A slot narrower than the car plus margins, and a slot fenced in on every side.
     const BayLot narrow(2.0);  // 5 cm a side

@@ -1,5 +1,6 @@
 // The headless level drive the level table and the benchmarks measure with: it parks in a real level and
-// counts game time, and a level that cannot be laid out drives nothing.
+// counts game time, a platform holds the car while it carries it, and a level that cannot be laid out drives
+// nothing.
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
@@ -25,6 +26,16 @@ TEST_F(LevelDriveTest, TheAutopilotParksInALevelAndTheTimeIsGameTime) {
     EXPECT_LT(drive.gameSeconds, 30.0);
     EXPECT_LT(drive.wallSeconds, drive.gameSeconds);
     EXPECT_LE(drive.planSeconds, drive.wallSeconds);
+}
+
+// Level 46's turntable turns the car round at a dead end. The deck must hold the largest car while it turns, as
+// the game's level does: unheld, its rails swept the car against one and the drive ended there.
+TEST_F(LevelDriveTest, ATurntableHoldsTheLargestCarWhileItTurnsAndTheCarParksAfterTheRide) {
+    LevelScene scene(46, true);
+    ASSERT_NE(scene.level, nullptr);
+    const DriveResult drive = DriveLevel(scene);
+    EXPECT_TRUE(drive.arrived);
+    EXPECT_EQ(drive.replans, 0) << "the ride leaves the car where the route goes on";
 }
 
 TEST_F(LevelDriveTest, ALevelThatCannotBeLaidOutDrivesNothing) {
