@@ -292,6 +292,11 @@ def placed_popup(prefab, fields, canvas=C):
         popup = rebase_refs(json.load(f), prefab, canvas)
     popup["active"] = False
     popup["components"] = [c for c in popup["components"] if c["type"] not in ("Canvas", "CanvasScaler")]
+    # Without its own canvas the root is sized by the garage's: it fills the screen, so its shade dims the garage
+    # and takes every touch outside the panel.
+    for component in popup["components"]:
+        if component["type"] == "RectTransform":
+            component.update({"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0], "anchoredPosition": [0, 0]})
     for component in popup["components"]:
         if component["type"] == prefab:
             component.update(fields)
