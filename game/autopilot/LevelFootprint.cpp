@@ -414,7 +414,7 @@ planning::PlannerSettings HintPlannerSettings() {
     // thousand steps the search turns greedier, and the player waiting for the hint gets a route with a
     // manoeuvre or two more in a fraction of a second. The level's own plans stay as they were: greedier,
     // they are longer and turn back more often.
-    settings.relaxAfter = 2000;
+    settings.relaxAfter = 1000;
     settings.relaxedWeight = 5.0;
     return settings;
 }

@@ -24,6 +24,9 @@ constexpr int kCoarseShotStride = 10;
 // A start whose body overlaps an obstacle (a car pressed against a wall, or a smaller car than the one planned
 // for) may back out of it within this many metres; a branch still overlapping beyond is driving through it.
 constexpr double kEscapeReach = 1.0;
+// A relaxed search doubles its weight every further relaxAfter steps up to this: close to a best-first search,
+// which still ends where the grid's way leads.
+constexpr double kGreediestWeight = 40.0;
 
 // The cheapest node seen in each search cell. Kept sparse: a search visits a few thousand of the millions of
 // cells, and a dense table of them costs more to clear than the search takes.
@@ -97,9 +100,10 @@ public:
         if (const int key = Key(start); key >= 0) bestInCell[key] = 0;
 
         while (!open.empty() && expansions < settings.maxExpansions) {
-            if (!relaxed && settings.relaxAfter > 0 && expansions >= settings.relaxAfter) {
+            if (settings.relaxAfter > 0 && expansions >= nextRelax) {
+                Reweigh(relaxed ? std::min(2.0 * weight, kGreediestWeight) : settings.relaxedWeight);
                 relaxed = true;
-                Reweigh(settings.relaxedWeight);
+                nextRelax += settings.relaxAfter;
             }
             const OpenEntry entry = open.top();
             open.pop();
@@ -405,6 +409,7 @@ private:
     double travelFactor = 1.0;  // see Travel
     double weight = 1.0;        // of the heuristic, as the search now stands (see PlannerSettings::relaxAfter)
     bool relaxed = false;
+    int nextRelax = settings.relaxAfter;  // the step at which the weight next grows
 };
 
 }  // namespace

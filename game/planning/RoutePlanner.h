@@ -39,7 +39,8 @@ struct PlannerSettings {
     double heuristicWeight = 1.2;  // > 1 trades optimality for speed (bounded suboptimal)
     // A search still going after `relaxAfter` steps (0: never) goes on with `relaxedWeight`: from a pose the
     // usual weight floods (a car at an angle to a tight slot), a greedier route now is worth more than a
-    // shorter one later. Searches that end sooner are untouched.
+    // shorter one later; every further `relaxAfter` steps the weight doubles again. Searches that end sooner are
+    // untouched.
     int relaxAfter = 0;
     double relaxedWeight = 4.0;
     int maxExpansions = 200000;
