@@ -466,13 +466,13 @@ def level41():
 
 
 def level42():
-    """Look-alike bays 3.2 m between cars: a long row with four empty ones, and only the numbered first counts."""
+    """Look-alike bays 3.4 m between cars: a long row with four empty ones, and only the numbered first counts."""
     lv = Level(42, "lot")
     lv.start_at(-10, -10.8, 90)
-    bay_row(lv, -9.0, 5.35, 90, 0, 8, 2.55, free={1, 3, 5, 7}, slot=5)
+    bay_row(lv, -9.0, 5.35, 90, 0, 8, 2.65, free={1, 3, 5, 7}, slot=5)
     for i in (1, 3, 7):
-        lv.slot(-9.0 + 2.55 * i, 5.35, 0, width=2.55)
-    bay_row(lv, -9.0, -5.35, 90, 180, 8, 2.55, free=set())
+        lv.slot(-9.0 + 2.65 * i, 5.35, 0, width=2.65)
+    bay_row(lv, -9.0, -5.35, 90, 180, 8, 2.65, free=set())
     sign(lv, -13.0, 0, 90, vanish_after=10)
     lv.enclosure(-14.5, -14.8, 14.5, 8.9)
     return lv, (-14.5, -14.8, 14.5, 8.9)

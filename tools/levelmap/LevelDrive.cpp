@@ -29,15 +29,15 @@ using game::autopilot::Autopilot;
 namespace {
 
 // The part of a running level the world asks for while the car is driven: a platform holds the car while it
-// moves it (as the level controller does in the game), and nothing else in a drive is scored here. Without
-// the hold a turning deck's rails sweep a car that is not yet still.
+// moves it (as the level controller does in the game), and the obstacles' hits are counted. Without the hold a
+// turning deck's rails sweep a car that is not yet still.
 class LevelHold : public engine::Component, public game::WorldLevelLink {
 public:
     void OnEnable() override { engine::Link<game::WorldLevelLink>::Provide(this, this); }
     void OnDisable() override { engine::Link<game::WorldLevelLink>::Withdraw(this); }
 
     void CompleteLevel() override {}
-    void CrashCar() override {}
+    void CrashCar() override { ++hits; }
     void FailLevel() override {}
     [[nodiscard]] bool IsShielded() const override { return false; }
     void PauseCar(bool isPause) override {
@@ -52,6 +52,7 @@ public:
     void StartLevel() override {}
 
     engine::Ref<game::Valtro_CarControllerV3> held;
+    int hits = 0;
 };
 
 }  // namespace
@@ -97,6 +98,7 @@ DriveResult DriveLevel(LevelScene& scene, double maxGameSeconds) {
     result.arrived = pilot->GetState() == Autopilot::State::Arrived;
     result.replans = pilot->GetReplans();
     result.expansions = pilot->GetFirstRoute().expansions;
+    if (const auto* hold = scene.level->GetComponent<LevelHold>()) result.hits = hold->hits;
     return result;
 }
 

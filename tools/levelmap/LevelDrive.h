@@ -38,6 +38,7 @@ struct DriveResult {
     double planSeconds = 0.0;  // the first plan alone, wall-clock time
     int replans = 0;
     int expansions = 0;  // of the first plan's search
+    int hits = 0;        // counted by the level's obstacles on the way
 };
 
 // Lets the car settle, then plans from where it stands and drives until it parks, fails or `maxGameSeconds`

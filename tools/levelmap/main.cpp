@@ -95,8 +95,8 @@ struct BandSums {
 };
 
 int Table(int first, int last, const std::filesystem::path& maps) {
-    std::printf("| Level | Route (m) | Manoeuvres | Min clearance (m) | Hazards | Plan (ms) | Autopilot (s) |\n");
-    std::printf("|---|---|---|---|---|---|---|\n");
+    std::printf("| Level | Route (m) | Manoeuvres | Min clearance (m) | Hazards | Plan (ms) | Autopilot (s) | Hits |\n");
+    std::printf("|---|---|---|---|---|---|---|---|\n");
     std::array<BandSums, 5> bands{};
     int failures = 0;
     for (int number = first; number <= last; ++number) {
@@ -115,9 +115,9 @@ int Table(int first, int last, const std::filesystem::path& maps) {
         }
         const Measures& way = measures.Get();
         // A drive that did not park says so in its row, so the table never passes it off as a proof.
-        std::printf("| %d | %.1f | %d | %.2f | %d | %.0f | %.1f%s |\n", number, way.length, way.manoeuvres,
+        std::printf("| %d | %.1f | %d | %.2f | %d | %.0f | %.1f%s | %d |\n", number, way.length, way.manoeuvres,
                     way.minClearance, way.hazards, 1000.0 * way.planSeconds, drive.gameSeconds,
-                    drive.arrived ? "" : " (did not park)");
+                    drive.arrived ? "" : " (did not park)", drive.hits);
         std::fflush(stdout);
         BandSums& band = bands[static_cast<size_t>(BandOf(number))];
         ++band.levels;
