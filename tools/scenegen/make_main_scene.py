@@ -323,19 +323,23 @@ def replay_view():
 
 
 def with_replay_buttons(complete, fail):
-    """The results popup's and the fail popup's ways into the replay view, beside their other buttons under the
-    panel (the fail popup's "show me" stays in the middle)."""
-    def replay_button(popup_node, name, x, y, key, component, method):
+    """The results popup's and the fail popup's ways into the replay view: the fail popup's beside its "show me"
+    under the panel, the results popup's in the screen's corner."""
+    def replay_button(popup_node, name, placement, key, component, method):
         popup_path = POPUPS + "/" + popup_node["name"]
-        popup_node["children"].append(button(name, rect(position=(x, y), size=(460, 130)), TEAL, key,
-                                             (popup_path, component, method), "UI/Icons/Play", 46))
+        popup_node["children"].append(button(name, placement, TEAL, key, (popup_path, component, method),
+                                             "UI/Icons/Play", 46))
         for c in popup_node["components"]:
             if c["type"] == component:
                 c["Replay"] = ref(REPLAY)
 
-    replay_button(complete, "WatchReplay", 0, -820 // 2 - 110, "replay.watch", "pupComplete", "WatchReplay")
-    replay_button(fail, "WatchReplay", -500, -640 // 2 - 110, "replay.watch", "pupFail", "WatchReplay")
-    replay_button(fail, "InstantReplay", 500, -640 // 2 - 110, "replay.instant", "pupFail", "InstantReplay")
+    under_fail = lambda x: rect(position=(x, -640 // 2 - 110), size=(460, 130))
+    # The results panel is too tall for a button under it clear of the bottom banner: the screen's bottom right
+    # corner, beside the panel on every screen shape.
+    replay_button(complete, "WatchReplay", rect((1, 0), (-240, 95), (400, 130)), "replay.watch", "pupComplete",
+                  "WatchReplay")
+    replay_button(fail, "WatchReplay", under_fail(-500), "replay.watch", "pupFail", "WatchReplay")
+    replay_button(fail, "InstantReplay", under_fail(500), "replay.instant", "pupFail", "InstantReplay")
     return [complete, fail]
 
 
