@@ -131,6 +131,9 @@ test('the browser build plays level 1 on an emulated phone, keeps the profile an
   await shot(page, 'web-garage.png');
   await tap(page, 'GarageCanvas/MainMenu/BottomBar/btnPlay');
   await tap(page, 'GarageCanvas/pupSelectLevel/Panel/Page/Levels/Level1');
+  // A new player tries the wheel and the buttons on a straight before level 1; skipped here.
+  await waitForTrace(page, (line) => line.scene === 'ControlChooser', 'the control chooser');
+  await tap(page, 'ChooserCanvas/Skip');
 
   // Level 1: once the opening sweep ends the controls show; then gas and wheel are held together.
   await waitForTrace(page, (line) => line.scene === 'MainScene' && line.level === 1 && line.position, 'level 1');
