@@ -65,7 +65,7 @@ public:
     enum class State { Idle, Driving, Riding, Pushing, Arrived, Failed };
 
     float cruiseSpeed = 1.6f;    // m/s along the route
-    float lookAhead = 1.4f;      // metres of route ahead the steering aims at
+    float lookAhead = 1.2f;      // metres of route ahead the steering aims at
     float strayDistance = 0.6f;  // metres off the route before it stops and plans again
     int maxReplans = 6;
     float maxRideSeconds = 20.0f;  // standing on a platform that has not finished by then fails the drive
