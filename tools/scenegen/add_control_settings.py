@@ -89,7 +89,6 @@ def placed_after(children, name, new):
 
 
 content["children"] = placed_after(content["children"], "Controls", tuning)
-tabs["components"][0]["sizeDelta"] = [930, 92]
 steering_tab = next(c for c in tabs["children"] if c["name"] == "TabControls")
 for c in steering_tab["children"]:
     if c["name"] == "Label":
@@ -101,12 +100,17 @@ for c in tuning_tab["children"]:
         c["components"][1:] = label("controls.settings.tab", 42, minimum=25)
 tabs["children"] = placed_after(tabs["children"], "TabControls", tuning_tab)
 # The tabs share the row evenly, 10 px apart, in the order of their panels.
-TAB_ROW, TAB_GAP = 930, 10
+# The row spans the panel but for 20 px a side, and each label keeps 8 px off its tab's edges.
+TAB_ROW, TAB_GAP, LABEL_INSET = 1000, 8, 8
+tabs["components"][0]["sizeDelta"] = [TAB_ROW, 92]
 tab_width = (TAB_ROW - TAB_GAP * (len(tabs["children"]) - 1)) // len(tabs["children"])
 for index, tab in enumerate(tabs["children"]):
     x = (index - (len(tabs["children"]) - 1) / 2) * (tab_width + TAB_GAP)
     tab["components"][0]["sizeDelta"] = [tab_width, 92]
     tab["components"][0]["anchoredPosition"] = [round(x), 0]
+    for child in tab["children"]:
+        if child["name"] == "Label":
+            child["components"][0]["sizeDelta"] = [-2 * LABEL_INSET, 0]
 popup = next(c for c in d["components"] if c["type"] == "pupSetting")
 popup["btnSideLeft"] = ref(ROOT + "/Side/btnSideLeft")
 popup["btnSideRight"] = ref(ROOT + "/Side/btnSideRight")
