@@ -55,8 +55,13 @@ SOLID_KINDS = {"Wall": "wall", "Kerb": "wall", "ParkedCar": "parked car", "Conta
                "RampWall": "wall", "ShaftWall": "wall", "ShaftBar": "bar"}
 
 
+# A body rubbing along a corner parts from it for a moment and touches again; a touch that soon after the last is
+# the same scrape, so a solid obstacle counts again only once the car has stayed away this long.
+SCRAPE_SECONDS = 0.75
+
+
 def obstacle(what):
-    return {"type": "CollisionCar", "what": what}
+    return {"type": "CollisionCar", "what": what, "rearmDelay": SCRAPE_SECONDS}
 
 
 def held_ride(start, end, seconds, turn=None):

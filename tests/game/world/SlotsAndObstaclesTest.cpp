@@ -246,6 +246,38 @@ TEST_F(ObstacleTest, MarksGoWhenTheirComponentDoesAndNothingListensOnceTheLevelH
     EXPECT_EQ(CollisionCar::Hit.Count(), listeners - 1) << "the closed level's marks listen no more";
 }
 
+// A car rubbing along a level's wall or parked car parts from it for a moment and touches again; that is one
+// scrape. Only a car that has really backed away counts again.
+TEST_F(ObstacleTest, ALevelsObstacleTouchedAgainRightAfterAScrapeCountsItOnce) {
+    engine::GameObject* layout = engine::Resources::Instantiate("Data/Levels/Lv 42");
+    ASSERT_NE(layout, nullptr);
+    float levelRearm = -1.0f;
+    for (const CollisionCar* obstacle : layout->GetComponentsInChildren<CollisionCar>(true)) {
+        if (obstacle->what == "parked car") levelRearm = obstacle->rearmDelay;
+    }
+    engine::GameObject::Destroy(layout);
+    ASSERT_GE(levelRearm, 0.0f) << "level 42 has parked cars";
+    CollisionCar* wall = Wall("Wall", {0, 1, 10}, {6, 2, 0.2f});
+    wall->rearmDelay = levelRearm;
+    MakeCar({0, 0, 5});
+    Steps(5);
+    for (int rub = 0; rub < 5; ++rub) {  // on and off the wall, parting for a fifth of a second each time
+        Drive({0, 0, 3.0f});
+        Seconds(0.6f);
+        Drive({0, 0, -1.0f});
+        Seconds(0.2f);
+    }
+    EXPECT_EQ(level->crashes, 1) << "one scrape";
+    Drive({0, 0, -2.0f});
+    Seconds(0.5f);
+    car.driven = false;
+    car.body->SetVelocity({0, 0, 0});
+    Seconds(1.5f);
+    Drive({0, 0, 3.0f});
+    Seconds(1.0f);
+    EXPECT_EQ(level->crashes, 2) << "backed away and come again, it counts again";
+}
+
 // Every obstacle of every level, and the light props, says what it is in words the player has a text for.
 TEST_F(WorldTest, EveryObstacleOfEveryLevelAndEveryPropIsAKnownKind) {
     std::vector<std::string> paths = {"GameItem/Props/Cone", "GameItem/Props/Barrier"};
