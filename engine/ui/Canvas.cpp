@@ -3,11 +3,14 @@
 
 #include <algorithm>
 
+#include <glm/common.hpp>
+
 #include "engine/core/Device.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -90,10 +93,35 @@ void Canvas::UpdateLayout(int screenWidth, int screenHeight, float dpi) {
     if (transform.GetLocalRotation() != glm::quat(1.0f, 0.0f, 0.0f, 0.0f)) transform.SetLocalRotation({1.0f, 0.0f, 0.0f, 0.0f});
 
     drawList.clear();
-    Walk(GetGameObject(), 1.0f, true);
+    Walk(GetGameObject(), 1.0f, true, glm::vec4(0.0f));
 }
 
-void Canvas::Walk(GameObject& object, float alpha, bool blocksRaycasts) {
+namespace {
+
+// The screen rectangle of `rect` cut to `clip` (none when clip's width is 0); an empty overlap keeps a width of
+// a hair above zero so it still cuts everything away.
+glm::vec4 CutTo(const RectTransform& rect, const glm::vec4& clip) {
+    const auto corners = rect.GetWorldCorners();
+    glm::vec2 low(corners[0]), high(corners[0]);
+    for (const glm::vec3& corner : corners) {
+        low = glm::min(low, glm::vec2(corner));
+        high = glm::max(high, glm::vec2(corner));
+    }
+    if (clip.z > 0.0f) {
+        low = glm::max(low, glm::vec2(clip.x, clip.y));
+        high = glm::min(high, glm::vec2(clip.x + clip.z, clip.y + clip.w));
+    }
+    const glm::vec2 size = glm::max(high - low, glm::vec2(0.0f));
+    return {low.x, low.y, std::max(size.x, 1e-3f), size.y};
+}
+
+bool Inside(const glm::vec4& clip, const glm::vec2& screen) {
+    return clip.z <= 0.0f || (screen.x >= clip.x && screen.x < clip.x + clip.z && screen.y >= clip.y && screen.y < clip.y + clip.w);
+}
+
+}  // namespace
+
+void Canvas::Walk(GameObject& object, float alpha, bool blocksRaycasts, glm::vec4 clip) {
     if (!object.IsActiveInHierarchy() || object.IsBeingDestroyed()) return;
     for (CanvasGroup* group : object.GetComponents<CanvasGroup>()) {
         if (!group->IsEnabled()) continue;
@@ -105,26 +133,35 @@ void Canvas::Walk(GameObject& object, float alpha, bool blocksRaycasts) {
             blocksRaycasts = blocksRaycasts && group->blocksRaycasts;
         }
     }
-    if (RectTransform* rect = object.GetComponent<RectTransform>()) rect->Sync();
+    RectTransform* rect = object.GetComponent<RectTransform>();
+    if (rect) rect->Sync();
+    // The mask's own graphic (its frame) is drawn whole; what lies below it is cut.
+    const glm::vec4 own = clip;
+    const RectMask* mask = object.GetComponent<RectMask>();
+    if (rect && mask && mask->IsEnabled()) clip = CutTo(*rect, clip);
     for (Graphic* graphic : object.GetComponents<Graphic>()) {
-        if (graphic->IsActiveAndEnabled()) drawList.push_back({graphic, alpha, blocksRaycasts});
+        if (graphic->IsActiveAndEnabled()) drawList.push_back({graphic, alpha, blocksRaycasts, own});
     }
     const Transform& transform = object.GetTransform();
-    for (int i = 0; i < transform.GetChildCount(); ++i) Walk(transform.GetChild(i)->GetGameObject(), alpha, blocksRaycasts);
+    for (int i = 0; i < transform.GetChildCount(); ++i) Walk(transform.GetChild(i)->GetGameObject(), alpha, blocksRaycasts, clip);
 }
 
 Graphic* Canvas::Raycast(const glm::vec2& screen) const {
     for (auto it = drawList.rbegin(); it != drawList.rend(); ++it) {
         Graphic* graphic = it->graphic.Get();
         if (!graphic || !it->blocksRaycasts || !graphic->raycastTarget || !graphic->IsActiveAndEnabled()) continue;
-        if (graphic->IsRaycastHit(screen)) return graphic;
+        if (Inside(it->clip, screen) && graphic->IsRaycastHit(screen)) return graphic;
     }
     return nullptr;
 }
 
 void Canvas::BuildMesh(UiMesh& mesh) const {
     for (const DrawItem& item : drawList) {
-        if (const Graphic* graphic = item.graphic.Get()) graphic->BuildMesh(mesh, item.alpha);
+        const Graphic* graphic = item.graphic.Get();
+        if (!graphic) continue;
+        const size_t first = mesh.quads.size();
+        graphic->BuildMesh(mesh, item.alpha);
+        for (size_t i = first; i < mesh.quads.size(); ++i) mesh.quads[i].clip = item.clip;
     }
 }
 

@@ -43,6 +43,7 @@ public:
         Ref<Graphic> graphic;
         float alpha = 1.0f;            // product of the canvas groups above it
         bool blocksRaycasts = true;    // no group above it lets touches through
+        glm::vec4 clip{0.0f};          // the screen rectangle of the masks above it (x, y, width, height); width 0: none
     };
     // Active, enabled graphics in draw order, from the last layout.
     [[nodiscard]] const std::vector<DrawItem>& GetDrawList() const { return drawList; }
@@ -59,7 +60,7 @@ public:
     [[nodiscard]] static Canvas* FindRootCanvas(const GameObject& object);
 
 private:
-    void Walk(GameObject& object, float alpha, bool blocksRaycasts);
+    void Walk(GameObject& object, float alpha, bool blocksRaycasts, glm::vec4 clip);
 
     float scale = 1.0f;
     glm::vec2 size{0.0f};

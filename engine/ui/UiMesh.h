@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 
 #include "engine/core/Color.h"
 
@@ -29,6 +30,7 @@ struct UiQuad {
     std::array<UiVertex, 4> vertices;
     std::shared_ptr<Texture> texture;
     const GlyphAtlas* atlas = nullptr;
+    glm::vec4 clip{0.0f};  // x, y, width, height in screen pixels that the quad is cut to; width 0: uncut
 };
 
 struct UiMesh {

@@ -84,6 +84,7 @@ void UiOverlay::Draw(SpriteBatch& batch, int width, int height) {
                 for (size_t i = 0; i < 4; ++i) vertices[i] = {q.vertices[i].position, q.vertices[i].uv, q.vertices[i].color};
             }
             quad.SetVertices(vertices);
+            quad.clip = q.clip;
             batch.Add(quad);
             ++state.lastQuads;
         }

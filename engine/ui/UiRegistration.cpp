@@ -12,6 +12,7 @@
 #include "engine/ui/Font.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiOverlay.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -24,6 +25,7 @@ void RegisterUiComponents() {
     registry.Add<Canvas>("Canvas");
     registry.Add<CanvasScaler>("CanvasScaler");
     registry.Add<CanvasGroup>("CanvasGroup");
+    registry.Add<RectMask>("RectMask");
     registry.Add<UiImage>("Image");
     registry.Add<Text>("Text");
     registry.Add<Button>("Button");

@@ -88,7 +88,8 @@ def select_level(root="pupSelectLevel", main_menu=None, loading=None):
                          {"type": "Slider", "minValue": 0, "maxValue": PER_PAGE + 1, "value": 0, "interactable": False,
                           "fillRect": ref(panel + "/Page/Path/FillArea/Fill")}], [
         node("FillArea", [stretch()], [node("Fill", [stretch(), image(PATH_GREEN, "UI/Sprites/RoundedRect", sliced=True)])])])
-    page = node("Page", [rect(position=(0, 30), size=(bar_length, 360))], [
+    # The page cuts the tiles sliding in and out at its edges, so they never pass over the arrows.
+    page = node("Page", [rect(position=(0, 30), size=(bar_length, 360)), {"type": "RectMask"}], [
         path, node("Levels", [rect(size=(bar_length, 360))], [tile(root, i) for i in range(PER_PAGE)])])
     markers = node("Tabs", [rect(position=(0, -150), size=(PAGES * 56, 40))], [
         node("Tab%d" % (i + 1), [rect(position=((i - (PAGES - 1) / 2) * 56, 0), size=(40, 40))],

@@ -10,6 +10,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/PointerEventData.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/Slider.h"
 
 namespace engine {
@@ -136,6 +137,41 @@ TEST_F(PointerEventTest, HitsGoToTheTopmostTargetByDrawOrderGroupsAndSortingOrde
     EXPECT_EQ(hit({100, 100}), "Backdrop");
     popup->GetComponent<Canvas>()->SetEnabled(false);
     EXPECT_EQ(hit({480, 270}), "Backdrop");
+}
+
+TEST_F(PointerEventTest, AMaskCutsWhatLiesBelowItForDrawingAndTouchesButNotItsOwnFrame) {
+    // Half scale: the page covers screen x 380..580, y 220..320; the tile slides half out past its right edge,
+    // over an arrow drawn before the page.
+    MakeWidget("Arrow", canvas, {0.5f, 0.5f}, {100, 100}, {270, 0});  // screen x 590..640
+    GameObject* page = MakeWidget("Page", canvas, {0.5f, 0.5f}, {400, 200});
+    GameObject* tile = MakeWidget("Tile", page, {0.5f, 0.5f}, {200, 100}, {200, 0});  // screen x 530..630
+    Canvas::UpdateAllLayouts();
+    auto hit = [](glm::vec2 p) -> std::string {
+        Graphic* g = EventSystem::Raycast(p);
+        return g ? g->GetGameObject().name : "";
+    };
+    EXPECT_EQ(hit({615, 270}), "Tile") << "unmasked, the tile lies over the arrow";
+
+    page->AddComponent<RectMask>();
+    Canvas::UpdateAllLayouts();
+    EXPECT_EQ(hit({615, 270}), "Arrow") << "the part cut away takes no touch";
+    EXPECT_EQ(hit({550, 270}), "Tile");
+    UiMesh mesh;
+    canvas->GetComponent<Canvas>()->BuildMesh(mesh);
+    ASSERT_EQ(mesh.quads.size(), 3u);
+    EXPECT_EQ(mesh.quads[0].clip.z, 0.0f) << "the arrow is outside the mask";
+    EXPECT_EQ(mesh.quads[1].clip.z, 0.0f) << "the mask's own frame is drawn whole";
+    EXPECT_EQ(mesh.quads[2].clip, glm::vec4(380, 220, 200, 100));
+
+    // A mask inside a mask cuts to the overlap of both.
+    GameObject* inner = MakeWidget("Inner", tile, {0.5f, 0.5f}, {200, 100}, {0, 50});  // screen x 530..630, y 270..320
+    inner->AddComponent<RectMask>();
+    MakeWidget("Deep", inner, {0.5f, 0.5f}, {10, 10});
+    Canvas::UpdateAllLayouts();
+    mesh.quads.clear();
+    canvas->GetComponent<Canvas>()->BuildMesh(mesh);
+    ASSERT_EQ(mesh.quads.size(), 5u);
+    EXPECT_EQ(mesh.quads[4].clip, glm::vec4(530, 270, 50, 50)) << "x cut by the page, y by the inner mask";
 }
 
 TEST_F(PointerEventTest, ClicksBubbleUpToTheButtonAndNeedItInteractable) {
