@@ -27,9 +27,11 @@ void ControlSettingSlider::OnEnable() {
     const float stored = ControlPreferences::Load().Get(setting);
     bar->SetValueWithoutNotify(stored);
     Show(stored);
-    sliderListener = bar->onValueChanged.AddListener([this](float value) { ControlPreferences::Write(setting, value); });
+    sliderListener = bar->onValueChanged.AddListener([this](float value) { unstored = ControlPreferences::Apply(setting, value); });
     changes = engine::Subscription(ControlPreferences::Changed, [this](ControlSetting changed, float value) {
         if (changed != setting) return;
+        // Stored elsewhere (the tilt's "centre"), or about to be marked unstored again by this slider's own move.
+        unstored.reset();
         if (engine::Slider* moved = slider.Get()) moved->SetValueWithoutNotify(value);
         Show(value);
     });
@@ -39,6 +41,8 @@ void ControlSettingSlider::OnDisable() {
     if (engine::Slider* bar = slider.Get(); bar && sliderListener >= 0) bar->onValueChanged.RemoveListener(sliderListener);
     sliderListener = -1;
     changes.Reset();
+    if (unstored) ControlPreferences::Write(setting, *unstored);
+    unstored.reset();
 }
 
 std::string ControlSettingSlider::Format(ControlSetting setting, float value) {

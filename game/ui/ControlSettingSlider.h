@@ -1,7 +1,11 @@
 // One row of the settings popup's Controls tab: a slider bound to one of the player's control settings, with
-// the value it stands at written beside it. Moving the slider stores the value and the open level applies it at
-// once; a change made elsewhere (the tilt's "centre") moves the slider.
+// the value it stands at written beside it. The open level applies each move of the slider at once; the value is
+// stored where the slider was left, when the row goes (the tab changes or the popup closes). A change made
+// elsewhere (the tilt's "centre") moves the slider.
 #pragma once
+
+#include <optional>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -26,7 +30,7 @@ public:
     static void DescribeFields(engine::FieldList<ControlSettingSlider>& fields);
 
     // Enabled (each time the tab shows): the slider takes the setting's range and its stored value, and starts
-    // writing its moves; disabled: stops.
+    // applying its moves; disabled: stops, and stores the last move.
     void OnEnable() override;
     void OnDisable() override;
 
@@ -37,6 +41,7 @@ private:
     void Show(float value);
     int sliderListener = -1;
     engine::Subscription changes;
+    std::optional<float> unstored;  // the last move, applied but not yet stored
 };
 
 }  // namespace game

@@ -76,11 +76,25 @@ ControlTuning ControlPreferences::Load(const engine::KeyValueStore& store) {
     return tuning;
 }
 
+namespace {
+
+float Clamped(ControlSetting setting, float value) {
+    const ControlPreferences::Range& range = ControlPreferences::RangeOf(setting);
+    return std::isfinite(value) ? std::clamp(value, range.minimum, range.maximum) : range.fallback;
+}
+
+}  // namespace
+
 void ControlPreferences::Write(engine::KeyValueStore& store, ControlSetting setting, float value) {
-    const Range& range = RangeOf(setting);
-    const float clamped = std::isfinite(value) ? std::clamp(value, range.minimum, range.maximum) : range.fallback;
-    (void)store.SetFloat(range.key, clamped);  // a store that cannot be written says so itself; the level still applies it
+    const float clamped = Clamped(setting, value);
+    (void)store.SetFloat(RangeOf(setting).key, clamped);  // a store that cannot be written says so itself; the level still applies it
     Changed.Raise(setting, clamped);
+}
+
+float ControlPreferences::Apply(ControlSetting setting, float value) {
+    const float clamped = Clamped(setting, value);
+    Changed.Raise(setting, clamped);
+    return clamped;
 }
 
 ControlTuning ControlPreferences::Load() { return Load(engine::KeyValueStore::Default()); }

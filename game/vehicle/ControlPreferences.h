@@ -49,6 +49,9 @@ public:
     [[nodiscard]] static ControlTuning Load(const engine::KeyValueStore& store);
     // Clamps `value` to its range, stores it and raises Changed with what was stored.
     static void Write(engine::KeyValueStore& store, ControlSetting setting, float value);
+    // Clamps `value` and raises Changed with it, storing nothing: a slider being dragged applies each move at
+    // once and stores where it ends (a durable write a frame would stall the drag). Returns the clamped value.
+    static float Apply(ControlSetting setting, float value);
 
     // The store the game uses (KeyValueStore::Default()).
     [[nodiscard]] static ControlTuning Load();

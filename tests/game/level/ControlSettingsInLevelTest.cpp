@@ -5,7 +5,9 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/KeyValueStore.h"
 #include "engine/core/Log.h"
@@ -111,6 +113,24 @@ TEST_F(ControlSettingsInLevelTest, SteeringSensitivityAndTheDeadZoneTakeEffectWh
     EXPECT_NEAR(steerAfter, after * after, 1e-5f) << "half as sensitive: the square of the travel";
     EXPECT_FLOAT_EQ(Controls().steeringWheel->deadZoneAngle, 30.0f);
     EXPECT_FLOAT_EQ(engine::KeyValueStore::Default().GetFloat("Controls.SteerSensitivity"), 0.5f);
+}
+
+TEST_F(ControlSettingsInLevelTest, ADraggedSliderSteersAtOnceAndIsStoredOnceWhereItIsLeft) {
+    Open();
+    OpenControlsTab();
+    std::vector<float> applied;
+    engine::Subscription listening(ControlPreferences::Changed, [&](ControlSetting, float value) { applied.push_back(value); });
+    for (const float value : {1.1f, 1.2f, 1.3f, 1.4f}) {  // a drag, one move a frame
+        SliderOf("SteerSensitivity").SetValue(value);
+        engine.RunFrames(1);
+    }
+    EXPECT_EQ(applied, (std::vector<float>{1.1f, 1.2f, 1.3f, 1.4f})) << "each move applies at once";
+    EXPECT_FALSE(engine::KeyValueStore::Default().HasKey("Controls.SteerSensitivity")) << "no durable write a frame";
+    Click("Setting/Panel/Tabs/TabAudio");
+    EXPECT_FLOAT_EQ(engine::KeyValueStore::Default().GetFloat("Controls.SteerSensitivity"), 1.4f)
+        << "stored where it was left, as the tab goes";
+    Settings().OnClose();
+    EXPECT_FLOAT_EQ(Controls().tuning.SteerSensitivity(), 1.4f);
 }
 
 TEST_F(ControlSettingsInLevelTest, TheTuningSurvivesARestart) {
