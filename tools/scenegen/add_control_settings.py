@@ -40,7 +40,8 @@ def panel_image(color, raycast=True):
 
 def slider_row(name, y, key, setting, centre=False, toggle=False):
     path = ROOT + "/" + name
-    slider = node("Slider", [rect((10, 0), (360, 36)),
+    # The slider ends short of the value beside it, so the handle at full travel leaves the number clear.
+    slider = node("Slider", [rect((-5, 0), (330, 36)),
                              {"type": "Image", "color": "#111821", "raycastTarget": True, "sprite": "UI/Sprites/RoundedRect", "imageType": 1},
                              {"type": "Slider", "minValue": 0, "maxValue": 1, "value": 0,
                               "fillRect": ref(path + "/Slider/FillArea/Fill"), "handleRect": ref(path + "/Slider/HandleArea/Handle")}], [
